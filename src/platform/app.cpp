@@ -1,0 +1,166 @@
+#include "platform/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/engine.h"
+#include "platform/headless_backend.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/scripted_input.h"
+#include "platform/sdl_backend.h"
+#include "platform/time.h"
+
+namespace platform {
+
+namespace {
+
+/// The data folder: --data-dir, else the user's data folder from SDL.
+bool prepare_data_dir(const Options& options, std::string& dir, std::string& error) {
+    dir = options.data_dir;
+    if (dir.empty()) {
+        char* pref = SDL_GetPrefPath("spookball", "spookball");
+        if (!pref) {
+            error = std::string("cannot find a folder for records: ") + SDL_GetError() + "; use --data-dir";
+            return false;
+        }
+        dir = pref;
+        SDL_free(pref);
+    }
+    std::error_code code;
+    std::filesystem::create_directories(dir, code);
+    if (!std::filesystem::is_directory(dir, code)) {
+        error = "cannot use data folder " + dir + ": it is not a folder and cannot be made";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+App::App() = default;
+
+App::~App() { close(); }
+
+bool App::open(const Options& options, const Game_setup& setup, std::string& error) {
+    options_ = options;
+    setup_ = setup;
+    script_ = std::make_unique<Scripted_input>();
+    if (!options.input_file.empty() && !script_->load(options.input_file, error)) return false;
+
+    std::string data_dir;
+    if (!prepare_data_dir(options, data_dir, error)) return false;
+
+    Random::init_state(options.has_seed ? options.seed
+                                        : static_cast<std::uint32_t>(
+                                              std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine_ = std::make_unique<Engine>(Engine_config{data_dir, options.headless});
+    if (setup.prepare && !setup.prepare(*engine_, options, error)) return false;
+    const std::string first = options.scene.empty() ? setup.first_scene : options.scene;
+    if (!engine_->scenes().has_scene(first)) {
+        error = "unknown scene '" + first + "'";
+        return false;
+    }
+
+    if (options.headless) {
+        auto headless = std::make_unique<Headless_backend>(options.window_width, options.window_height,
+                                                           static_cast<double>(options.frame_ms) / 1000.0);
+        if (!headless->open(error)) return false;
+        backend_ = std::move(headless);
+    } else {
+        auto window = std::make_unique<Sdl_backend>(options.window_width, options.window_height, options.fullscreen);
+        if (!window->open(error)) return false;
+        backend_ = std::move(window);
+    }
+    // Outputs last, so bad input above leaves nothing written.
+    if (!options.events_file.empty() && !engine_->events().open(options.events_file, error)) return false;
+    engine_->scenes().load_scene_now(first);
+    return true;
+}
+
+bool App::run_frame() {
+    if (closed_) return false;
+    Backend_events polled = backend_->poll(*engine_);
+    if (polled.quit) quit_requested_ = true;
+    const int frame = Time::frame_count + 1;
+    const int height = backend_->height();
+    const int width = backend_->width();
+    script_->for_frame(frame, [&](const Script_event& e) {
+        // Script points are fractions from the top-left; the engine's screen is y-up pixels.
+        const glm::vec2 p(e.point.x * static_cast<float>(width), (1.0f - e.point.y) * static_cast<float>(height));
+        switch (e.kind) {
+            case Script_event::Kind::touch_down: Input::queue_touch_down(e.id, p); break;
+            case Script_event::Kind::touch_move: Input::queue_touch_move(e.id, p); break;
+            case Script_event::Kind::touch_up: Input::queue_touch_up(e.id); break;
+            case Script_event::Kind::key_down: Input::queue_key(e.key, true); break;
+            case Script_event::Kind::key_up: Input::queue_key(e.key, false); break;
+            case Script_event::Kind::pause: engine_->set_paused(true); break;
+            case Script_event::Kind::resume: engine_->set_paused(false); break;
+            case Script_event::Kind::quit: quit_requested_ = true; break;
+        }
+    });
+    if (quit_requested_) {
+        close();
+        return false;
+    }
+    engine_->frame(backend_->frame_seconds());
+    if (setup_.draw) {
+        setup_.draw(*engine_, *backend_);
+    } else {
+        SDL_Renderer* renderer = backend_->renderer();
+        SDL_SetRenderDrawColor(renderer, 0x1d, 0x1b, 0x2e, 0xff);
+        SDL_RenderClear(renderer);
+    }
+    for (const Screenshot_request& shot : options_.screenshots) {
+        std::string error;
+        if (shot.frame == Time::frame_count && !backend_->save_png(shot.file, error) && run_error_.empty())
+            run_error_ = error;
+    }
+    backend_->present();
+    if (options_.frames >= 0 && Time::frame_count >= options_.frames) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void App::close() {
+    if (closed_ || !engine_) return;
+    closed_ = true;
+    engine_->quit();
+}
+
+int App::main(int argc, const char* const* argv, const Game_setup& setup) {
+    Options options;
+    std::string error;
+    if (!parse_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "spookball: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.show_help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+    if (options.show_version) {
+        std::printf("spookball %s\n", SPOOKBALL_VERSION);
+        return 0;
+    }
+    App app;
+    if (!app.open(options, setup, error)) {
+        std::fprintf(stderr, "spookball: %s\n", error.c_str());
+        return 2;
+    }
+    while (app.run_frame()) {
+    }
+    app.close();
+    if (!app.run_error().empty()) {
+        std::fprintf(stderr, "spookball: %s\n", app.run_error().c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Renderer;
+
+namespace platform {
+
+class Engine;
+
+/// What a backend reports when it polls the platform.
+struct Backend_events {
+    bool quit = false;
+};
+
+/// Owns the platform side of the loop: window or memory target, real or scripted time.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Feeds platform events into Input and pause/quit into the engine.
+    virtual Backend_events poll(Engine& engine) = 0;
+    /// Wall-clock length of the frame about to run, in seconds.
+    virtual double frame_seconds() = 0;
+    /// The renderer frames are drawn with; never null once the backend is open.
+    virtual SDL_Renderer* renderer() = 0;
+    /// Size of the drawing target in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    /// Shows the drawn frame (and waits for the next one in a window).
+    virtual void present() = 0;
+    /// Writes what the target shows now to a PNG file; false with a reason on failure.
+    virtual bool save_png(const std::string& path, std::string& error) = 0;
+};
+
+}  // namespace platform

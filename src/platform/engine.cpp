@@ -1,0 +1,74 @@
+#include "platform/engine.h"
+
+#include <cassert>
+
+#include "platform/input.h"
+#include "platform/time.h"
+
+namespace platform {
+
+namespace {
+Engine* current_engine = nullptr;
+}
+
+Engine::Engine(Engine_config config) : config_(std::move(config)) {
+    assert(!current_engine && "only one Engine at a time");
+    current_engine = this;
+    Time::reset();
+    Input::reset();
+    Events_writer::current = &events_;
+    scenes_.on_scene_loaded = [](const std::string& name) { event("scene").field("name", name); };
+}
+
+Engine::~Engine() {
+    if (Events_writer::current == &events_) Events_writer::current = nullptr;
+    events_.flush();
+    current_engine = nullptr;
+}
+
+Engine& Engine::get() {
+    assert(current_engine && "no Engine exists");
+    return *current_engine;
+}
+
+bool Engine::exists() { return current_engine != nullptr; }
+
+void Engine::post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    posted_.push_back(std::move(task));
+}
+
+void Engine::run_posted() {
+    {
+        std::lock_guard<std::mutex> lock(posted_mutex_);
+        if (posted_.empty()) return;
+        running_.swap(posted_);
+    }
+    for (auto& task : running_) task();
+    running_.clear();
+}
+
+void Engine::frame(double unscaled_seconds) {
+    Time::advance(unscaled_seconds);
+    run_posted();
+    Input::begin_frame();
+    scenes_.run_start_phase();
+    scenes_.run_update_phase();
+    scenes_.run_late_update_phase();
+    scenes_.run_end_of_frame();
+}
+
+void Engine::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scenes_.broadcast_application_pause(paused);
+}
+
+void Engine::quit() {
+    if (quit_sent_) return;
+    quit_sent_ = true;
+    scenes_.broadcast_application_quit();
+    events_.flush();
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/events_writer.h"
+#include "platform/scene_manager.h"
+
+namespace platform {
+
+/// What the engine needs to know at start-up.
+struct Engine_config {
+    /// Where records and local services keep their files.
+    std::string data_dir;
+    /// No window, no audio device, fixed frame time.
+    bool headless = true;
+};
+
+/// The running world: scenes and every engine subsystem. One exists at a time; game code
+/// reaches it through Engine::get(). Nothing here draws; the backends do.
+class Engine final {
+public:
+    explicit Engine(Engine_config config);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    /// The live engine. Only valid while one exists.
+    static Engine& get();
+    static bool exists();
+
+    const Engine_config& config() const { return config_; }
+    Scene_manager& scenes() { return scenes_; }
+    Events_writer& events() { return events_; }
+
+    /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
+    /// end of frame. unscaled_seconds is the wall-clock length of the frame.
+    void frame(double unscaled_seconds);
+    /// The app went to the background or came back: on_application_pause for all.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
+    /// The app is quitting: on_application_quit for all (once), then events are flushed.
+    void quit();
+
+    /// Work queued for the main thread (service reports): runs at the start of the next
+    /// frame, before input. Callable from any thread.
+    void post(std::function<void()> task);
+
+private:
+    void run_posted();
+
+    Engine_config config_;
+    Events_writer events_;
+    Scene_manager scenes_;
+    std::mutex posted_mutex_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;
+    bool paused_ = false;
+    bool quit_sent_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,235 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/time.h"
+
+namespace platform {
+
+namespace {
+
+Key key_from_sdl(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_UP: return Key::up;
+        case SDLK_DOWN: return Key::down;
+        case SDLK_LEFT: return Key::left;
+        case SDLK_RIGHT: return Key::right;
+        case SDLK_w: return Key::w;
+        case SDLK_a: return Key::a;
+        case SDLK_s: return Key::s;
+        case SDLK_d: return Key::d;
+        case SDLK_SPACE: return Key::space;
+        case SDLK_RETURN: return Key::enter;
+        case SDLK_ESCAPE: return Key::escape;
+        case SDLK_AC_BACK: return Key::escape;  // a phone's back key
+        case SDLK_BACKSPACE: return Key::backspace;
+        case SDLK_TAB: return Key::tab;
+        case SDLK_F11: return Key::f11;
+        case SDLK_LALT: return Key::left_alt;
+        case SDLK_RALT: return Key::right_alt;
+        default: return Key::unknown;
+    }
+}
+
+// Phones send these from their own thread and suspend the app right after the filter
+// returns, so they are handled here rather than in the event queue: records get saved
+// (on_application_pause) before the system freezes or kills the process.
+int SDLCALL app_event_filter(void*, SDL_Event* event) {
+    if (!Engine::exists()) return 1;
+    switch (event->type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            Engine::get().set_paused(true);
+            return 0;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Engine::get().set_paused(false);
+            return 0;
+        case SDL_APP_TERMINATING:
+            Engine::get().quit();
+            return 0;
+        case SDL_APP_LOWMEMORY:
+        case SDL_APP_DIDENTERBACKGROUND:
+        case SDL_APP_WILLENTERFOREGROUND:
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+Sdl_backend::Sdl_backend(int width, int height, bool fullscreen)
+    : window_width_(width), window_height_(height), fullscreen_(fullscreen) {}
+
+Sdl_backend::~Sdl_backend() {
+    SDL_SetEventFilter(nullptr, nullptr);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Sdl_backend::open(std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError() + "; try --headless";
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Spookball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width_,
+                               window_height_, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + "; try --headless";
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) Time::refresh_rate = mode.refresh_rate;
+    SDL_SetEventFilter(app_event_filter, nullptr);
+    update_size();
+    last_counter_ = SDL_GetPerformanceCounter();
+    next_frame_due_ = last_counter_;
+    return true;
+}
+
+void Sdl_backend::update_size() {
+    SDL_GetRendererOutputSize(renderer_, &pixel_width_, &pixel_height_);
+    int points_w = 1, points_h = 1;
+    SDL_GetWindowSize(window_, &points_w, &points_h);
+    pixel_ratio_ = points_w > 0 ? static_cast<float>(pixel_width_) / static_cast<float>(points_w) : 1.0f;
+}
+
+void Sdl_backend::toggle_fullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    update_size();
+}
+
+Backend_events Sdl_backend::poll(Engine& engine) {
+    Backend_events result;
+    auto to_screen = [this](float x_points, float y_points) {
+        return glm::vec2(x_points * pixel_ratio_, static_cast<float>(pixel_height_) - y_points * pixel_ratio_);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                result.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        update_size();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine.set_paused(true);
+                        // Keys and buttons held while focus leaves never report their release.
+                        Input::reset();
+                        mouse_held_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine.set_paused(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    toggle_fullscreen();
+                }
+                if (e.key.repeat) break;
+                const Key key = key_from_sdl(e.key.keysym.sym);
+                if (key != Key::unknown) Input::queue_key(key, down);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::queue_mouse_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
+                if (button < 0) break;
+                Input::queue_mouse_move(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Input::queue_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger ids are 64-bit and arbitrary; fold them to the small ids the game keeps.
+                const int id = static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF);
+                const glm::vec2 p(e.tfinger.x * static_cast<float>(pixel_width_),
+                                  (1.0f - e.tfinger.y) * static_cast<float>(pixel_height_));
+                if (e.type == SDL_FINGERDOWN) Input::queue_touch_down(id, p);
+                if (e.type == SDL_FINGERMOTION) Input::queue_touch_move(id, p);
+                if (e.type == SDL_FINGERUP) Input::queue_touch_up(id);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return result;
+}
+
+double Sdl_backend::frame_seconds() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_counter_ = now;
+    return seconds;
+}
+
+void Sdl_backend::present() {
+    SDL_RenderPresent(renderer_);
+    // Pace to the target rate when vsync alone runs faster (high-refresh screens) or is off.
+    const int target = Time::target_frame_rate > 0 ? Time::target_frame_rate : 60;
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t period = frequency / static_cast<std::uint64_t>(target);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    next_frame_due_ += period;
+    // After a stall, start afresh rather than rushing frames to catch up.
+    if (next_frame_due_ + period < now) next_frame_due_ = now;
+    while (now + frequency / 1000 < next_frame_due_) {
+        SDL_Delay(static_cast<Uint32>((next_frame_due_ - now) * 1000 / frequency));
+        now = SDL_GetPerformanceCounter();
+    }
+}
+
+bool Sdl_backend::save_png(const std::string& path, std::string& error) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixel_width_, pixel_height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
+        IMG_SavePNG(shot, path.c_str()) != 0) {
+        error = "cannot write screenshot " + path + ": " + SDL_GetError();
+        if (shot) SDL_FreeSurface(shot);
+        return false;
+    }
+    SDL_FreeSurface(shot);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/backend.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+/// A real window: vsync, frame pacing to the target rate, high-DPI drawing, resizing,
+/// F11 / Alt+Enter fullscreen, mouse as a finger, touch screens, pause on minimise.
+class Sdl_backend final : public Backend {
+public:
+    Sdl_backend(int width, int height, bool fullscreen);
+    ~Sdl_backend() override;
+    /// False with a reason when there is no display or the window cannot be made.
+    bool open(std::string& error);
+
+    Backend_events poll(Engine& engine) override;
+    double frame_seconds() override;
+    SDL_Renderer* renderer() override { return renderer_; }
+    int width() const override { return pixel_width_; }
+    int height() const override { return pixel_height_; }
+    void present() override;
+    bool save_png(const std::string& path, std::string& error) override;
+
+private:
+    void toggle_fullscreen();
+    void update_size();
+
+    int window_width_;
+    int window_height_;
+    bool fullscreen_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int pixel_width_ = 0;
+    int pixel_height_ = 0;
+    float pixel_ratio_ = 1.0f;  // drawable pixels per window point
+    std::uint64_t last_counter_ = 0;
+    std::uint64_t next_frame_due_ = 0;
+    bool mouse_held_ = false;
+};
+
+}  // namespace platform
