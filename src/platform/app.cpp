@@ -24,7 +24,8 @@ bool prepare_data_dir(const Options& options, std::string& dir, std::string& err
     if (dir.empty()) {
         char* pref = SDL_GetPrefPath("spookball", "spookball");
         if (!pref) {
-            error = std::string("cannot find a folder for records: ") + SDL_GetError() + "; use --data-dir";
+            error = std::string("cannot find a folder for records: ") + SDL_GetError() +
+                    "; use --data-dir";
             return false;
         }
         dir = pref;
@@ -43,7 +44,9 @@ bool prepare_data_dir(const Options& options, std::string& dir, std::string& err
 
 App::App() = default;
 
-App::~App() { close(); }
+App::~App() {
+    close();
+}
 
 bool App::open(const Options& options, const Game_setup& setup, std::string& error) {
     options_ = options;
@@ -54,9 +57,10 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     std::string data_dir;
     if (!prepare_data_dir(options, data_dir, error)) return false;
 
-    Random::init_state(options.has_seed ? options.seed
-                                        : static_cast<std::uint32_t>(
-                                              std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::init_state(options.has_seed
+                           ? options.seed
+                           : static_cast<std::uint32_t>(
+                                 std::chrono::steady_clock::now().time_since_epoch().count()));
     engine_ = std::make_unique<Engine>(Engine_config{data_dir, options.headless});
     if (setup.prepare && !setup.prepare(*engine_, options, error)) return false;
     const std::string first = options.scene.empty() ? setup.first_scene : options.scene;
@@ -66,17 +70,20 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     }
 
     if (options.headless) {
-        auto headless = std::make_unique<Headless_backend>(options.window_width, options.window_height,
-                                                           static_cast<double>(options.frame_ms) / 1000.0);
+        auto headless =
+            std::make_unique<Headless_backend>(options.window_width, options.window_height,
+                                               static_cast<double>(options.frame_ms) / 1000.0);
         if (!headless->open(error)) return false;
         backend_ = std::move(headless);
     } else {
-        auto window = std::make_unique<Sdl_backend>(options.window_width, options.window_height, options.fullscreen);
+        auto window = std::make_unique<Sdl_backend>(options.window_width, options.window_height,
+                                                    options.fullscreen);
         if (!window->open(error)) return false;
         backend_ = std::move(window);
     }
     // Outputs last, so bad input above leaves nothing written.
-    if (!options.events_file.empty() && !engine_->events().open(options.events_file, error)) return false;
+    if (!options.events_file.empty() && !engine_->events().open(options.events_file, error))
+        return false;
     engine_->scenes().load_scene_now(first);
     return true;
 }
@@ -90,16 +97,33 @@ bool App::run_frame() {
     const int width = backend_->width();
     script_->for_frame(frame, [&](const Script_event& e) {
         // Script points are fractions from the top-left; the engine's screen is y-up pixels.
-        const glm::vec2 p(e.point.x * static_cast<float>(width), (1.0f - e.point.y) * static_cast<float>(height));
+        const glm::vec2 p(e.point.x * static_cast<float>(width),
+                          (1.0f - e.point.y) * static_cast<float>(height));
         switch (e.kind) {
-            case Script_event::Kind::touch_down: Input::queue_touch_down(e.id, p); break;
-            case Script_event::Kind::touch_move: Input::queue_touch_move(e.id, p); break;
-            case Script_event::Kind::touch_up: Input::queue_touch_up(e.id); break;
-            case Script_event::Kind::key_down: Input::queue_key(e.key, true); break;
-            case Script_event::Kind::key_up: Input::queue_key(e.key, false); break;
-            case Script_event::Kind::pause: engine_->set_paused(true); break;
-            case Script_event::Kind::resume: engine_->set_paused(false); break;
-            case Script_event::Kind::quit: quit_requested_ = true; break;
+            case Script_event::Kind::touch_down:
+                Input::queue_touch_down(e.id, p);
+                break;
+            case Script_event::Kind::touch_move:
+                Input::queue_touch_move(e.id, p);
+                break;
+            case Script_event::Kind::touch_up:
+                Input::queue_touch_up(e.id);
+                break;
+            case Script_event::Kind::key_down:
+                Input::queue_key(e.key, true);
+                break;
+            case Script_event::Kind::key_up:
+                Input::queue_key(e.key, false);
+                break;
+            case Script_event::Kind::pause:
+                engine_->set_paused(true);
+                break;
+            case Script_event::Kind::resume:
+                engine_->set_paused(false);
+                break;
+            case Script_event::Kind::quit:
+                quit_requested_ = true;
+                break;
         }
     });
     if (quit_requested_) {
@@ -116,7 +140,8 @@ bool App::run_frame() {
     }
     for (const Screenshot_request& shot : options_.screenshots) {
         std::string error;
-        if (shot.frame == Time::frame_count && !backend_->save_png(shot.file, error) && run_error_.empty())
+        if (shot.frame == Time::frame_count && !backend_->save_png(shot.file, error) &&
+            run_error_.empty())
             run_error_ = error;
     }
     backend_->present();

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-Transform& Behaviour::transform() const { return owner_->transform(); }
+Transform& Behaviour::transform() const {
+    return owner_->transform();
+}
 
 void Behaviour::set_enabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -21,6 +23,8 @@ void Behaviour::set_enabled(bool enabled) {
     }
 }
 
-bool Behaviour::is_active_and_enabled() const { return live_; }
+bool Behaviour::is_active_and_enabled() const {
+    return live_;
+}
 
 }  // namespace platform

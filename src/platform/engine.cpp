@@ -31,7 +31,9 @@ Engine& Engine::get() {
     return *current_engine;
 }
 
-bool Engine::exists() { return current_engine != nullptr; }
+bool Engine::exists() {
+    return current_engine != nullptr;
+}
 
 void Engine::post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(posted_mutex_);
@@ -44,7 +46,8 @@ void Engine::run_posted() {
         if (posted_.empty()) return;
         running_.swap(posted_);
     }
-    for (auto& task : running_) task();
+    for (auto& task : running_)
+        task();
     running_.clear();
 }
 

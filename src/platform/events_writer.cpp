@@ -64,17 +64,29 @@ bool Events_writer::open(const std::string& path, std::string& error) {
     return true;
 }
 
-void Events_writer::append(std::string_view text) { buffer_.append(text); }
+void Events_writer::append(std::string_view text) {
+    buffer_.append(text);
+}
 
 void Events_writer::append_string(std::string_view text) {
     buffer_.push_back('"');
     for (char c : text) {
         switch (c) {
-            case '"': buffer_.append("\\\""); break;
-            case '\\': buffer_.append("\\\\"); break;
-            case '\n': buffer_.append("\\n"); break;
-            case '\r': buffer_.append("\\r"); break;
-            case '\t': buffer_.append("\\t"); break;
+            case '"':
+                buffer_.append("\\\"");
+                break;
+            case '\\':
+                buffer_.append("\\\\");
+                break;
+            case '\n':
+                buffer_.append("\\n");
+                break;
+            case '\r':
+                buffer_.append("\\r");
+                break;
+            case '\t':
+                buffer_.append("\\t");
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -97,7 +109,8 @@ void Events_writer::flush() {
     if (keep_copy) copy_.append(buffer_);
     if (file_ && !buffer_.empty()) {
         if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-            std::fprintf(stderr, "spookball: writing %s failed: %s\n", path_.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "spookball: writing %s failed: %s\n", path_.c_str(),
+                         std::strerror(errno));
         std::fflush(file_);
     }
     buffer_.clear();

@@ -19,9 +19,13 @@ public:
         Line& operator=(const Line&) = delete;
         ~Line();
         Line& field(std::string_view key, std::int64_t value);
-        Line& field(std::string_view key, int value) { return field(key, static_cast<std::int64_t>(value)); }
+        Line& field(std::string_view key, int value) {
+            return field(key, static_cast<std::int64_t>(value));
+        }
         Line& field(std::string_view key, std::string_view value);
-        Line& field(std::string_view key, const char* value) { return field(key, std::string_view(value)); }
+        Line& field(std::string_view key, const char* value) {
+            return field(key, std::string_view(value));
+        }
 
     private:
         Events_writer* writer_;

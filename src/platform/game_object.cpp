@@ -10,7 +10,9 @@ Game_object::Game_object(Scene& scene, std::string object_name)
 
 Game_object::~Game_object() = default;
 
-Scene_manager& Game_object::manager() const { return scene_->manager(); }
+Scene_manager& Game_object::manager() const {
+    return scene_->manager();
+}
 
 Game_object* Game_object::parent_object() const {
     Transform* parent = transform_.parent();
@@ -38,7 +40,8 @@ void Game_object::refresh_activation() {
             m.deactivate(*behaviours_[i]);
     }
     const auto& children = transform_.children();
-    for (std::size_t i = 0; i < children.size(); ++i) children[i]->game_object().refresh_activation();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->game_object().refresh_activation();
 }
 
 void Game_object::attach(std::unique_ptr<Behaviour> behaviour) {
@@ -65,7 +68,8 @@ void Game_object::destroy() {
         Transform* t = stack.back();
         stack.pop_back();
         t->game_object().destroy_pending_ = true;
-        for (Transform* child : t->children()) stack.push_back(child);
+        for (Transform* child : t->children())
+            stack.push_back(child);
     }
     manager().queue_destroy(*this);
 }

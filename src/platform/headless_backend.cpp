@@ -24,9 +24,13 @@ bool Headless_backend::open(std::string& error) {
     return true;
 }
 
-Backend_events Headless_backend::poll(Engine&) { return {}; }
+Backend_events Headless_backend::poll(Engine&) {
+    return {};
+}
 
-void Headless_backend::present() { SDL_RenderPresent(renderer_); }
+void Headless_backend::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 bool Headless_backend::save_png(const std::string& path, std::string& error) {
     SDL_RenderFlush(renderer_);

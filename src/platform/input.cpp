@@ -7,16 +7,20 @@ namespace platform {
 std::vector<Touch> Input::touches_;
 std::vector<Input::Raw_event> Input::queue_;
 glm::vec2 Input::mouse_position_{0.0f};
-std::array<bool, Input::mouse_buttons> Input::mouse_held_{}, Input::mouse_pressed_{}, Input::mouse_released_{};
-std::array<bool, static_cast<int>(Key::count)> Input::key_held_{}, Input::key_pressed_{}, Input::key_released_{};
+std::array<bool, Input::mouse_buttons> Input::mouse_held_{}, Input::mouse_pressed_{},
+    Input::mouse_released_{};
+std::array<bool, static_cast<int>(Key::count)> Input::key_held_{}, Input::key_pressed_{},
+    Input::key_released_{};
 
 namespace {
 
 constexpr std::array<std::string_view, static_cast<int>(Key::count)> key_names = {
-    "unknown", "up", "down", "left", "right", "w", "a", "s", "d", "space", "enter",
-    "escape", "backspace", "tab", "f11", "left_alt", "right_alt"};
+    "unknown", "up",    "down",   "left",      "right", "w",   "a",        "s",        "d",
+    "space",   "enter", "escape", "backspace", "tab",   "f11", "left_alt", "right_alt"};
 
-bool valid_button(int button) { return button >= 0 && button < 3; }
+bool valid_button(int button) {
+    return button >= 0 && button < 3;
+}
 
 }  // namespace
 
@@ -26,15 +30,29 @@ Key key_from_name(std::string_view name) {
     return Key::unknown;
 }
 
-std::string_view key_name(Key key) { return key_names[static_cast<std::size_t>(key)]; }
+std::string_view key_name(Key key) {
+    return key_names[static_cast<std::size_t>(key)];
+}
 
-bool Input::mouse_button(int button) { return valid_button(button) && mouse_held_[button]; }
-bool Input::mouse_button_down(int button) { return valid_button(button) && mouse_pressed_[button]; }
-bool Input::mouse_button_up(int button) { return valid_button(button) && mouse_released_[button]; }
+bool Input::mouse_button(int button) {
+    return valid_button(button) && mouse_held_[button];
+}
+bool Input::mouse_button_down(int button) {
+    return valid_button(button) && mouse_pressed_[button];
+}
+bool Input::mouse_button_up(int button) {
+    return valid_button(button) && mouse_released_[button];
+}
 
-bool Input::key(Key key) { return key_held_[static_cast<std::size_t>(key)]; }
-bool Input::key_down(Key key) { return key_pressed_[static_cast<std::size_t>(key)]; }
-bool Input::key_up(Key key) { return key_released_[static_cast<std::size_t>(key)]; }
+bool Input::key(Key key) {
+    return key_held_[static_cast<std::size_t>(key)];
+}
+bool Input::key_down(Key key) {
+    return key_pressed_[static_cast<std::size_t>(key)];
+}
+bool Input::key_up(Key key) {
+    return key_released_[static_cast<std::size_t>(key)];
+}
 
 void Input::queue_touch_down(int id, glm::vec2 position) {
     queue_.push_back({Raw_event::Kind::touch_down, id, position, true});
@@ -42,7 +60,9 @@ void Input::queue_touch_down(int id, glm::vec2 position) {
 void Input::queue_touch_move(int id, glm::vec2 position) {
     queue_.push_back({Raw_event::Kind::touch_move, id, position, true});
 }
-void Input::queue_touch_up(int id) { queue_.push_back({Raw_event::Kind::touch_up, id, {}, false}); }
+void Input::queue_touch_up(int id) {
+    queue_.push_back({Raw_event::Kind::touch_up, id, {}, false});
+}
 void Input::queue_mouse_move(glm::vec2 position) {
     queue_.push_back({Raw_event::Kind::mouse_move, 0, position, false});
 }
@@ -57,7 +77,8 @@ void Input::begin_frame() {
     // Touches that ended last frame leave; the rest become stationary until they move.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {
-                                      return t.phase == Touch_phase::ended || t.phase == Touch_phase::canceled;
+                                      return t.phase == Touch_phase::ended ||
+                                             t.phase == Touch_phase::canceled;
                                   }),
                    touches_.end());
     for (Touch& t : touches_) {
@@ -71,7 +92,8 @@ void Input::begin_frame() {
     key_released_.fill(false);
 
     for (const Raw_event& e : queue_) {
-        auto touch = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+        auto touch = std::find_if(touches_.begin(), touches_.end(),
+                                  [&](const Touch& t) { return t.id == e.id; });
         switch (e.kind) {
             case Raw_event::Kind::touch_down:
                 if (touch != touches_.end() && touch->phase != Touch_phase::ended) {

@@ -23,10 +23,22 @@ struct Touch {
 /// Keys the game and the engine know by name (names as in the --input script).
 enum class Key {
     unknown,
-    up, down, left, right,
-    w, a, s, d,
-    space, enter, escape, backspace, tab,
-    f11, left_alt, right_alt,
+    up,
+    down,
+    left,
+    right,
+    w,
+    a,
+    s,
+    d,
+    space,
+    enter,
+    escape,
+    backspace,
+    tab,
+    f11,
+    left_alt,
+    right_alt,
     count
 };
 

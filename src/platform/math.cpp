@@ -13,7 +13,9 @@ float angle(glm::vec2 from, glm::vec2 to) {
     return std::acos(cosine) * rad2deg;
 }
 
-float signed_angle(glm::vec2 from, glm::vec2 to) { return angle(from, to) * sign(cross(from, to)); }
+float signed_angle(glm::vec2 from, glm::vec2 to) {
+    return angle(from, to) * sign(cross(from, to));
+}
 
 glm::vec2 normalized(glm::vec2 v) {
     const float length = glm::length(v);
@@ -29,15 +31,29 @@ glm::vec2 reflect(glm::vec2 direction, glm::vec2 normal) {
     return direction - 2.0f * glm::dot(direction, normal) * normal;
 }
 
-float sign(float value) { return value < 0.0f ? -1.0f : 1.0f; }
+float sign(float value) {
+    return value < 0.0f ? -1.0f : 1.0f;
+}
 
-float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-glm::vec2 lerp(glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * clamp01(t); }
-glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * clamp01(t); }
-glm::vec4 lerp(glm::vec4 a, glm::vec4 b, float t) { return a + (b - a) * clamp01(t); }
-float lerp_unclamped(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+glm::vec2 lerp(glm::vec2 a, glm::vec2 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+glm::vec4 lerp(glm::vec4 a, glm::vec4 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float lerp_unclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float inverse_lerp(float a, float b, float value) {
     if (a == b) return 0.0f;
@@ -75,9 +91,13 @@ float round_half_even(float value) {
     return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
 }
 
-int round_to_int(float value) { return static_cast<int>(round_half_even(value)); }
+int round_to_int(float value) {
+    return static_cast<int>(round_half_even(value));
+}
 
-float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 glm::quat z_rotation(float degrees) {
     return glm::angleAxis(degrees * deg2rad, glm::vec3(0.0f, 0.0f, 1.0f));
@@ -96,7 +116,9 @@ glm::vec2 rotate(glm::vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-float direction_angle(glm::vec2 v) { return std::atan2(v.y, v.x) * rad2deg; }
+float direction_angle(glm::vec2 v) {
+    return std::atan2(v.y, v.x) * rad2deg;
+}
 
 glm::vec2 direction_from_angle(float degrees) {
     return {std::cos(degrees * deg2rad), std::sin(degrees * deg2rad)};

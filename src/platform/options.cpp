@@ -26,7 +26,8 @@ const char* usage_text() {
     return "usage: spookball [options]\n"
            "  --headless              run without a window or sound, at a fixed frame time\n"
            "  --frames N              quit after N frames, as a player quitting would\n"
-           "  --frame-ms MS           frame time of a headless run in milliseconds (default 16.667)\n"
+           "  --frame-ms MS           frame time of a headless run in milliseconds (default "
+           "16.667)\n"
            "  --seed N                seed of the random generator (default: the clock)\n"
            "  --data-dir DIR          where records are kept (default: the user's data folder)\n"
            "  --scene NAME            start in this scene\n"
@@ -60,8 +61,8 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             std::string text;
             if (!value(text)) return false;
             if (!to_int(text, out) || out < low || out > high) {
-                error = "option " + arg + " needs a whole number from " + std::to_string(low) + " to " +
-                        std::to_string(high) + ", got '" + text + "'";
+                error = "option " + arg + " needs a whole number from " + std::to_string(low) +
+                        " to " + std::to_string(high) + ", got '" + text + "'";
                 return false;
             }
             return true;
@@ -76,7 +77,8 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             std::string text;
             if (!value(text)) return false;
             if (!to_float(text, o.frame_ms) || o.frame_ms <= 0.0f || o.frame_ms > 10000.0f) {
-                error = "option --frame-ms needs a number of milliseconds above 0, got '" + text + "'";
+                error =
+                    "option --frame-ms needs a number of milliseconds above 0, got '" + text + "'";
                 return false;
             }
         } else if (arg == "--seed") {
@@ -108,9 +110,11 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             const auto colon = text.find(':');
             long long frame = 0;
             const std::string file = colon == std::string::npos ? "" : text.substr(colon + 1);
-            if (colon == std::string::npos || !to_int(std::string_view(text).substr(0, colon), frame) || frame < 1 ||
+            if (colon == std::string::npos ||
+                !to_int(std::string_view(text).substr(0, colon), frame) || frame < 1 ||
                 frame > 100000000 || file.size() < 5 || file.substr(file.size() - 4) != ".png") {
-                error = "option --screenshot needs FRAME:FILE.png with a frame from 1, got '" + text + "'";
+                error = "option --screenshot needs FRAME:FILE.png with a frame from 1, got '" +
+                        text + "'";
                 return false;
             }
             o.screenshots.push_back({static_cast<int>(frame), file});
@@ -120,8 +124,10 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             const auto x = text.find('x');
             long long w = 0, h = 0;
             if (x == std::string::npos || !to_int(std::string_view(text).substr(0, x), w) ||
-                !to_int(std::string_view(text).substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
-                error = "option --window needs WIDTHxHEIGHT in pixels (64 to 16384), got '" + text + "'";
+                !to_int(std::string_view(text).substr(x + 1), h) || w < 64 || h < 64 || w > 16384 ||
+                h > 16384) {
+                error = "option --window needs WIDTHxHEIGHT in pixels (64 to 16384), got '" + text +
+                        "'";
                 return false;
             }
             o.window_width = static_cast<int>(w);

@@ -14,7 +14,9 @@ void Random::init_state(std::uint32_t seed) {
     state_.s3 = state_.s2 * 1812433253u + 1u;
 }
 
-Random::State Random::state() { return state_; }
+Random::State Random::state() {
+    return state_;
+}
 
 void Random::set_state(const State& state) {
     state_ = state;
@@ -35,7 +37,9 @@ float Random::value() {
     return static_cast<float>(next() & 0x7FFFFFu) / 8388607.0f;
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 int Random::range(int a, int b) {
     if (b <= a) return a;

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-Scene::Scene(Scene_manager& manager, std::string name) : manager_(&manager), name_(std::move(name)) {}
+Scene::Scene(Scene_manager& manager, std::string name)
+    : manager_(&manager), name_(std::move(name)) {}
 
 Scene::~Scene() = default;
 

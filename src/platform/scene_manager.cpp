@@ -26,7 +26,8 @@ Scene_manager::Scene_manager() {
 
 Scene_manager::~Scene_manager() {
     // Non-persistent scenes first, newest last, then the kept objects.
-    for (std::size_t i = scenes_.size(); i-- > 1;) unload_scene(*scenes_[i]);
+    for (std::size_t i = scenes_.size(); i-- > 1;)
+        unload_scene(*scenes_[i]);
     unload_scene(*persistent_);
     process_destroys();
     scenes_.clear();
@@ -82,7 +83,8 @@ Scene* Scene_manager::find_scene(std::string_view name) const {
 
 void Scene_manager::dont_destroy_on_load(Game_object& object) {
     Game_object* root = &object;
-    while (Game_object* parent = root->parent_object()) root = parent;
+    while (Game_object* parent = root->parent_object())
+        root = parent;
     move_to_scene(*root, *persistent_);
 }
 
@@ -92,10 +94,12 @@ void Scene_manager::move_to_scene(Game_object& root, Scene& target) {
     scratch_.clear();
     scratch_.push_back(&root);
     for (std::size_t i = 0; i < scratch_.size(); ++i)
-        for (Transform* child : scratch_[i]->transform().children()) scratch_.push_back(&child->game_object());
+        for (Transform* child : scratch_[i]->transform().children())
+            scratch_.push_back(&child->game_object());
     for (Game_object* moving : scratch_) {
         auto& from = source.objects_;
-        auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == moving; });
+        auto it = std::find_if(from.begin(), from.end(),
+                               [&](const auto& p) { return p.get() == moving; });
         if (it == from.end()) continue;
         target.objects_.push_back(std::move(*it));
         from.erase(it);
@@ -122,12 +126,15 @@ void Scene_manager::register_behaviour(Behaviour& behaviour) {
         added_.push_back(&behaviour);
         return;
     }
-    registry_.insert(std::upper_bound(registry_.begin(), registry_.end(), &behaviour, runs_before), &behaviour);
+    registry_.insert(std::upper_bound(registry_.begin(), registry_.end(), &behaviour, runs_before),
+                     &behaviour);
 }
 
 void Scene_manager::merge_added() {
     for (Behaviour* b : added_)
-        if (b) registry_.insert(std::upper_bound(registry_.begin(), registry_.end(), b, runs_before), b);
+        if (b)
+            registry_.insert(std::upper_bound(registry_.begin(), registry_.end(), b, runs_before),
+                             b);
     added_.clear();
 }
 
@@ -211,17 +218,22 @@ void Scene_manager::broadcast_application_quit() {
     walk([](Behaviour& b) { b.on_application_quit(); });
 }
 
-void Scene_manager::queue_destroy(Game_object& object) { destroy_queue_.push_back(&object); }
+void Scene_manager::queue_destroy(Game_object& object) {
+    destroy_queue_.push_back(&object);
+}
 
 void Scene_manager::process_destroys() {
     // Index loop: on_destroy hooks may destroy more objects.
     for (std::size_t i = 0; i < destroy_queue_.size(); ++i)
         if (destroy_queue_[i]) destroy_now(*destroy_queue_[i]);
     destroy_queue_.clear();
-    if (registry_has_holes_) {
-        registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
-        registry_has_holes_ = false;
-    }
+    if (graveyard_.empty()) return;
+    auto gone = [](const Behaviour* b) { return !b || b->destroyed_; };
+    registry_.erase(std::remove_if(registry_.begin(), registry_.end(), gone), registry_.end());
+    added_.erase(std::remove_if(added_.begin(), added_.end(), gone), added_.end());
+    awake_queue_.erase(std::remove_if(awake_queue_.begin(), awake_queue_.end(), gone),
+                       awake_queue_.end());
+    graveyard_.clear();
 }
 
 void Scene_manager::destroy_now(Game_object& root) {
@@ -229,14 +241,16 @@ void Scene_manager::destroy_now(Game_object& root) {
     // Leave the hierarchy first, so everything below reads as inactive and is disabled.
     std::vector<Game_object*> subtree{&root};
     for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->game_object());
+        for (Transform* child : subtree[i]->transform().children())
+            subtree.push_back(&child->game_object());
     for (Game_object* object : subtree) {
         object->destroy_pending_ = true;
         object->reaped_ = true;
     }
     for (Game_object* object : subtree) {
         object->active_in_hierarchy_ = false;
-        for (std::size_t i = 0; i < object->behaviours_.size(); ++i) deactivate(*object->behaviours_[i]);
+        for (std::size_t i = 0; i < object->behaviours_.size(); ++i)
+            deactivate(*object->behaviours_[i]);
     }
     for (Game_object* object : subtree) {
         for (std::size_t i = 0; i < object->behaviours_.size(); ++i) {
@@ -245,27 +259,17 @@ void Scene_manager::destroy_now(Game_object& root) {
             b.destroyed_ = true;
         }
     }
-    for (Game_object* object : subtree) {
-        for (const auto& owned : object->behaviours_) {
-            Behaviour* b = owned.get();
-            auto range = std::equal_range(registry_.begin(), registry_.end(), b, runs_before);
-            for (auto it = range.first; it != range.second; ++it)
-                if (*it == b) {
-                    *it = nullptr;
-                    registry_has_holes_ = true;
-                }
-            std::replace(added_.begin(), added_.end(), b, static_cast<Behaviour*>(nullptr));
-            if (b->awake_pending_) std::replace(awake_queue_.begin(), awake_queue_.end(), b, static_cast<Behaviour*>(nullptr));
-        }
-    }
     root.transform().detach_from_parent();
     // Forget queued references to the objects about to be freed.
     for (auto& queued : destroy_queue_)
         if (queued && queued->reaped_) queued = nullptr;
-    Scene& scene = root.scene();
-    auto& objects = scene.objects_;
-    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& p) { return p->reaped_; }),
-                  objects.end());
+    // The objects are freed in process_destroys, after the registry dropped their behaviours.
+    auto& objects = root.scene().objects_;
+    auto dead = std::stable_partition(objects.begin(), objects.end(),
+                                      [](const auto& p) { return !p->reaped_; });
+    for (auto it = dead; it != objects.end(); ++it)
+        graveyard_.push_back(std::move(*it));
+    objects.erase(dead, objects.end());
 }
 
 void Scene_manager::unload_scene(Scene& scene) {
@@ -280,7 +284,8 @@ void Scene_manager::unload_scene(Scene& scene) {
 }
 
 void Scene_manager::carry_out_load(const Pending_load& load) {
-    auto builder = std::find_if(builders_.begin(), builders_.end(), [&](const auto& e) { return e.first == load.name; });
+    auto builder = std::find_if(builders_.begin(), builders_.end(),
+                                [&](const auto& e) { return e.first == load.name; });
     if (builder == builders_.end()) return;
     if (!load.additive) {
         for (std::size_t i = scenes_.size(); i-- > 0;) {

@@ -33,7 +33,9 @@ public:
     /// Defers wake-ups while a builder runs, so it can set fields before awake.
     class Build_scope final {
     public:
-        explicit Build_scope(Scene_manager& manager) : manager_(manager) { ++manager_.build_depth_; }
+        explicit Build_scope(Scene_manager& manager) : manager_(manager) {
+            ++manager_.build_depth_;
+        }
         ~Build_scope() { manager_.end_build(); }
         Build_scope(const Build_scope&) = delete;
         Build_scope& operator=(const Build_scope&) = delete;
@@ -116,7 +118,7 @@ private:
     std::uint64_t next_creation_index_ = 1;
     int build_depth_ = 0;
     int walk_depth_ = 0;
-    bool registry_has_holes_ = false;
+    std::vector<std::unique_ptr<Game_object>> graveyard_;  // freed after the registry forgot them
     bool processing_awakes_ = false;
     std::vector<Game_object*> scratch_;
 };

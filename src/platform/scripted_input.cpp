@@ -32,9 +32,11 @@ std::vector<std::string_view> split_words(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
@@ -65,7 +67,8 @@ bool Scripted_input::parse(std::string_view text, std::string_view file_name, st
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++line_number;
-        if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         const auto words = split_words(line);
         if (words.empty()) continue;
 
@@ -83,13 +86,15 @@ bool Scripted_input::parse(std::string_view text, std::string_view file_name, st
             if (k.name == words[1]) info = &k;
         if (!info) return fail("unknown event kind '" + std::string(words[1]) + "'");
         e.kind = info->kind;
-        const std::size_t wanted = e.kind == Script_event::Kind::touch_down || e.kind == Script_event::Kind::touch_move ? 3
-                                   : e.kind == Script_event::Kind::touch_up || e.kind == Script_event::Kind::key_down ||
-                                           e.kind == Script_event::Kind::key_up
-                                       ? 1
-                                       : 0;
+        const std::size_t wanted =
+            e.kind == Script_event::Kind::touch_down || e.kind == Script_event::Kind::touch_move ? 3
+            : e.kind == Script_event::Kind::touch_up || e.kind == Script_event::Kind::key_down ||
+                    e.kind == Script_event::Kind::key_up
+                ? 1
+                : 0;
         if (words.size() - 2 != wanted)
-            return fail(std::string(info->name) + " takes " + (wanted ? info->arguments : "no arguments"));
+            return fail(std::string(info->name) + " takes " +
+                        (wanted ? info->arguments : "no arguments"));
         switch (e.kind) {
             case Script_event::Kind::touch_down:
             case Script_event::Kind::touch_move:
@@ -100,12 +105,14 @@ bool Scripted_input::parse(std::string_view text, std::string_view file_name, st
                 [[fallthrough]];
             case Script_event::Kind::touch_up:
                 if (!parse_int(words[2], e.id) || e.id < 0)
-                    return fail("touch ID must be a whole number (0 or more), got '" + std::string(words[2]) + "'");
+                    return fail("touch ID must be a whole number (0 or more), got '" +
+                                std::string(words[2]) + "'");
                 break;
             case Script_event::Kind::key_down:
             case Script_event::Kind::key_up:
                 e.key = key_from_name(words[2]);
-                if (e.key == Key::unknown) return fail("unknown key '" + std::string(words[2]) + "'");
+                if (e.key == Key::unknown)
+                    return fail("unknown key '" + std::string(words[2]) + "'");
                 break;
             default:
                 break;
@@ -114,7 +121,9 @@ bool Scripted_input::parse(std::string_view text, std::string_view file_name, st
     }
     // Events may be written out of order; replay them by frame, keeping the order within one.
     std::stable_sort(events_.begin(), events_.end(),
-                     [](const Script_event& a, const Script_event& b) { return std::max(a.frame, 1) < std::max(b.frame, 1); });
+                     [](const Script_event& a, const Script_event& b) {
+                         return std::max(a.frame, 1) < std::max(b.frame, 1);
+                     });
     return true;
 }
 

@@ -32,7 +32,8 @@ public:
     /// The events for this frame (frame 0 counts as frame 1), in script order.
     template <class F>
     void for_frame(int frame, F&& handle) {
-        while (next_ < events_.size() && std::max(events_[next_].frame, 1) <= frame) handle(events_[next_++]);
+        while (next_ < events_.size() && std::max(events_[next_].frame, 1) <= frame)
+            handle(events_[next_++]);
     }
     const std::vector<Script_event>& events() const { return events_; }
 

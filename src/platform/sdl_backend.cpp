@@ -16,24 +16,42 @@ namespace {
 
 Key key_from_sdl(SDL_Keycode code) {
     switch (code) {
-        case SDLK_UP: return Key::up;
-        case SDLK_DOWN: return Key::down;
-        case SDLK_LEFT: return Key::left;
-        case SDLK_RIGHT: return Key::right;
-        case SDLK_w: return Key::w;
-        case SDLK_a: return Key::a;
-        case SDLK_s: return Key::s;
-        case SDLK_d: return Key::d;
-        case SDLK_SPACE: return Key::space;
-        case SDLK_RETURN: return Key::enter;
-        case SDLK_ESCAPE: return Key::escape;
-        case SDLK_AC_BACK: return Key::escape;  // a phone's back key
-        case SDLK_BACKSPACE: return Key::backspace;
-        case SDLK_TAB: return Key::tab;
-        case SDLK_F11: return Key::f11;
-        case SDLK_LALT: return Key::left_alt;
-        case SDLK_RALT: return Key::right_alt;
-        default: return Key::unknown;
+        case SDLK_UP:
+            return Key::up;
+        case SDLK_DOWN:
+            return Key::down;
+        case SDLK_LEFT:
+            return Key::left;
+        case SDLK_RIGHT:
+            return Key::right;
+        case SDLK_w:
+            return Key::w;
+        case SDLK_a:
+            return Key::a;
+        case SDLK_s:
+            return Key::s;
+        case SDLK_d:
+            return Key::d;
+        case SDLK_SPACE:
+            return Key::space;
+        case SDLK_RETURN:
+            return Key::enter;
+        case SDLK_ESCAPE:
+            return Key::escape;
+        case SDLK_AC_BACK:
+            return Key::escape;  // a phone's back key
+        case SDLK_BACKSPACE:
+            return Key::backspace;
+        case SDLK_TAB:
+            return Key::tab;
+        case SDLK_F11:
+            return Key::f11;
+        case SDLK_LALT:
+            return Key::left_alt;
+        case SDLK_RALT:
+            return Key::right_alt;
+        default:
+            return Key::unknown;
     }
 }
 
@@ -79,18 +97,20 @@ bool Sdl_backend::open(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window (no display?): ") + SDL_GetError() + "; try --headless";
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError() +
+                "; try --headless";
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Spookball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width_,
-                               window_height_, flags);
+    window_ = SDL_CreateWindow("Spookball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               window_width_, window_height_, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() + "; try --headless";
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -98,7 +118,8 @@ bool Sdl_backend::open(std::string& error) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) Time::refresh_rate = mode.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
+        Time::refresh_rate = mode.refresh_rate;
     SDL_SetEventFilter(app_event_filter, nullptr);
     update_size();
     last_counter_ = SDL_GetPerformanceCounter();
@@ -110,7 +131,8 @@ void Sdl_backend::update_size() {
     SDL_GetRendererOutputSize(renderer_, &pixel_width_, &pixel_height_);
     int points_w = 1, points_h = 1;
     SDL_GetWindowSize(window_, &points_w, &points_h);
-    pixel_ratio_ = points_w > 0 ? static_cast<float>(pixel_width_) / static_cast<float>(points_w) : 1.0f;
+    pixel_ratio_ =
+        points_w > 0 ? static_cast<float>(pixel_width_) / static_cast<float>(points_w) : 1.0f;
 }
 
 void Sdl_backend::toggle_fullscreen() {
@@ -122,7 +144,8 @@ void Sdl_backend::toggle_fullscreen() {
 Backend_events Sdl_backend::poll(Engine& engine) {
     Backend_events result;
     auto to_screen = [this](float x_points, float y_points) {
-        return glm::vec2(x_points * pixel_ratio_, static_cast<float>(pixel_height_) - y_points * pixel_ratio_);
+        return glm::vec2(x_points * pixel_ratio_,
+                         static_cast<float>(pixel_height_) - y_points * pixel_ratio_);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -154,7 +177,8 @@ Backend_events Sdl_backend::poll(Engine& engine) {
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && !e.key.repeat &&
-                    (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                     toggle_fullscreen();
                 }
                 if (e.key.repeat) break;
@@ -164,17 +188,19 @@ Backend_events Sdl_backend::poll(Engine& engine) {
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                Input::queue_mouse_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                Input::queue_mouse_move(
+                    to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
                 if (button < 0) break;
-                Input::queue_mouse_move(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Input::queue_mouse_move(
+                    to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 Input::queue_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
@@ -199,7 +225,8 @@ Backend_events Sdl_backend::poll(Engine& engine) {
 
 double Sdl_backend::frame_seconds() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double seconds = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds = static_cast<double>(now - last_counter_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
     last_counter_ = now;
     return seconds;
 }
@@ -221,8 +248,11 @@ void Sdl_backend::present() {
 }
 
 bool Sdl_backend::save_png(const std::string& path, std::string& error) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixel_width_, pixel_height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixel_width_, pixel_height_, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (!shot ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                             shot->pitch) != 0 ||
         IMG_SavePNG(shot, path.c_str()) != 0) {
         error = "cannot write screenshot " + path + ": " + SDL_GetError();
         if (shot) SDL_FreeSurface(shot);

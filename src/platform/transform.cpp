@@ -20,10 +20,13 @@ Transform::Transform(Game_object& owner) : owner_(&owner) {}
 void Transform::mark_dirty() {
     dirty_ = true;
     version_ = next_version++;
-    for (Transform* child : children_) child->mark_dirty();
+    for (Transform* child : children_)
+        child->mark_dirty();
 }
 
-std::uint32_t Transform::version() const { return version_; }
+std::uint32_t Transform::version() const {
+    return version_;
+}
 
 void Transform::set_local_position(glm::vec3 position) {
     local_position_ = position;
@@ -40,13 +43,18 @@ void Transform::set_local_scale(glm::vec3 scale) {
     mark_dirty();
 }
 
-glm::vec3 Transform::local_euler_angles() const { return math::euler_angles(local_rotation_); }
+glm::vec3 Transform::local_euler_angles() const {
+    return math::euler_angles(local_rotation_);
+}
 
-void Transform::set_local_euler_angles(glm::vec3 degrees) { set_local_rotation(math::from_euler(degrees)); }
+void Transform::set_local_euler_angles(glm::vec3 degrees) {
+    set_local_rotation(math::from_euler(degrees));
+}
 
 const glm::mat4& Transform::local_to_world() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) *
+                          glm::mat4_cast(local_rotation_) *
                           glm::scale(glm::mat4(1.0f), local_scale_);
         world_ = parent_ ? parent_->local_to_world() * local : local;
         dirty_ = false;
@@ -54,9 +62,13 @@ const glm::mat4& Transform::local_to_world() const {
     return world_;
 }
 
-glm::mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
+glm::mat4 Transform::world_to_local() const {
+    return glm::inverse(local_to_world());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(local_to_world()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(local_to_world()[3]);
+}
 
 void Transform::set_position(glm::vec3 position) {
     set_local_position(parent_ ? parent_->inverse_transform_point(position) : position);
@@ -74,13 +86,23 @@ glm::vec3 Transform::lossy_scale() const {
     return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
 }
 
-glm::vec3 Transform::euler_angles() const { return math::euler_angles(rotation()); }
+glm::vec3 Transform::euler_angles() const {
+    return math::euler_angles(rotation());
+}
 
-void Transform::set_euler_angles(glm::vec3 degrees) { set_rotation(math::from_euler(degrees)); }
+void Transform::set_euler_angles(glm::vec3 degrees) {
+    set_rotation(math::from_euler(degrees));
+}
 
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
 
 glm::vec3 Transform::transform_point(glm::vec3 local_point) const {
     return glm::vec3(local_to_world() * glm::vec4(local_point, 1.0f));
@@ -120,9 +142,11 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (world_position_stays) {
-        local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;
-        local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world_rotation)
-                                  : world_rotation;
+        local_position_ =
+            parent_ ? parent_->inverse_transform_point(world_position) : world_position;
+        local_rotation_ = parent_
+                              ? glm::normalize(glm::inverse(parent_->rotation()) * world_rotation)
+                              : world_rotation;
         const glm::vec3 parent_scale = parent_ ? parent_->lossy_scale() : glm::vec3(1.0f);
         for (int axis = 0; axis < 3; ++axis)
             local_scale_[axis] = parent_scale[axis] != 0.0f ? world_scale[axis] / parent_scale[axis]
@@ -152,7 +176,11 @@ void Transform::set_sibling_index(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::set_as_last_sibling() { set_sibling_index(1 << 30); }
-void Transform::set_as_first_sibling() { set_sibling_index(0); }
+void Transform::set_as_last_sibling() {
+    set_sibling_index(1 << 30);
+}
+void Transform::set_as_first_sibling() {
+    set_sibling_index(0);
+}
 
 }  // namespace platform

@@ -19,7 +19,8 @@ struct Harness {
 
     /// Runs frames of the given length (seconds).
     void frames(int count, double seconds = 1.0 / 60.0) {
-        for (int i = 0; i < count; ++i) engine.frame(seconds);
+        for (int i = 0; i < count; ++i)
+            engine.frame(seconds);
     }
 
     platform::Engine engine;

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds everything and runs every test through CTest.
+#   BUILD_DIR        build folder (default: build)
+#   SPOOKBALL_CMAKE  extra CMake arguments (the CI adds sanitizers with these)
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/install-deps.sh
+spookball_install_deps
+
+build_dir=${BUILD_DIR:-build}
+jobs=$(nproc 2>/dev/null || echo 2)
+# shellcheck disable=SC2086
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${SPOOKBALL_CMAKE:-} >/dev/null
+cmake --build "$build_dir" -j "$jobs"
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"

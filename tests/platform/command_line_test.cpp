@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string output;  // stdout and stderr
+};
+
+Outcome run(const std::string& arguments) {
+    const std::string command = std::string(SPOOKBALL_BINARY) + " " + arguments + " 2>&1";
+    Outcome result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string read(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class Command_line : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("spookball_cli_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string at(const char* name) const { return (dir / name).string(); }
+    std::string headless() const { return "--headless --data-dir " + at("data"); }
+    fs::path dir;
+};
+
+TEST_F(Command_line, HelpAndVersion) {
+    const Outcome help = run("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* option :
+         {"--headless", "--frames", "--frame-ms", "--seed", "--data-dir", "--scene", "--input",
+          "--events", "--screenshot", "--window", "--fullscreen", "--version"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    const Outcome version = run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output.rfind("spookball ", 0), 0u);
+}
+
+TEST_F(Command_line, BadArgumentsExitWithTwoAndOneLine) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--frames", "option --frames needs a value"},
+        {"--frames ten", "option --frames needs a whole number"},
+        {"--frames -3", "option --frames needs a whole number"},
+        {"--seed 99999999999", "option --seed needs a whole number"},
+        {"--frame-ms 0", "option --frame-ms needs a number"},
+        {"--difficulty 3", "option --difficulty needs a whole number from 0 to 2"},
+        {"--window 10x10", "option --window needs WIDTHxHEIGHT"},
+        {"--screenshot 5:shot.jpg", "option --screenshot needs FRAME:FILE.png"},
+        {"--screenshot shot.png", "option --screenshot needs FRAME:FILE.png"},
+        {headless() + " --scene nowhere", "unknown scene 'nowhere'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.code, 2) << c.arguments;
+        EXPECT_NE(r.output.find(c.message), std::string::npos)
+            << c.arguments << " said: " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+TEST_F(Command_line, BadInputScriptWritesNothing) {
+    std::ofstream(at("input.txt")) << "1 touch_down 0 0.5 0.5\n2 wiggle\n";
+    const Outcome bad =
+        run(headless() + " --frames 5 --input " + at("input.txt") + " --events " + at("e.jsonl"));
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find(at("input.txt") + ":2: unknown event kind 'wiggle'"),
+              std::string::npos)
+        << bad.output;
+    EXPECT_FALSE(fs::exists(at("e.jsonl")));
+
+    const Outcome missing =
+        run(headless() + " --input " + at("absent.txt") + " --events " + at("e.jsonl"));
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.output.find(at("absent.txt")), std::string::npos);
+    EXPECT_FALSE(fs::exists(at("e.jsonl")));
+}
+
+TEST_F(Command_line, HeadlessRunWritesTheSameEventsEveryTime) {
+    const std::string arguments = headless() + " --frames 120 --seed 1 --events ";
+    ASSERT_EQ(run(arguments + at("a.jsonl")).code, 0);
+    ASSERT_EQ(run(arguments + at("b.jsonl")).code, 0);
+    const std::string events = read(at("a.jsonl"));
+    EXPECT_NE(events.find("\"event\":\"scene\""), std::string::npos) << events;
+    EXPECT_EQ(events, read(at("b.jsonl")));
+}
+
+TEST_F(Command_line, ScriptedQuitEndsTheRunCleanly) {
+    std::ofstream(at("input.txt")) << "3 pause\n4 resume\n5 quit\n";
+    const Outcome r = run(headless() + " --input " + at("input.txt"));
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+TEST_F(Command_line, UnwritableEventsFileIsReported) {
+    const Outcome r = run(headless() + " --frames 1 --events " + at("no/such/dir/e.jsonl"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("cannot write events file"), std::string::npos) << r.output;
+}
+
+}  // namespace
