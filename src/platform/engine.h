@@ -10,6 +10,10 @@
 
 namespace platform {
 
+class Ads_service;
+class Leaderboard_service;
+class Pref_store;
+
 /// What the engine needs to know at start-up.
 struct Engine_config {
     /// Where records and local services keep their files.
@@ -34,6 +38,15 @@ public:
     const Engine_config& config() const { return config_; }
     Scene_manager& scenes() { return scenes_; }
     Events_writer& events() { return events_; }
+    /// The player's records, loaded from the data folder at start-up.
+    Pref_store& prefs() { return *prefs_; }
+    /// The leaderboard service (Local_leaderboard).
+    Leaderboard_service& leaderboard() { return *leaderboard_; }
+    /// The ads service (House_ads unless replaced).
+    Ads_service& ads() { return *ads_; }
+    /// Replaces the ads service (No_ads for --no-ads). Start-up only, before any listener
+    /// registers; reports still queued by the old service are dropped.
+    void set_ads(std::unique_ptr<Ads_service> ads);
 
     /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
     /// end of frame. unscaled_seconds is the wall-clock length of the frame.
@@ -53,6 +66,10 @@ private:
 
     Engine_config config_;
     Events_writer events_;
+    // Before scenes_, so behaviours can still reach them while their scenes are destroyed.
+    std::unique_ptr<Pref_store> prefs_;
+    std::unique_ptr<Leaderboard_service> leaderboard_;
+    std::unique_ptr<Ads_service> ads_;
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
