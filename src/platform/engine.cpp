@@ -27,6 +27,8 @@ Engine::Engine(Engine_config config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
+    // Objects go first, while Engine::get() and the services still answer their on_destroy.
+    scenes_.unload_all();
     if (Events_writer::current == &events_) Events_writer::current = nullptr;
     events_.flush();
     current_engine = nullptr;
