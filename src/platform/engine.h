@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/audio_system.h"
 #include "platform/events_writer.h"
 #include "platform/scene_manager.h"
 
@@ -34,9 +35,12 @@ public:
     const Engine_config& config() const { return config_; }
     Scene_manager& scenes() { return scenes_; }
     Events_writer& events() { return events_; }
+    /// Sound output and the clip library; silent in headless runs.
+    Audio_system& audio() { return audio_; }
 
-    /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
-    /// end of frame. unscaled_seconds is the wall-clock length of the frame.
+    /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
+    /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
+    /// frame.
     void frame(double unscaled_seconds);
     /// The app went to the background or came back: on_application_pause for all.
     void set_paused(bool paused);
@@ -53,6 +57,7 @@ private:
 
     Engine_config config_;
     Events_writer events_;
+    Audio_system audio_;  // before scenes_: sources stop while it still exists
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
