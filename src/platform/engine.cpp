@@ -14,7 +14,7 @@ namespace {
 Engine* current_engine = nullptr;
 }
 
-Engine::Engine(Engine_config config) : config_(std::move(config)) {
+Engine::Engine(Engine_config config) : config_(std::move(config)), audio_(!config_.headless) {
     assert(!current_engine && "only one Engine at a time");
     current_engine = this;
     Time::reset();
@@ -61,6 +61,7 @@ void Engine::run_posted() {
 
 void Engine::frame(double unscaled_seconds) {
     Time::advance(unscaled_seconds);
+    audio_.update(Time::unscaled_delta_time);
     run_posted();
     ads_->update(Time::unscaled_delta_time);
     Input::begin_frame();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/audio_system.h"
 #include "platform/events_writer.h"
 #include "platform/scene_manager.h"
 
@@ -47,9 +48,12 @@ public:
     /// Replaces the ads service (No_ads for --no-ads). Start-up only, before any listener
     /// registers; reports still queued by the old service are dropped.
     void set_ads(std::unique_ptr<Ads_service> ads);
+    /// Sound output and the clip library; silent in headless runs.
+    Audio_system& audio() { return audio_; }
 
-    /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
-    /// end of frame. unscaled_seconds is the wall-clock length of the frame.
+    /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
+    /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
+    /// frame.
     void frame(double unscaled_seconds);
     /// The app went to the background or came back: on_application_pause for all.
     void set_paused(bool paused);
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<Pref_store> prefs_;
     std::unique_ptr<Leaderboard_service> leaderboard_;
     std::unique_ptr<Ads_service> ads_;
+    Audio_system audio_;  // before scenes_: sources stop while it still exists
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
