@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/events_writer.h"
+#include "platform/physics.h"
 #include "platform/scene_manager.h"
 
 namespace platform {
@@ -34,6 +35,8 @@ public:
     const Engine_config& config() const { return config_; }
     Scene_manager& scenes() { return scenes_; }
     Events_writer& events() { return events_; }
+    /// The 2D physics world; game code steps it.
+    Physics& physics() { return physics_; }
 
     /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
     /// end of frame. unscaled_seconds is the wall-clock length of the frame.
@@ -53,6 +56,7 @@ private:
 
     Engine_config config_;
     Events_writer events_;
+    Physics physics_;  // before scenes_: colliders leave it when the scenes go
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
