@@ -72,10 +72,15 @@ public:
     // --- Stepping -----------------------------------------------------------------------
 
     /// Brings the world up to date (enabled components, moved transforms), advances it by
-    /// dt seconds, writes body poses back to transforms, then reports to behaviours:
-    /// on_collision_enter for collisions that began, on_trigger_enter for trigger overlaps
-    /// that began, on_trigger_stay for overlaps that were already there at the previous
-    /// step. Must not be called from inside a report (asserts and returns).
+    /// dt seconds, writes body poses back to transforms, then reports to the behaviours on
+    /// each collider's object and on its rigid body's object:
+    /// - on_collision_enter for each pair of non-trigger colliders that began touching;
+    /// - on_trigger_enter for each pair with a trigger that overlaps now but did not at the
+    ///   previous step, and on_trigger_stay for each that did (so stay starts one step after
+    ///   enter).
+    /// Both parties hear each event, whatever the first one's handler does; an event whose
+    /// collider left the world before its turn is dropped. Must not be called from inside a
+    /// report (asserts and returns).
     void step(float dt);
     /// Brings the world up to date without stepping. step() and every query do it first.
     void sync();

@@ -17,7 +17,8 @@ class Physics;
 enum class Body_type { dynamic, kinematic };
 
 /// Makes its object a moving body of the physics world. Colliders on the object and below
-/// it (down to the next Rigid_body) belong to it. No gravity, never sleeps.
+/// it (down to the next Rigid_body) belong to it, and are out of the world while it is
+/// disabled. No gravity, never sleeps.
 ///
 /// Moving the object's transform by code teleports the body before the next step; after
 /// each step the body writes its position (and z rotation, unless fixed) back to the
