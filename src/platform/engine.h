@@ -7,6 +7,7 @@
 
 #include "platform/audio_system.h"
 #include "platform/events_writer.h"
+#include "platform/physics.h"
 #include "platform/scene_manager.h"
 
 namespace platform {
@@ -50,6 +51,8 @@ public:
     void set_ads(std::unique_ptr<Ads_service> ads);
     /// Sound output and the clip library; silent in headless runs.
     Audio_system& audio() { return audio_; }
+    /// The 2D physics world; game code steps it.
+    Physics& physics() { return physics_; }
 
     /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
     /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<Leaderboard_service> leaderboard_;
     std::unique_ptr<Ads_service> ads_;
     Audio_system audio_;  // before scenes_: sources stop while it still exists
+    Physics physics_;  // before scenes_: colliders leave it when the scenes go
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
