@@ -55,6 +55,7 @@ void Engine::frame(double unscaled_seconds) {
     Time::advance(unscaled_seconds);
     run_posted();
     Input::begin_frame();
+    ui_.process_pointer_events();
     scenes_.run_start_phase();
     scenes_.run_update_phase();
     scenes_.run_late_update_phase();

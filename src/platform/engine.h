@@ -7,6 +7,7 @@
 
 #include "platform/events_writer.h"
 #include "platform/scene_manager.h"
+#include "platform/ui_system.h"
 
 namespace platform {
 
@@ -34,6 +35,8 @@ public:
     const Engine_config& config() const { return config_; }
     Scene_manager& scenes() { return scenes_; }
     Events_writer& events() { return events_; }
+    /// The UI layer: canvases, font, pointer events and the overlay drawn after the world.
+    Ui_system& ui() { return ui_; }
 
     /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
     /// end of frame. unscaled_seconds is the wall-clock length of the frame.
@@ -53,6 +56,7 @@ private:
 
     Engine_config config_;
     Events_writer events_;
+    Ui_system ui_;  // before scenes_: canvases and handlers leave it as their scenes go
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
