@@ -65,6 +65,7 @@ void Engine::frame(double unscaled_seconds) {
     run_posted();
     ads_->update(Time::unscaled_delta_time);
     Input::begin_frame();
+    ui_.process_pointer_events();
     scenes_.run_start_phase();
     scenes_.run_update_phase();
     scenes_.run_late_update_phase();

@@ -9,6 +9,7 @@
 #include "platform/events_writer.h"
 #include "platform/physics.h"
 #include "platform/scene_manager.h"
+#include "platform/ui_system.h"
 
 namespace platform {
 
@@ -53,6 +54,8 @@ public:
     Audio_system& audio() { return audio_; }
     /// The 2D physics world; game code steps it.
     Physics& physics() { return physics_; }
+    /// The UI layer: canvases, font, pointer events and the overlay drawn after the world.
+    Ui_system& ui() { return ui_; }
 
     /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
     /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<Ads_service> ads_;
     Audio_system audio_;  // before scenes_: sources stop while it still exists
     Physics physics_;  // before scenes_: colliders leave it when the scenes go
+    Ui_system ui_;  // before scenes_: canvases and handlers leave it as their scenes go
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;

@@ -1,0 +1,118 @@
+#include "platform/ui_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/canvas.h"
+#include "platform/font.h"
+#include "platform/game_object.h"
+#include "platform/graphic.h"
+#include "platform/rect_layout.h"
+#include "platform/ui_draw_context.h"
+
+namespace platform {
+
+Ui_system::Ui_system() : context_(std::make_unique<Ui_draw_context>()) {
+    canvases_.reserve(16);
+}
+
+Ui_system::~Ui_system() = default;
+
+bool Ui_system::load_font(const std::string& path, std::string& error) {
+    auto loaded = std::make_unique<Font>();
+    if (!loaded->load(path, error)) return false;
+    font_ = std::move(loaded);
+    return true;
+}
+
+Font* Ui_system::font() const {
+    return font_.get();
+}
+
+std::string Ui_system::default_font_path() {
+    return std::string(SPOOKBALL_SOURCE_ASSETS) + "/fonts/Comfortaa-Bold.ttf";
+}
+
+void Ui_system::set_screen_size(int width, int height) {
+    screen_size_ = {std::max(width, 0), std::max(height, 0)};
+}
+
+void Ui_system::register_canvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void Ui_system::unregister_canvas(Canvas& canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+void Ui_system::sort_canvases() {
+    // Insertion sort: stable, allocation-free, and the list is short and nearly sorted.
+    auto before = [](const Canvas* a, const Canvas* b) {
+        if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
+        return a->creation_index() < b->creation_index();
+    };
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(canvases_[j], canvases_[j - 1]); --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
+}
+
+void Ui_system::layout() {
+    sort_canvases();
+    for (Canvas* canvas : canvases_)
+        if (!canvas->nested()) canvas->layout(screen_size_.x, screen_size_.y);
+}
+
+void Ui_system::process_pointer_events() {
+    layout();
+    events_.process(*this);
+}
+
+void Ui_system::draw(SDL_Renderer* renderer, int width, int height) {
+    if (!renderer) return;
+    set_screen_size(width, height);
+    layout();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    context_->begin(renderer, height, font_.get());
+    for (Canvas* canvas : canvases_) {
+        if (canvas->nested()) continue;
+        for (const Ui_node& node : canvas->nodes())
+            if (node.graphic && node.graphic->is_active_and_enabled())
+                node.graphic->draw(*context_, node);
+    }
+}
+
+void Ui_system::release_textures() {
+    if (font_) font_->release_textures();
+}
+
+const Ui_node* Ui_system::find_node(const Transform& element) const {
+    for (const Canvas* canvas : canvases_)
+        for (const Ui_node& node : canvas->nodes())
+            if (&node.object->transform() == &element) return &node;
+    return nullptr;
+}
+
+bool Ui_system::screen_to_local(const Transform& element, glm::vec2 screen_point,
+                                glm::vec2& local_point) const {
+    const Ui_node* node = find_node(element);
+    glm::mat3 inverse;
+    if (!node || !Rect_layout::invert(node->to_screen, inverse)) return false;
+    local_point = Rect_layout::apply(inverse, screen_point);
+    return true;
+}
+
+bool Ui_system::move_to_screen_point(Transform& element, glm::vec2 screen_point) const {
+    const Ui_node* node = find_node(element);
+    if (!node || node->parent < 0) return false;
+    const Ui_node& parent = node->canvas->nodes()[static_cast<std::size_t>(node->parent)];
+    glm::mat3 inverse;
+    if (!Rect_layout::invert(parent.to_screen, inverse)) return false;
+    const glm::vec2 in_parent = Rect_layout::apply(inverse, screen_point);
+    element.rect.anchored_position =
+        in_parent - Rect_layout::anchor_reference(parent.rect, element.rect);
+    return true;
+}
+
+}  // namespace platform
