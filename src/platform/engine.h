@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/events_writer.h"
+#include "platform/renderer.h"
 #include "platform/scene_manager.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ struct Engine_config {
 };
 
 /// The running world: scenes and every engine subsystem. One exists at a time; game code
-/// reaches it through Engine::get(). Nothing here draws; the backends do.
+/// reaches it through Engine::get(). Its renderer draws onto the backend's target.
 class Engine final {
 public:
     explicit Engine(Engine_config config);
@@ -34,6 +35,8 @@ public:
     const Engine_config& config() const { return config_; }
     Scene_manager& scenes() { return scenes_; }
     Events_writer& events() { return events_; }
+    /// Draws the world; owns the sprite atlas.
+    Renderer& renderer() { return renderer_; }
 
     /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
     /// end of frame. unscaled_seconds is the wall-clock length of the frame.
@@ -53,6 +56,8 @@ private:
 
     Engine_config config_;
     Events_writer events_;
+    // Before scenes_, so drawables can still leave it while the scenes are torn down.
+    Renderer renderer_;
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
