@@ -237,7 +237,7 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
         return false;
     }
     SDL_RendererInfo info;
-    int max_page = largest_page;
+    int max_page = std::max(64, max_page_size);
     if (SDL_GetRendererInfo(target, &info) == 0) {
         if (info.max_texture_width > 0) max_page = std::min(max_page, info.max_texture_width);
         if (info.max_texture_height > 0) max_page = std::min(max_page, info.max_texture_height);

@@ -48,6 +48,9 @@ public:
     /// returns false with a reason and keeps the previous textures.
     bool rasterise(SDL_Renderer* target, float pixels_per_unit, std::string& error);
 
+    /// Largest side of an atlas page in texels; the renderer's own limit applies too.
+    int max_page_size = 4096;
+
     /// Density of the current textures (0 before the first rasterise).
     float pixels_per_unit() const { return pixels_per_unit_; }
     int page_count() const { return static_cast<int>(pages_.size()); }
