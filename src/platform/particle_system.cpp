@@ -30,7 +30,9 @@ void Particle_system::set_max_particles(int count) {
 
 const Particle_system::Particle& Particle_system::particle(int index) const {
     assert(index >= 0 && index < count_ && "no such live particle");
-    return particles_[static_cast<std::size_t>(std::clamp(index, 0, std::max(0, count_ - 1)))];
+    static const Particle none{};
+    if (index < 0 || index >= count_) return none;
+    return particles_[static_cast<std::size_t>(index)];
 }
 
 void Particle_system::emit(glm::vec3 velocity) {

@@ -74,7 +74,7 @@ public:
     bool is_alive() const { return count_ > 0 || (playing_ && emission_rate > 0.0f); }
 
     int particle_count() const { return count_; }
-    /// A live particle, oldest first (0 .. particle_count() − 1).
+    /// A live particle, oldest first (0 .. particle_count() − 1); a blank one (assert) otherwise.
     const Particle& particle(int index) const;
 
     /// Advances every particle by seconds: ageing, removal of the dead, drag, motion, then

@@ -33,6 +33,32 @@ SDL_Surface* rasterise_svg(const std::string& svg, int width, int height) {
     return converted;
 }
 
+/// Whether the text has an <svg> element that gives its size (a viewBox, or a width and a
+/// height). SDL_image fails without one, and leaks a little on that path, so such text is
+/// turned away here before it gets there.
+bool svg_has_size(const std::string& svg) {
+    const std::size_t open = svg.find("<svg");
+    if (open == std::string::npos) return false;
+    const std::size_t close = svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string_view tag = std::string_view(svg).substr(open, close - open);
+    auto has = [tag](const char* attribute) {
+        for (std::size_t at = tag.find(attribute); at != std::string_view::npos;
+             at = tag.find(attribute, at + 1)) {
+            // A whole attribute name: space before, "=" after (spaces allowed).
+            const char before = tag[at - 1];
+            std::size_t after = at + std::char_traits<char>::length(attribute);
+            while (after < tag.size() && (tag[after] == ' ' || tag[after] == '\t'))
+                ++after;
+            if ((before == ' ' || before == '\t' || before == '\n' || before == '\r') &&
+                after < tag.size() && tag[after] == '=')
+                return true;
+        }
+        return false;
+    };
+    return has("viewBox") || (has("width") && has("height"));
+}
+
 bool has_visible_pixel(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -188,6 +214,11 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
             sprite->border_top = border[3] / size[1];
         }
 
+        if (!svg_has_size(text.str())) {
+            return fail("file", picture.string() +
+                                    " is not a readable SVG picture (no <svg> element with a "
+                                    "viewBox, or a width and a height)");
+        }
         // Rasterise once, small, so a broken picture stops start-up here and not mid-game.
         SDL_Surface* probe = rasterise_svg(text.str(), probe_box, probe_box);
         if (!probe) {

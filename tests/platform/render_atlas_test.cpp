@@ -69,7 +69,7 @@ TEST_F(Render_atlas, PacksManySpritesWithoutOverlap) {
     std::string list;
     std::vector<glm::vec3> colors;
     for (int i = 0; i < 20; ++i) {
-        char color[8];
+        char color[16];
         const int r = (i * 37) % 256, g = (i * 91) % 256, b = 255 - (i * 53) % 256;
         std::snprintf(color, sizeof color, "#%02x%02x%02x", r, g, b);
         colors.push_back(glm::vec3(r, g, b) / 255.0f);
@@ -133,6 +133,9 @@ TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
         {"not an SVG",
          "[ball]\nfile = 'garbage.svg'\nsize = [1, 1]\n",
          {"sprite 'ball'", "key 'file'", "garbage.svg", "not a readable SVG"}},
+        {"an SVG without a size",
+         "[ball]\nfile = 'sizeless.svg'\nsize = [1, 1]\n",
+         {"sprite 'ball'", "key 'file'", "sizeless.svg", "not a readable SVG", "viewBox"}},
         {"an SVG with nothing in it",
          "[ball]\nfile = 'empty.svg'\nsize = [1, 1]\n",
          {"sprite 'ball'", "key 'file'", "empty.svg", "draws nothing"}},
@@ -164,6 +167,8 @@ TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
     };
     write("sprites/good.svg", solid_svg("#ffffff"));
     write("sprites/garbage.svg", "this is not a picture");
+    write("sprites/sizeless.svg",
+          "<svg xmlns='http://www.w3.org/2000/svg' width='8'><rect width='8' height='8'/></svg>");
     write("sprites/empty.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'></svg>");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
