@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/input.h"
+#include "platform/no_ads.h"
 #include "platform/random.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_backend.h"
@@ -64,6 +65,7 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
                            : static_cast<std::uint32_t>(
                                  std::chrono::steady_clock::now().time_since_epoch().count()));
     engine_ = std::make_unique<Engine>(Engine_config{data_dir, options.headless});
+    if (options.no_ads) engine_->set_ads(std::make_unique<No_ads>(*engine_));
     if (setup.prepare && !setup.prepare(*engine_, options, error)) return false;
     const std::string first = options.scene.empty() ? setup.first_scene : options.scene;
     if (!engine_->scenes().has_scene(first)) {

@@ -2,7 +2,10 @@
 
 #include <cassert>
 
+#include "platform/house_ads.h"
 #include "platform/input.h"
+#include "platform/local_leaderboard.h"
+#include "platform/pref_store.h"
 #include "platform/time.h"
 
 namespace platform {
@@ -11,16 +14,21 @@ namespace {
 Engine* current_engine = nullptr;
 }
 
-Engine::Engine(Engine_config config) : config_(std::move(config)) {
+Engine::Engine(Engine_config config) : config_(std::move(config)), audio_(!config_.headless) {
     assert(!current_engine && "only one Engine at a time");
     current_engine = this;
     Time::reset();
     Input::reset();
     Events_writer::current = &events_;
+    prefs_ = std::make_unique<Pref_store>(config_.data_dir);
+    leaderboard_ = std::make_unique<Local_leaderboard>(*this, config_.data_dir);
+    ads_ = std::make_unique<House_ads>(*this);
     scenes_.on_scene_loaded = [](const std::string& name) { event("scene").field("name", name); };
 }
 
 Engine::~Engine() {
+    // Objects go first, while Engine::get() and the services still answer their on_destroy.
+    scenes_.unload_all();
     if (Events_writer::current == &events_) Events_writer::current = nullptr;
     events_.flush();
     current_engine = nullptr;
@@ -53,12 +61,18 @@ void Engine::run_posted() {
 
 void Engine::frame(double unscaled_seconds) {
     Time::advance(unscaled_seconds);
+    audio_.update(Time::unscaled_delta_time);
     run_posted();
+    ads_->update(Time::unscaled_delta_time);
     Input::begin_frame();
     scenes_.run_start_phase();
     scenes_.run_update_phase();
     scenes_.run_late_update_phase();
     scenes_.run_end_of_frame();
+}
+
+void Engine::set_ads(std::unique_ptr<Ads_service> ads) {
+    if (ads) ads_ = std::move(ads);
 }
 
 void Engine::set_paused(bool paused) {

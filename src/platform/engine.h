@@ -5,11 +5,17 @@
 #include <mutex>
 #include <string>
 
+#include "platform/audio_system.h"
 #include "platform/events_writer.h"
+#include "platform/physics.h"
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
 
 namespace platform {
+
+class Ads_service;
+class Leaderboard_service;
+class Pref_store;
 
 /// What the engine needs to know at start-up.
 struct Engine_config {
@@ -35,11 +41,25 @@ public:
     const Engine_config& config() const { return config_; }
     Scene_manager& scenes() { return scenes_; }
     Events_writer& events() { return events_; }
+    /// The player's records, loaded from the data folder at start-up.
+    Pref_store& prefs() { return *prefs_; }
+    /// The leaderboard service (Local_leaderboard).
+    Leaderboard_service& leaderboard() { return *leaderboard_; }
+    /// The ads service (House_ads unless replaced).
+    Ads_service& ads() { return *ads_; }
+    /// Replaces the ads service (No_ads for --no-ads). Start-up only, before any listener
+    /// registers; reports still queued by the old service are dropped.
+    void set_ads(std::unique_ptr<Ads_service> ads);
+    /// Sound output and the clip library; silent in headless runs.
+    Audio_system& audio() { return audio_; }
+    /// The 2D physics world; game code steps it.
+    Physics& physics() { return physics_; }
     /// Draws the world; owns the sprite atlas.
     Renderer& renderer() { return renderer_; }
 
-    /// Runs one frame's logic: time, input, pointer events, start, update, late_update,
-    /// end of frame. unscaled_seconds is the wall-clock length of the frame.
+    /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
+    /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
+    /// frame.
     void frame(double unscaled_seconds);
     /// The app went to the background or came back: on_application_pause for all.
     void set_paused(bool paused);
@@ -56,8 +76,13 @@ private:
 
     Engine_config config_;
     Events_writer events_;
-    // Before scenes_, so drawables can still leave it while the scenes are torn down.
-    Renderer renderer_;
+    // Before scenes_, so behaviours can still reach them while their scenes are destroyed.
+    std::unique_ptr<Pref_store> prefs_;
+    std::unique_ptr<Leaderboard_service> leaderboard_;
+    std::unique_ptr<Ads_service> ads_;
+    Audio_system audio_;  // before scenes_: sources stop while it still exists
+    Physics physics_;  // before scenes_: colliders leave it when the scenes go
+    Renderer renderer_;  // before scenes_: drawables leave it when the scenes go
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;

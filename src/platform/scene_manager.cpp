@@ -25,12 +25,17 @@ Scene_manager::Scene_manager() {
 }
 
 Scene_manager::~Scene_manager() {
-    // Non-persistent scenes first, newest last, then the kept objects.
+    unload_all();
+}
+
+void Scene_manager::unload_all() {
+    // Newest scenes first, then the kept objects.
     for (std::size_t i = scenes_.size(); i-- > 1;)
         unload_scene(*scenes_[i]);
     unload_scene(*persistent_);
     process_destroys();
-    scenes_.clear();
+    scenes_.erase(scenes_.begin() + 1, scenes_.end());
+    active_ = nullptr;
 }
 
 void Scene_manager::register_scene(std::string name, Scene_builder builder) {

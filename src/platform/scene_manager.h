@@ -29,6 +29,8 @@ public:
     Scene_manager& operator=(const Scene_manager&) = delete;
     /// Destroys every scene (on_disable and on_destroy run).
     ~Scene_manager();
+    /// Destroys every object of every scene now, kept ones included (shut-down, tests).
+    void unload_all();
 
     /// Defers wake-ups while a builder runs, so it can set fields before awake.
     class Build_scope final {

@@ -296,3 +296,22 @@ TEST_F(Object_model, ReparentingUnderAnInactiveParentDisables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Engine_shutdown, BehavioursReachTheEngineWhileTheyAreDestroyed) {
+    struct Needs_engine final : Behaviour {
+        bool* reached = nullptr;
+        void on_destroy() override {
+            *reached = platform::Engine::exists() && &platform::Engine::get().scenes();
+        }
+    };
+    bool reached = false;
+    {
+        test::Harness h;
+        h.scene->create("o").add<Needs_engine>().reached = &reached;
+    }
+    EXPECT_TRUE(reached);
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace platform {
+
+namespace {
+
+// Anything bigger is not a records file; reading stops there.
+constexpr std::size_t max_file_bytes = 4u << 20;
+
+std::uint32_t fnv1a(std::string_view bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::string errno_text(int code) {
+    return std::strerror(code);
+}
+
+bool parse_int(std::string_view text, std::int64_t& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parse_hex32(std::string_view text, std::uint32_t& value) {
+    if (text.size() != 8) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, 16);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string file_name_of(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Some file systems cannot sync a folder; that is no failure of ours.
+bool sync_folder(const std::string& folder, std::string& error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "opening folder " + folder + ": " + errno_text(errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    if (!ok) error = "syncing folder " + folder + ": " + errno_text(errno);
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+struct Record_file::Parsed {
+    enum class State { missing, valid, damaged, unreadable };
+    State state = State::missing;
+    // Every record when valid; the valid records before the first bad line otherwise.
+    Records records;
+    // The file's bytes, kept when valid.
+    std::string bytes;
+    std::string reason;
+};
+
+Record_file::Record_file(std::string folder, std::string file_name, std::string kind,
+                         std::int64_t min_value, std::int64_t max_value)
+    : folder_(std::move(folder)),
+      kind_(std::move(kind)),
+      min_value_(min_value),
+      max_value_(max_value) {
+    if (!folder_.empty()) {
+        path_ = (std::filesystem::path(folder_) / file_name).string();
+        backup_path_ = path_ + ".bak";
+    }
+}
+
+bool Record_file::is_valid_key(std::string_view key) {
+    if (key.empty() || key.size() > max_key_length) return false;
+    for (char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string Record_file::serialise(const Records& records) const {
+    std::string text = "#" + kind_ + " " + std::to_string(format_version) + "\n";
+    for (const auto& [key, value] : records) {
+        text += key;
+        text += ' ';
+        text += std::to_string(value);
+        text += '\n';
+    }
+    char end[64];
+    std::snprintf(end, sizeof end, "#end %zu %08x\n", records.size(), fnv1a(text));
+    text += end;
+    return text;
+}
+
+Record_file::Parsed Record_file::read(const std::string& path) const {
+    Parsed parsed;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            parsed.state = Parsed::State::unreadable;
+            parsed.reason = errno_text(errno);
+        }
+        return parsed;
+    }
+    std::string bytes;
+    char buffer[8192];
+    bool too_big = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            parsed.state = Parsed::State::unreadable;
+            parsed.reason = errno_text(errno);
+            ::close(fd);
+            return parsed;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > max_file_bytes) {
+            too_big = true;
+            break;
+        }
+    }
+    ::close(fd);
+
+    parsed.state = Parsed::State::damaged;
+    std::size_t pos = 0;
+    int line_number = 0;
+    std::string_view text(bytes);
+    auto next_line = [&](std::string_view& line) {
+        const std::size_t newline = text.find('\n', pos);
+        if (newline == std::string_view::npos) return false;
+        line = text.substr(pos, newline - pos);
+        pos = newline + 1;
+        ++line_number;
+        return true;
+    };
+
+    std::string_view line;
+    if (!next_line(line)) {
+        parsed.reason = bytes.empty() ? "empty" : "no first line";
+        return parsed;
+    }
+    const std::string header = "#" + kind_ + " " + std::to_string(format_version);
+    if (line != header) {
+        parsed.reason = line.starts_with("#" + kind_ + " ") ? "unknown format version"
+                                                            : "not a " + kind_ + " file";
+        return parsed;
+    }
+    for (;;) {
+        const std::size_t line_start = pos;
+        if (!next_line(line)) {
+            parsed.reason = too_big ? "too large" : "truncated";
+            return parsed;
+        }
+        if (line.starts_with("#end ")) {
+            const std::string_view fields = line.substr(5);
+            const std::size_t space = fields.find(' ');
+            std::int64_t count = 0;
+            std::uint32_t checksum = 0;
+            if (space == std::string_view::npos || !parse_int(fields.substr(0, space), count) ||
+                !parse_hex32(fields.substr(space + 1), checksum)) {
+                parsed.reason = "bad end line";
+            } else if (count != static_cast<std::int64_t>(parsed.records.size())) {
+                parsed.reason = "end line counts " + std::to_string(count) + " records, found " +
+                                std::to_string(parsed.records.size());
+            } else if (checksum != fnv1a(text.substr(0, line_start))) {
+                parsed.reason = "checksum mismatch";
+            } else if (pos != text.size()) {
+                parsed.reason = "data after the end line";
+            } else {
+                parsed.state = Parsed::State::valid;
+                parsed.bytes = std::move(bytes);
+            }
+            return parsed;
+        }
+        const std::size_t space = line.find(' ');
+        std::int64_t value = 0;
+        const bool ok = space != std::string_view::npos && is_valid_key(line.substr(0, space)) &&
+                        parse_int(line.substr(space + 1), value) && value >= min_value_ &&
+                        value <= max_value_ &&
+                        parsed.records.emplace(std::string(line.substr(0, space)), value).second;
+        if (!ok) {
+            parsed.reason = "bad line " + std::to_string(line_number);
+            return parsed;
+        }
+    }
+}
+
+void Record_file::report(const std::string& line) {
+    std::fprintf(stderr, "spookball: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void Record_file::remove_stale_temporaries() {
+    ::unlink((path_ + ".tmp").c_str());
+    ::unlink((backup_path_ + ".tmp").c_str());
+}
+
+bool Record_file::move_aside(const std::string& path, std::string& moved_to) {
+    // link() never replaces an existing name, so no earlier damaged file is overwritten.
+    for (int n = 1; n < 10000; ++n) {
+        moved_to = path + ".damaged-" + std::to_string(n);
+        if (::link(path.c_str(), moved_to.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                moved_to = errno_text(errno);
+                ::unlink((path + ".damaged-" + std::to_string(n)).c_str());
+                return false;
+            }
+            std::string ignored;
+            sync_folder(folder_, ignored);
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) {
+            // No hard links here: claim a free name, then rename onto it.
+            struct stat info;
+            if (::lstat(moved_to.c_str(), &info) == 0) continue;
+            if (::rename(path.c_str(), moved_to.c_str()) == 0) return true;
+        }
+        moved_to = errno_text(errno);
+        return false;
+    }
+    moved_to = "too many damaged files";
+    return false;
+}
+
+Record_file::Records Record_file::load() {
+    have_file_ = false;
+    on_disk_.clear();
+    damaged_in_place_ = false;
+    if (!on_disk()) return {};
+    remove_stale_temporaries();
+
+    Parsed main = read(path_);
+    if (main.state == Parsed::State::valid) {
+        have_file_ = true;
+        on_disk_ = std::move(main.bytes);
+        return std::move(main.records);
+    }
+    Parsed backup = read(backup_path_);
+    if (main.state == Parsed::State::missing && backup.state == Parsed::State::missing) return {};
+
+    std::string line;
+    bool restore = true;
+    switch (main.state) {
+        case Parsed::State::missing:
+            line = path_ + " is missing";
+            break;
+        case Parsed::State::unreadable:
+            line = "cannot read " + path_ + " (" + main.reason + ")";
+            restore = false;  // it may read again later; do not replace it
+            break;
+        default: {
+            line = path_ + " is damaged (" + main.reason + ")";
+            std::string moved_to;
+            if (move_aside(path_, moved_to)) {
+                line += ", moved to " + file_name_of(moved_to);
+            } else {
+                damaged_in_place_ = true;
+                restore = false;
+                line += ", cannot move it aside (" + moved_to + ")";
+            }
+        }
+    }
+    Records kept;
+    if (backup.state == Parsed::State::valid) {
+        line += "; read " + std::to_string(backup.records.size()) + " records from " +
+                file_name_of(backup_path_);
+        kept = std::move(backup.records);
+    } else {
+        // Neither file is whole: keep the larger valid part.
+        const bool use_backup = backup.records.size() > main.records.size();
+        switch (backup.state) {
+            case Parsed::State::missing:
+                line += "; no backup";
+                break;
+            case Parsed::State::unreadable:
+                line += "; cannot read the backup (" + backup.reason + ")";
+                break;
+            default: {
+                line += "; the backup is damaged too (" + backup.reason + ")";
+                std::string moved_to;
+                if (move_aside(backup_path_, moved_to))
+                    line += ", moved to " + file_name_of(moved_to);
+            }
+        }
+        kept = std::move(use_backup ? backup.records : main.records);
+        line += "; kept " + std::to_string(kept.size()) + " valid records";
+        if (!kept.empty()) line += use_backup ? " of the backup" : " of the file";
+    }
+    report(line);
+    // Write what was recovered back at once, so a crash before the game's next save cannot
+    // lose it. A failure here is reported by that save.
+    std::string bytes = serialise(kept);
+    std::string error;
+    if (restore && write_atomically(path_, bytes, error)) {
+        have_file_ = true;
+        on_disk_ = std::move(bytes);
+    }
+    return kept;
+}
+
+bool Record_file::write_atomically(const std::string& target, const std::string& bytes,
+                                   std::string& error) {
+    const std::string temporary = target + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "creating " + file_name_of(temporary) + ": " + errno_text(errno);
+        return false;
+    }
+    ++files_written_;
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "writing " + file_name_of(temporary) + ": " +
+                    (n < 0 ? errno_text(errno) : std::string("nothing written"));
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        error = "flushing " + file_name_of(temporary) + ": " + errno_text(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = "closing " + file_name_of(temporary) + ": " + errno_text(errno);
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = "renaming " + file_name_of(temporary) + ": " + errno_text(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The new file is in place; a failed folder sync only leaves its durability in doubt.
+    sync_folder(folder_, error);
+    return true;
+}
+
+void Record_file::report_write_failure(const std::string& line) {
+    if (write_failure_reported_) return;
+    write_failure_reported_ = true;
+    report(line);
+}
+
+bool Record_file::save(const Records& records) {
+    if (!on_disk()) return true;
+    std::string bytes = serialise(records);
+    if (have_file_ && bytes == on_disk_) return true;
+    struct stat info;
+    if (!have_file_ && records.empty() && ::lstat(path_.c_str(), &info) != 0 && errno == ENOENT &&
+        ::lstat(backup_path_.c_str(), &info) != 0 && errno == ENOENT)
+        return true;  // no files and no records: already what a load would read
+    remove_stale_temporaries();
+
+    if (damaged_in_place_) {
+        std::string moved_to;
+        if (!move_aside(path_, moved_to)) {
+            report_write_failure("cannot save " + path_ +
+                                 " (cannot move the damaged file aside: " + moved_to + ")");
+            return false;
+        }
+        damaged_in_place_ = false;
+    }
+    std::string backup_error;
+    // The file about to be replaced becomes the backup: it is the last good save.
+    if (have_file_) write_atomically(backup_path_, on_disk_, backup_error);
+    std::string error;
+    if (!write_atomically(path_, bytes, error)) {
+        report_write_failure("cannot save " + path_ + " (" +
+                             (backup_error.empty() ? error : backup_error) +
+                             "); the last good save is kept");
+        return false;
+    }
+    have_file_ = true;
+    on_disk_ = std::move(bytes);
+    if (!backup_error.empty() || !error.empty()) {
+        // The records are in place; only the backup or a folder sync failed.
+        report_write_failure("saved " + path_ + " but " +
+                             (backup_error.empty() ? error : backup_error));
+        return true;
+    }
+    write_failure_reported_ = false;
+    return true;
+}
+
+}  // namespace platform

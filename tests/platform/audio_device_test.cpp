@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <AL/al.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
+#include "platform/audio_system.h"
+#include "support/harness.h"
+
+using platform::Audio_clip;
+using platform::Audio_source;
+
+namespace {
+
+constexpr double frame = 1.0 / 60.0;
+
+/// Runs the real device code on OpenAL Soft's "No Output" device, which mixes like a
+/// sound card but needs none. Each test runs in its own process (CTest), so choosing
+/// the backend here comes before the library starts.
+class Audio_device : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        h = std::make_unique<test::Harness>();
+        if (!h->engine.audio().open_device("No Output"))
+            GTEST_SKIP() << "OpenAL Soft's null device is not available";
+        clip = std::make_unique<Audio_clip>("tone", 22050, [](std::vector<float>& s) {
+            for (std::size_t i = 0; i < s.size(); ++i)
+                s[i] = (i / 50) % 2 ? 0.3f : -0.3f;
+        });
+        ASSERT_TRUE(clip->load_data());
+    }
+    void TearDown() override {
+        if (h && h->engine.audio().has_device()) {
+            EXPECT_EQ(h->engine.audio().error_count(), 0);
+        }
+    }
+
+    platform::Audio_system& audio() { return h->engine.audio(); }
+    Audio_source& make_source() {
+        Audio_source& source = h->scene->create("sound").add<Audio_source>();
+        source.clip = clip.get();
+        return source;
+    }
+    int frames_until_stopped(Audio_source& source) {
+        for (int i = 1; i <= 10000; ++i) {
+            h->frames(1, frame);
+            if (!source.is_playing()) return i;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<test::Harness> h;
+    std::unique_ptr<Audio_clip> clip;
+};
+
+TEST_F(Audio_device, VoicesSoundWhilePlayingAndStopWithTheSource) {
+    Audio_source& source = make_source();
+    source.play();
+    EXPECT_TRUE(source.audible());
+    EXPECT_EQ(audio().voices_sounding(), 1);
+    h->frames(5);
+    EXPECT_EQ(audio().voices_sounding(), 1);
+    source.stop();
+    EXPECT_FALSE(source.audible());
+    EXPECT_EQ(audio().voices_sounding(), 0);
+    EXPECT_EQ(audio().voices_in_use(), 0);
+}
+
+TEST_F(Audio_device, DeviceKeepsTheSameReportedTiming) {
+    Audio_source& source = make_source();
+    source.pitch = 0.7f;
+    source.play();
+    EXPECT_EQ(frames_until_stopped(source), 43);
+    source.pitch = 1.0f;
+    source.play_delayed(0.26);
+    EXPECT_EQ(frames_until_stopped(source), 46);
+}
+
+TEST_F(Audio_device, DelayedPlayStaysQuietUntilItsTime) {
+    Audio_source& source = make_source();
+    source.play_delayed(0.1);
+    EXPECT_EQ(audio().voices_sounding(), 0);
+    h->frames(5);
+    EXPECT_EQ(audio().voices_sounding(), 0);
+    h->frames(1);
+    EXPECT_EQ(audio().voices_sounding(), 1);
+}
+
+TEST_F(Audio_device, VoicesAreReusedOnceWarm) {
+    std::vector<Audio_source*> sources;
+    for (int i = 0; i < 8; ++i)
+        sources.push_back(&make_source());
+    for (int round = 0; round < 20; ++round) {
+        for (Audio_source* source : sources)
+            source->play();
+        h->frames(2);
+        if (round % 2) {
+            for (Audio_source* source : sources)
+                source->stop();
+        }
+        EXPECT_LE(audio().voice_count(), 16) << "round " << round;
+    }
+    const int warm = audio().voice_count();
+    for (int round = 0; round < 20; ++round) {
+        for (Audio_source* source : sources)
+            source->play();
+        h->frames(40);  // all play out
+    }
+    EXPECT_EQ(audio().voice_count(), warm);
+}
+
+TEST_F(Audio_device, PlaysBeyondTheVoiceLimitRunSilentButTimed) {
+    std::vector<Audio_source*> sources;
+    const int count = platform::Audio_system::max_voices + 6;
+    for (int i = 0; i < count; ++i) {
+        sources.push_back(&make_source());
+        sources.back()->play();
+    }
+    EXPECT_EQ(audio().voice_count(), platform::Audio_system::max_voices);
+    EXPECT_FALSE(sources.back()->audible());
+    EXPECT_TRUE(sources.back()->is_playing());
+    h->frames(29);
+    for (Audio_source* source : sources)
+        EXPECT_TRUE(source->is_playing());
+    h->frames(1);
+    for (Audio_source* source : sources)
+        EXPECT_FALSE(source->is_playing());
+}
+
+TEST_F(Audio_device, UnloadingWhilePlayingSilencesButKeepsTiming) {
+    Audio_source& source = make_source();
+    source.play();
+    h->frames(10);
+    clip->unload_data();
+    EXPECT_FALSE(source.audible());
+    EXPECT_TRUE(source.is_playing());
+    EXPECT_EQ(audio().voices_sounding(), 0);
+    EXPECT_EQ(frames_until_stopped(source), 20);
+
+    ASSERT_TRUE(clip->load_data());
+    source.play();
+    EXPECT_TRUE(source.audible());
+    EXPECT_EQ(audio().voices_sounding(), 1);
+}
+
+TEST_F(Audio_device, ClipDestroyedMidPlayOnlySilencesItsSources) {
+    Audio_source& source = make_source();
+    source.loop = true;
+    source.play();
+    h->frames(3);
+    clip.reset();
+    EXPECT_FALSE(source.audible());
+    h->frames(100);
+    EXPECT_TRUE(source.is_playing());
+}
+
+TEST_F(Audio_device, MasterVolumeIsTheListenerGain) {
+    audio().volume = 0.25f;
+    h->frames(1);
+    ALfloat gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 0.25f);
+    audio().volume = 3.0f;
+    h->frames(1);
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 1.0f);
+}
+
+TEST_F(Audio_device, ClosingTheDeviceMidPlayGoesSilent) {
+    Audio_source& source = make_source();
+    audio().add_clip(Audio_clip("kept", std::vector<float>(4410, 0.2f)));
+    source.play();
+    h->frames(5);
+    audio().close_device();
+    EXPECT_FALSE(audio().has_device());
+    EXPECT_FALSE(source.audible());
+    EXPECT_EQ(frames_until_stopped(source), 25);
+
+    // A new device takes the clips up again at their next play.
+    ASSERT_TRUE(audio().open_device("No Output"));
+    source.clip = audio().find_clip("kept");
+    source.play();
+    EXPECT_TRUE(source.audible());
+    source.clip = clip.get();
+    source.play();
+    EXPECT_TRUE(source.audible());
+}
+
+}  // namespace
