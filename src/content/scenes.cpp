@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/sounds.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
 
 platform::Game_setup game_setup() {
@@ -8,13 +9,18 @@ platform::Game_setup game_setup() {
     setup.first_scene = "empty";
     setup.prepare = [](platform::Engine& engine, const platform::Options& options,
                        std::string& error) {
-        make_sounds(engine.audio());
+        // Every picture is checked here, so a broken one stops start-up, not a match.
+        if (!engine.renderer().atlas().load(platform::assets_dir() + "/sprites.toml", error)) return false;
         if (!engine.ui().load_font(platform::Ui_system::default_font_path(), error)) return false;
+        make_sounds(engine.audio());
         // Until the first frame is drawn, pointers are hit-tested at the window's size.
         engine.ui().set_screen_size(options.window_width, options.window_height);
         // Until the menu exists the game starts in an empty scene.
         engine.scenes().register_scene("empty", [](platform::Scene&) {});
         return true;
+    };
+    setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
+        engine.renderer().draw(backend);
     };
     return setup;
 }

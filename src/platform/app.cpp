@@ -47,6 +47,11 @@ App::App() = default;
 
 App::~App() {
     close();
+    // The atlas textures belong to the backend's SDL renderer, which goes first.
+    if (engine_) {
+        engine_->renderer().release_textures();
+        engine_->ui().release_textures();
+    }
 }
 
 bool App::open(const Options& options, const Game_setup& setup, std::string& error) {
@@ -86,6 +91,7 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     // Outputs last, so bad input above leaves nothing written.
     if (!options.events_file.empty() && !engine_->events().open(options.events_file, error))
         return false;
+    engine_->renderer().set_target_size(backend_->width(), backend_->height());
     engine_->scenes().load_scene_now(first);
     return true;
 }
@@ -132,14 +138,12 @@ bool App::run_frame() {
         close();
         return false;
     }
+    engine_->renderer().set_target_size(backend_->width(), backend_->height());
     engine_->frame(backend_->frame_seconds());
-    if (setup_.draw) {
+    if (setup_.draw)
         setup_.draw(*engine_, *backend_);
-    } else {
-        SDL_Renderer* renderer = backend_->renderer();
-        SDL_SetRenderDrawColor(renderer, 0x1d, 0x1b, 0x2e, 0xff);
-        SDL_RenderClear(renderer);
-    }
+    else
+        engine_->renderer().draw(*backend_);
     for (const Screenshot_request& shot : options_.screenshots) {
         std::string error;
         if (shot.frame == Time::frame_count && !backend_->save_png(shot.file, error) &&

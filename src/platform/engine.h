@@ -8,6 +8,7 @@
 #include "platform/audio_system.h"
 #include "platform/events_writer.h"
 #include "platform/physics.h"
+#include "platform/renderer.h"
 #include "platform/scene_manager.h"
 #include "platform/ui_system.h"
 
@@ -26,7 +27,7 @@ struct Engine_config {
 };
 
 /// The running world: scenes and every engine subsystem. One exists at a time; game code
-/// reaches it through Engine::get(). Nothing here draws; the backends do.
+/// reaches it through Engine::get(). Its renderer draws onto the backend's target.
 class Engine final {
 public:
     explicit Engine(Engine_config config);
@@ -56,6 +57,8 @@ public:
     Physics& physics() { return physics_; }
     /// The UI layer: canvases, font, pointer events and the overlay drawn after the world.
     Ui_system& ui() { return ui_; }
+    /// Draws the world; owns the sprite atlas.
+    Renderer& renderer() { return renderer_; }
 
     /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
     /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
@@ -83,6 +86,7 @@ private:
     Audio_system audio_;  // before scenes_: sources stop while it still exists
     Physics physics_;  // before scenes_: colliders leave it when the scenes go
     Ui_system ui_;  // before scenes_: canvases and handlers leave it as their scenes go
+    Renderer renderer_;  // before scenes_: drawables leave it when the scenes go
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;

@@ -3,8 +3,10 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -22,6 +24,18 @@ struct Sprite {
     glm::vec2 world_size{1.0f, 1.0f};
     /// Insets for sliced drawing, as fractions of the picture (left, bottom, right, top).
     float border_left = 0.0f, border_bottom = 0.0f, border_right = 0.0f, border_top = 0.0f;
+
+    /// Size of the whole atlas page in texels; 0 until rasterised.
+    int page_width = 0, page_height = 0;
+    /// The page's pixels kept on the CPU (RGBA32), for sampling; null until rasterised.
+    const SDL_Surface* pixels = nullptr;
+
+    /// Texture coordinate on the page of the picture point uv (fractions, u right, v up
+    /// from the bottom-left of the picture), as SDL_RenderGeometry takes it.
+    glm::vec2 page_uv(glm::vec2 uv) const;
+    /// Colour (RGBA, 0..1, not premultiplied) at picture point uv, bilinear, clamped to
+    /// the picture. Transparent black before the atlas is rasterised.
+    glm::vec4 sample(glm::vec2 uv) const;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui_system.h"
 
+#include "platform/assets.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ Font* Ui_system::font() const {
 }
 
 std::string Ui_system::default_font_path() {
-    return std::string(SPOOKBALL_SOURCE_ASSETS) + "/fonts/Comfortaa-Bold.ttf";
+    return assets_dir() + "/fonts/Comfortaa-Bold.ttf";
 }
 
 void Ui_system::set_screen_size(int width, int height) {

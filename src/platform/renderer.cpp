@@ -1,0 +1,130 @@
+#include "platform/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/camera.h"
+#include "platform/drawable.h"
+#include "platform/render_context.h"
+#include "platform/sprite_mask.h"
+#include "platform/transform.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+void erase_one(std::vector<T*>& list, T* item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+bool draws_before(const Drawable* a, const Drawable* b) {
+    if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;
+    if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
+    return a->creation_index() < b->creation_index();
+}
+
+}  // namespace
+
+Renderer::Renderer() : context_(std::make_unique<Render_context>()) {
+    drawables_.reserve(256);
+    cameras_.reserve(4);
+    masks_.reserve(16);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::release_textures() {
+    atlas_.release_textures();
+}
+
+void Renderer::set_target_size(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (width == target_width_ && height == target_height_) return;
+    target_width_ = width;
+    target_height_ = height;
+    // By index: a camera's set-up may enable or disable cameras.
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        cameras_[i]->set_target_size(width, height);
+}
+
+Camera* Renderer::main_camera() const {
+    Camera* best = nullptr;
+    for (Camera* camera : cameras_)
+        if (!best || camera->creation_index() < best->creation_index()) best = camera;
+    return best;
+}
+
+void Renderer::draw(Backend& backend) {
+    draw(backend.renderer(), backend.width(), backend.height());
+}
+
+void Renderer::draw(SDL_Renderer* target, int width, int height) {
+    set_target_size(width, height);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    Camera* camera = main_camera();
+    const glm::vec4 clear = camera ? camera->background_color
+                                   : glm::vec4(0x1d / 255.0f, 0x1b / 255.0f, 0x2e / 255.0f, 1.0f);
+    const SDL_Color c = Render_context::to_sdl_color(clear);
+    SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(target);
+    last_draw_calls_ = 0;
+
+    if (camera) {
+        const float ppu = camera->pixels_per_unit();
+        if (atlas_.needs_rasterise(target, ppu)) {
+            std::string error;
+            if (!atlas_.rasterise(target, ppu, error) && !atlas_error_reported_) {
+                std::fprintf(stderr, "spookball: %s\n", error.c_str());
+                atlas_error_reported_ = true;
+            }
+        }
+        std::sort(drawables_.begin(), drawables_.end(), draws_before);
+        const glm::vec3 center = camera->transform().position();
+        context_->begin(target, width, height, {center.x, center.y}, ppu, &masks_);
+        for (Drawable* drawable : drawables_)
+            drawable->draw(*context_);
+        context_->flush();
+        last_draw_calls_ = context_->draw_calls();
+        context_->begin(nullptr, width, height, {0.0f, 0.0f}, 1.0f, nullptr);
+    }
+
+    for (Overlay_entry& overlay : overlays_)
+        overlay.draw(target, width, height);
+}
+
+int Renderer::add_overlay(Overlay overlay) {
+    overlays_.push_back({next_overlay_id_, std::move(overlay)});
+    return next_overlay_id_++;
+}
+
+void Renderer::remove_overlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                   [id](const Overlay_entry& e) { return e.id == id; }),
+                    overlays_.end());
+}
+
+void Renderer::add_drawable(Drawable& drawable) {
+    drawables_.push_back(&drawable);
+}
+void Renderer::remove_drawable(Drawable& drawable) {
+    erase_one(drawables_, &drawable);
+}
+void Renderer::add_camera(Camera& camera) {
+    cameras_.push_back(&camera);
+}
+void Renderer::remove_camera(Camera& camera) {
+    erase_one(cameras_, &camera);
+}
+void Renderer::add_mask(Sprite_mask& mask) {
+    masks_.push_back(&mask);
+}
+void Renderer::remove_mask(Sprite_mask& mask) {
+    erase_one(masks_, &mask);
+}
+
+}  // namespace platform

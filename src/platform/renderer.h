@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sprite_atlas.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+
+class Backend;
+class Camera;
+class Drawable;
+class Render_context;
+class Sprite_mask;
+
+/// Draws the world: owned by the Engine, called once per frame after the logic. Holds the
+/// sprite atlas, the live drawables, cameras and masks, and the overlay drawers (the UI).
+class Renderer final {
+public:
+    /// Draws over the world in target pixels (SDL's y-down), e.g. the UI canvas.
+    using Overlay = std::function<void(SDL_Renderer* target, int width, int height)>;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    Sprite_atlas& atlas() { return atlas_; }
+    const Sprite_atlas& atlas() const { return atlas_; }
+
+    /// The drawing target's size in pixels (540 × 960 until told). Every camera takes it,
+    /// and a camera's set-up runs again when it changes. Call before the frame's logic.
+    void set_target_size(int width, int height);
+    int target_width() const { return target_width_; }
+    int target_height() const { return target_height_; }
+
+    /// Draws one frame onto the backend's target (see the other overload).
+    void draw(Backend& backend);
+    /// Clears to the main camera's background, rasterises the atlas when the density changed,
+    /// draws every live drawable back to front (sorting layer, then order, then creation),
+    /// then calls the overlays in the order they were added. Without a camera only the clear
+    /// (night colour) and the overlays happen. Allocates nothing once warm.
+    void draw(SDL_Renderer* target, int width, int height);
+
+    /// Adds an overlay drawer; returns an id for remove_overlay.
+    int add_overlay(Overlay overlay);
+    /// Removes an overlay; unknown ids are ignored. Not from inside an overlay.
+    void remove_overlay(int id);
+
+    /// The live camera made first, or nullptr.
+    Camera* main_camera() const;
+    const std::vector<Sprite_mask*>& masks() const { return masks_; }
+    std::size_t drawable_count() const { return drawables_.size(); }
+    /// SDL_RenderGeometry calls of the last draw.
+    int last_draw_calls() const { return last_draw_calls_; }
+
+    /// Frees the atlas textures. Call before the SDL renderer they were made on goes away.
+    void release_textures();
+
+private:
+    friend class Drawable;
+    friend class Camera;
+    friend class Sprite_mask;
+    void add_drawable(Drawable& drawable);
+    void remove_drawable(Drawable& drawable);
+    void add_camera(Camera& camera);
+    void remove_camera(Camera& camera);
+    void add_mask(Sprite_mask& mask);
+    void remove_mask(Sprite_mask& mask);
+
+    struct Overlay_entry {
+        int id;
+        Overlay draw;
+    };
+
+    Sprite_atlas atlas_;
+    std::unique_ptr<Render_context> context_;
+    std::vector<Drawable*> drawables_;
+    std::vector<Camera*> cameras_;
+    std::vector<Sprite_mask*> masks_;
+    std::vector<Overlay_entry> overlays_;
+    int next_overlay_id_ = 1;
+    int target_width_ = 540;
+    int target_height_ = 960;
+    int last_draw_calls_ = 0;
+    bool atlas_error_reported_ = false;
+};
+
+}  // namespace platform

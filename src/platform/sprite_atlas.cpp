@@ -1,0 +1,402 @@
+#include "platform/sprite_atlas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+constexpr int probe_box = 128;      // pixels a picture is test-rasterised into at load
+constexpr int padding = 2;          // texels around each picture, filled with its edge
+constexpr int largest_page = 4096;  // even where the renderer allows more
+constexpr float density_slack = 0.01f;
+
+/// A picture rasterised into a box of width × height (aspect kept); null on failure.
+SDL_Surface* rasterise_svg(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return converted;
+}
+
+/// Whether the text has an <svg> element that gives its size (a viewBox, or a width and a
+/// height). SDL_image fails without one, and leaks a little on that path, so such text is
+/// turned away here before it gets there.
+bool svg_has_size(const std::string& svg) {
+    const std::size_t open = svg.find("<svg");
+    if (open == std::string::npos) return false;
+    const std::size_t close = svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string_view tag = std::string_view(svg).substr(open, close - open);
+    auto has = [tag](const char* attribute) {
+        for (std::size_t at = tag.find(attribute); at != std::string_view::npos;
+             at = tag.find(attribute, at + 1)) {
+            // A whole attribute name: space before, "=" after (spaces allowed).
+            const char before = tag[at - 1];
+            std::size_t after = at + std::char_traits<char>::length(attribute);
+            while (after < tag.size() && (tag[after] == ' ' || tag[after] == '\t'))
+                ++after;
+            if ((before == ' ' || before == '\t' || before == '\n' || before == '\r') &&
+                after < tag.size() && tag[after] == '=')
+                return true;
+        }
+        return false;
+    };
+    return has("viewBox") || (has("width") && has("height"));
+}
+
+bool has_visible_pixel(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 0) return true;
+    }
+    return false;
+}
+
+/// Reads numbers of an array node; false unless it is an array of exactly count numbers.
+bool read_numbers(const toml::node* node, std::size_t count, float* out) {
+    const toml::array* array = node ? node->as_array() : nullptr;
+    if (!array || array->size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<double> value = (*array)[i].value<double>();
+        if (!value || !std::isfinite(*value)) return false;
+        out[i] = static_cast<float>(*value);
+    }
+    return true;
+}
+
+std::string format_number(float value) {
+    std::ostringstream text;
+    text.precision(3);
+    text << value;
+    return text.str();
+}
+
+}  // namespace
+
+Sprite_atlas::Sprite_atlas() = default;
+
+Sprite_atlas::~Sprite_atlas() {
+    free_pages(pages_);
+}
+
+void Sprite_atlas::free_pages(std::vector<Page>& pages) {
+    for (Page& page : pages) {
+        if (page.texture) SDL_DestroyTexture(page.texture);
+        if (page.pixels) SDL_FreeSurface(page.pixels);
+    }
+    pages.clear();
+}
+
+void Sprite_atlas::release_textures() {
+    for (Page& page : pages_) {
+        if (page.texture) SDL_DestroyTexture(page.texture);
+        page.texture = nullptr;
+    }
+    for (Entry& entry : entries_)
+        entry.sprite->texture = nullptr;
+    target_ = nullptr;
+}
+
+const Sprite* Sprite_atlas::find(std::string_view name) const {
+    const auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : it->second;
+}
+
+int Sprite_atlas::page_width(int page) const {
+    return page >= 0 && page < page_count() && pages_[static_cast<std::size_t>(page)].pixels
+               ? pages_[static_cast<std::size_t>(page)].pixels->w
+               : 0;
+}
+
+int Sprite_atlas::page_height(int page) const {
+    return page >= 0 && page < page_count() && pages_[static_cast<std::size_t>(page)].pixels
+               ? pages_[static_cast<std::size_t>(page)].pixels->h
+               : 0;
+}
+
+bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
+    free_pages(pages_);
+    entries_.clear();
+    by_name_.clear();
+    target_ = nullptr;
+    pixels_per_unit_ = 0.0f;
+
+    namespace fs = std::filesystem;
+    std::error_code code;
+    if (!fs::is_regular_file(list_path, code)) {
+        error = "cannot read sprite list " + list_path + ": no such file";
+        return false;
+    }
+    toml::table table;
+    try {
+        table = toml::parse_file(list_path);
+    } catch (const toml::parse_error& e) {
+        error = list_path + ":" + std::to_string(e.source().begin.line) + ": " +
+                std::string(e.description());
+        return false;
+    }
+    const fs::path picture_dir = fs::path(list_path).parent_path() / "sprites";
+
+    std::vector<Entry> entries;
+    for (const auto& [key, node] : table) {
+        const std::string name(key.str());
+        const std::string where = list_path + ": sprite '" + name + "': ";
+        auto fail = [&](const char* field, const std::string& reason) {
+            error = where + "key '" + field + "': " + reason;
+            return false;
+        };
+        const toml::table* entry = node.as_table();
+        if (!entry) {
+            error = where + "expected a table [" + name + "] with file and size";
+            return false;
+        }
+        for (const auto& [field, value] : *entry) {
+            const std::string_view f = field.str();
+            if (f != "file" && f != "size" && f != "pivot" && f != "border")
+                return fail(std::string(f).c_str(),
+                            "unknown key (expected file, size, pivot, border)");
+        }
+
+        auto sprite = std::make_unique<Sprite>();
+        sprite->name = name;
+
+        const std::optional<std::string> file = (*entry)["file"].value<std::string>();
+        if (!file) {
+            return fail("file", (*entry)["file"] ? "expected a string naming an SVG picture"
+                                                 : "missing (the SVG picture to draw)");
+        }
+        const fs::path picture = picture_dir / *file;
+        std::ifstream in(picture, std::ios::binary);
+        if (file->empty() || !fs::is_regular_file(picture, code) || !in) {
+            return fail("file", "cannot read " + picture.string() + ": no such file");
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+
+        float size[2];
+        if (!(*entry)["size"]) return fail("size", "missing (world width and height)");
+        if (!read_numbers((*entry)["size"].node(), 2, size) || size[0] <= 0.0f || size[1] <= 0.0f)
+            return fail("size", "expected two positive numbers [width, height]");
+        sprite->world_size = {size[0], size[1]};
+
+        if ((*entry)["pivot"]) {
+            float pivot[2];
+            if (!read_numbers((*entry)["pivot"].node(), 2, pivot))
+                return fail("pivot", "expected two numbers [x, y] (fractions of the picture)");
+            sprite->pivot = {pivot[0], pivot[1]};
+        }
+        if ((*entry)["border"]) {
+            float border[4];
+            if (!read_numbers((*entry)["border"].node(), 4, border) ||
+                std::any_of(border, border + 4, [](float b) { return b < 0.0f; }))
+                return fail("border", "expected four numbers >= 0 [left, bottom, right, top]");
+            if (border[0] + border[2] > size[0] || border[1] + border[3] > size[1])
+                return fail("border", "insets larger than the sprite's size");
+            sprite->border_left = border[0] / size[0];
+            sprite->border_bottom = border[1] / size[1];
+            sprite->border_right = border[2] / size[0];
+            sprite->border_top = border[3] / size[1];
+        }
+
+        if (!svg_has_size(text.str())) {
+            return fail("file", picture.string() +
+                                    " is not a readable SVG picture (no <svg> element with a "
+                                    "viewBox, or a width and a height)");
+        }
+        // Rasterise once, small, so a broken picture stops start-up here and not mid-game.
+        SDL_Surface* probe = rasterise_svg(text.str(), probe_box, probe_box);
+        if (!probe) {
+            return fail("file", picture.string() + " is not a readable SVG picture (" +
+                                    IMG_GetError() + ")");
+        }
+        const bool visible = has_visible_pixel(probe);
+        const float picture_aspect = static_cast<float>(probe->w) / static_cast<float>(probe->h);
+        const float step = 1.0f / static_cast<float>(std::min(probe->w, probe->h));
+        SDL_FreeSurface(probe);
+        if (!visible) {
+            return fail("file", picture.string() + " draws nothing (no shape in it could be read)");
+        }
+        const float size_aspect = size[0] / size[1];
+        if (std::fabs(picture_aspect / size_aspect - 1.0f) > 0.02f + 2.0f * step) {
+            return fail("size", "[" + format_number(size[0]) + ", " + format_number(size[1]) +
+                                    "] has width / height " + format_number(size_aspect) + " but " +
+                                    *file + " has " + format_number(picture_aspect));
+        }
+        entries.push_back(Entry{std::move(sprite), picture.string(), text.str()});
+    }
+    if (entries.empty()) {
+        error = list_path + ": lists no sprites";
+        return false;
+    }
+    entries_ = std::move(entries);
+    for (Entry& entry : entries_)
+        by_name_.emplace(entry.sprite->name, entry.sprite.get());
+    return true;
+}
+
+bool Sprite_atlas::needs_rasterise(SDL_Renderer* target, float pixels_per_unit) const {
+    if (!loaded()) return false;
+    if (pages_.empty() || target != target_ || pixels_per_unit_ <= 0.0f) return true;
+    for (const Page& page : pages_)
+        if (!page.texture) return true;
+    return std::fabs(pixels_per_unit / pixels_per_unit_ - 1.0f) > density_slack;
+}
+
+bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::string& error) {
+    if (!loaded()) {
+        error = "no sprite list loaded";
+        return false;
+    }
+    if (!target || !(pixels_per_unit > 0.0f) || !std::isfinite(pixels_per_unit)) {
+        error = "cannot rasterise sprites without a target and a positive density";
+        return false;
+    }
+    SDL_RendererInfo info;
+    int max_page = std::max(64, max_page_size);
+    if (SDL_GetRendererInfo(target, &info) == 0) {
+        if (info.max_texture_width > 0) max_page = std::min(max_page, info.max_texture_width);
+        if (info.max_texture_height > 0) max_page = std::min(max_page, info.max_texture_height);
+    }
+
+    // Rasterise every picture at this density; oversized ones are fitted to one page.
+    std::vector<SDL_Surface*> pictures(entries_.size(), nullptr);
+    auto free_pictures = [&pictures] {
+        for (SDL_Surface* s : pictures)
+            if (s) SDL_FreeSurface(s);
+    };
+    const float limit = static_cast<float>(max_page - 2 * padding);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Sprite& sprite = *entries_[i].sprite;
+        float w = std::max(1.0f, sprite.world_size.x * pixels_per_unit);
+        float h = std::max(1.0f, sprite.world_size.y * pixels_per_unit);
+        const float fit = std::min({1.0f, limit / w, limit / h});
+        w *= fit;
+        h *= fit;
+        pictures[i] = rasterise_svg(entries_[i].svg, std::max(1, static_cast<int>(std::lround(w))),
+                                    std::max(1, static_cast<int>(std::lround(h))));
+        if (!pictures[i]) {
+            error = "cannot rasterise " + entries_[i].file + ": " + IMG_GetError();
+            free_pictures();
+            return false;
+        }
+    }
+
+    // Shelf packing, tallest first, into square pages no larger than needed.
+    std::vector<std::size_t> order(entries_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return pictures[a]->h > pictures[b]->h; });
+    long area = 0;
+    for (SDL_Surface* s : pictures)
+        area += static_cast<long>(s->w + 2 * padding) * (s->h + 2 * padding);
+    int side = 256;
+    while (side < max_page && static_cast<long>(side) * side < area + area / 4)
+        side *= 2;
+    side = std::min(side, max_page);
+
+    struct Place {
+        int page, x, y;
+    };
+    std::vector<Place> places(entries_.size());
+    std::vector<int> page_heights;
+    int page = 0, x = 0, y = 0, shelf = 0;
+    page_heights.push_back(0);
+    for (std::size_t i : order) {
+        const int w = pictures[i]->w + 2 * padding;
+        const int h = pictures[i]->h + 2 * padding;
+        if (x + w > side) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        if (y + h > side) {
+            ++page;
+            page_heights.push_back(0);
+            x = y = shelf = 0;
+        }
+        places[i] = {page, x, y};
+        x += w;
+        shelf = std::max(shelf, h);
+        page_heights.back() = std::max(page_heights.back(), y + h);
+    }
+
+    std::vector<Page> pages(page_heights.size());
+    bool ok = true;
+    for (std::size_t p = 0; p < pages.size() && ok; ++p) {
+        pages[p].pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, side, page_heights[p], 32, SDL_PIXELFORMAT_RGBA32);
+        if (!pages[p].pixels) {
+            error = std::string("cannot make an atlas page: ") + SDL_GetError();
+            ok = false;
+            break;
+        }
+        SDL_FillRect(pages[p].pixels, nullptr, 0);
+    }
+    for (std::size_t i = 0; i < entries_.size() && ok; ++i) {
+        // Copy the picture with its edge texels repeated into the padding, so filtering
+        // at a sprite's edge never picks up a neighbour.
+        const SDL_Surface* src = pictures[i];
+        SDL_Surface* dst = pages[static_cast<std::size_t>(places[i].page)].pixels;
+        for (int dy = -padding; dy < src->h + padding; ++dy) {
+            const int sy = std::clamp(dy, 0, src->h - 1);
+            const auto* src_row = static_cast<const Uint32*>(src->pixels) + sy * (src->pitch / 4);
+            auto* dst_row = static_cast<Uint32*>(dst->pixels) +
+                            (places[i].y + padding + dy) * (dst->pitch / 4) + places[i].x + padding;
+            for (int dx = -padding; dx < src->w + padding; ++dx)
+                dst_row[dx] = src_row[std::clamp(dx, 0, src->w - 1)];
+        }
+    }
+    for (std::size_t p = 0; p < pages.size() && ok; ++p) {
+        pages[p].texture = SDL_CreateTextureFromSurface(target, pages[p].pixels);
+        if (!pages[p].texture) {
+            error = std::string("cannot make an atlas texture: ") + SDL_GetError();
+            ok = false;
+            break;
+        }
+        SDL_SetTextureBlendMode(pages[p].texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(pages[p].texture, SDL_ScaleModeLinear);
+    }
+    if (!ok) {
+        free_pictures();
+        free_pages(pages);
+        return false;
+    }
+
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Sprite& sprite = *entries_[i].sprite;
+        const Page& home = pages[static_cast<std::size_t>(places[i].page)];
+        sprite.texture = home.texture;
+        sprite.pixels = home.pixels;
+        sprite.page_width = home.pixels->w;
+        sprite.page_height = home.pixels->h;
+        sprite.x = places[i].x + padding;
+        sprite.y = places[i].y + padding;
+        sprite.width = pictures[i]->w;
+        sprite.height = pictures[i]->h;
+    }
+    free_pictures();
+    free_pages(pages_);
+    pages_ = std::move(pages);
+    target_ = target;
+    pixels_per_unit_ = pixels_per_unit;
+    ++rasterise_count_;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sprite.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+
+/// Every sprite of the game, rasterised from SVG pictures into a few atlas textures.
+///
+/// The sprite list (a TOML file) has one table per sprite:
+///     [ball]
+///     file = "ball.svg"         # picture in the "sprites" folder beside the list
+///     size = [0.5, 0.5]         # world size (width, height); must match the picture's aspect
+///     pivot = [0.5, 0.5]        # optional, fraction from the bottom-left; centre by default
+///     border = [l, b, r, t]     # optional insets for sliced drawing, in world units
+/// The pictures are rasterised at the screen's pixels per world unit, so they are crisp at
+/// any window size, and again whenever that density changes.
+class Sprite_atlas final {
+public:
+    Sprite_atlas();
+    ~Sprite_atlas();
+    Sprite_atlas(const Sprite_atlas&) = delete;
+    Sprite_atlas& operator=(const Sprite_atlas&) = delete;
+
+    /// Reads the sprite list and checks every entry and picture. On the first problem returns
+    /// false with "list: sprite 'name': key 'key': reason" and leaves the atlas empty.
+    /// Replaces what was loaded before (earlier Sprite pointers die with it).
+    bool load(const std::string& list_path, std::string& error);
+    bool loaded() const { return !entries_.empty(); }
+
+    /// The sprite of that name, or nullptr. A sprite keeps its address until the next load;
+    /// rasterising only updates its region and texture.
+    const Sprite* find(std::string_view name) const;
+    std::size_t size() const { return entries_.size(); }
+
+    /// True when rasterise is due: never done, a different target, or a density more than
+    /// 1 % away from the one rasterised at.
+    bool needs_rasterise(SDL_Renderer* target, float pixels_per_unit) const;
+    /// Rasterises every picture at pixels_per_unit and packs them into atlas textures made
+    /// on target. Allocates; call at start-up and on density changes only. On failure
+    /// returns false with a reason and keeps the previous textures.
+    bool rasterise(SDL_Renderer* target, float pixels_per_unit, std::string& error);
+
+    /// Largest side of an atlas page in texels; the renderer's own limit applies too.
+    int max_page_size = 4096;
+
+    /// Density of the current textures (0 before the first rasterise).
+    float pixels_per_unit() const { return pixels_per_unit_; }
+    int page_count() const { return static_cast<int>(pages_.size()); }
+    /// Size of one page in texels.
+    int page_width(int page) const;
+    int page_height(int page) const;
+    /// Number of successful rasterisations so far.
+    int rasterise_count() const { return rasterise_count_; }
+
+    /// Frees the textures (keeps the list). Call before the SDL renderer they were made on
+    /// is destroyed; the next rasterise makes them again.
+    void release_textures();
+
+private:
+    struct Entry {
+        std::unique_ptr<Sprite> sprite;
+        std::string file;  // path of the picture
+        std::string svg;   // its text, kept for rasterising again
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
+    };
+
+    void free_pages(std::vector<Page>& pages);
+
+    std::vector<Entry> entries_;
+    std::map<std::string, Sprite*, std::less<>> by_name_;
+    std::vector<Page> pages_;
+    SDL_Renderer* target_ = nullptr;
+    float pixels_per_unit_ = 0.0f;
+    int rasterise_count_ = 0;
+};
+
+}  // namespace platform

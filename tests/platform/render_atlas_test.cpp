@@ -1,0 +1,210 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "platform/sprite_renderer.h"
+#include "platform/sprite_atlas.h"
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+class Render_atlas : public Render_fixture {};
+
+TEST_F(Render_atlas, ShippedSpritesLoadAndRasterise) {
+    std::string error;
+    ASSERT_TRUE(atlas().load(std::string(SPOOKBALL_SOURCE_ASSETS) + "/sprites.toml", error))
+        << error;
+    for (const char* name :
+         {"floor_tile", "wall_block", "ball", "ball_shadow", "ghost_front", "ring_particle", "star",
+          "floor_hole", "ui_button", "ui_panel", "trail", "trail_fade"})
+        EXPECT_NE(atlas().find(name), nullptr) << name;
+    draw();
+    ASSERT_EQ(atlas().rasterise_count(), 1);
+    const platform::Sprite* ball = atlas().find("ball");
+    EXPECT_NE(ball->texture, nullptr);
+    EXPECT_EQ(ball->width, 10) << "0.5 units at 20 pixels per unit";
+    const platform::Sprite* panel = atlas().find("ui_panel");
+    EXPECT_GT(panel->border_left, 0.0f);
+}
+
+TEST_F(Render_atlas, RasterisesAgainWhenTheDensityChanges) {
+    write("sprites/white.svg", solid_svg("#ffffff"));
+    load("[white]\nfile = 'white.svg'\nsize = [1, 1]\n");
+    const platform::Sprite* square = sprite("white");
+    EXPECT_EQ(square->texture, nullptr) << "nothing is rasterised before the first draw";
+    auto& r = harness->scene->create("square").add<platform::Sprite_renderer>();
+    r.sprite = square;
+
+    draw();
+    EXPECT_EQ(atlas().rasterise_count(), 1);
+    EXPECT_EQ(square->width, 20);
+    draw();
+    EXPECT_EQ(atlas().rasterise_count(), 1) << "same density, same textures";
+
+    camera->orthographic_size = 5.02f;  // less than 1 % off
+    draw();
+    EXPECT_EQ(atlas().rasterise_count(), 1);
+
+    open_target(400, 400);  // a window twice as large
+    draw();
+    EXPECT_EQ(atlas().rasterise_count(), 2);
+    EXPECT_FLOAT_EQ(atlas().pixels_per_unit(), camera->pixels_per_unit());
+    EXPECT_EQ(square->width, 40);
+    EXPECT_EQ(square->height, 40);
+    EXPECT_TRUE(near_color(at({0.45f, 0.45f}), white));
+    EXPECT_TRUE(near_color(at({0.55f, 0.0f}), black));
+
+    camera->orthographic_size = 2.5f;  // zoomed in
+    draw();
+    EXPECT_EQ(atlas().rasterise_count(), 3);
+    EXPECT_EQ(square->width, 80);
+}
+
+TEST_F(Render_atlas, PacksManySpritesWithoutOverlap) {
+    // Twenty sprites of different sizes and colours; each must still show its own colour.
+    std::string list;
+    std::vector<glm::vec3> colors;
+    for (int i = 0; i < 20; ++i) {
+        char color[16];
+        const int r = (i * 37) % 256, g = (i * 91) % 256, b = 255 - (i * 53) % 256;
+        std::snprintf(color, sizeof color, "#%02x%02x%02x", r, g, b);
+        colors.push_back(glm::vec3(r, g, b) / 255.0f);
+        const std::string name = "s" + std::to_string(i);
+        write("sprites/" + name + ".svg", solid_svg(color));
+        const float size = 0.3f + 0.17f * static_cast<float>(i % 7);
+        list += "[" + name + "]\nfile = '" + name + ".svg'\nsize = [" + std::to_string(size) +
+                ", " + std::to_string(size) + "]\n";
+    }
+    load(list);
+    draw();
+    std::set<std::tuple<SDL_Texture*, int, int>> corners;
+    for (int i = 0; i < 20; ++i) {
+        const platform::Sprite* s = sprite(("s" + std::to_string(i)).c_str());
+        corners.insert({s->texture, s->x, s->y});
+        for (glm::vec2 uv :
+             {glm::vec2(0.5f, 0.5f), glm::vec2(0.02f, 0.02f), glm::vec2(0.98f, 0.98f)}) {
+            const glm::vec4 c = s->sample(uv);
+            EXPECT_NEAR(c.x, colors[static_cast<std::size_t>(i)].x, 0.02f) << s->name;
+            EXPECT_NEAR(c.y, colors[static_cast<std::size_t>(i)].y, 0.02f) << s->name;
+            EXPECT_NEAR(c.z, colors[static_cast<std::size_t>(i)].z, 0.02f) << s->name;
+            EXPECT_NEAR(c.w, 1.0f, 0.02f) << s->name;
+        }
+    }
+    EXPECT_EQ(corners.size(), 20u);
+}
+
+TEST_F(Render_atlas, OverflowGoesToMorePages) {
+    write("sprites/red.svg", solid_svg("#ff0000"));
+    write("sprites/blue.svg", solid_svg("#0000ff"));
+    write("sprites/green.svg", solid_svg("#00ff00"));
+    load(
+        "[red]\nfile = 'red.svg'\nsize = [5, 5]\n"
+        "[blue]\nfile = 'blue.svg'\nsize = [5, 5]\n"
+        "[green]\nfile = 'green.svg'\nsize = [20, 20]\n");
+    atlas().max_page_size = 256;
+    draw();  // 100 texels square at 20 per unit: four fit on a page of 256
+    EXPECT_EQ(sprite("green")->width, 252) << "too large for a page: fitted into one";
+    EXPECT_EQ(atlas().page_count(), 2);
+    EXPECT_NE(sprite("green")->texture, sprite("red")->texture);
+    EXPECT_NEAR(sprite("red")->sample({0.5f, 0.5f}).x, 1.0f, 0.01f);
+    EXPECT_NEAR(sprite("blue")->sample({0.5f, 0.5f}).z, 1.0f, 0.01f);
+    EXPECT_NEAR(sprite("green")->sample({0.5f, 0.5f}).y, 1.0f, 0.01f);
+}
+
+TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
+    struct Case {
+        const char* what;
+        const char* list;
+        std::vector<std::string> expected;  // parts the message must hold
+    };
+    const std::string list = list_path();
+    const Case cases[] = {
+        {"no file key", "[ball]\nsize = [1, 1]\n", {"sprite 'ball'", "key 'file'", "missing"}},
+        {"file is not a string",
+         "[ball]\nfile = 3\nsize = [1, 1]\n",
+         {"sprite 'ball'", "key 'file'", "expected a string"}},
+        {"picture missing",
+         "[ball]\nfile = 'nope.svg'\nsize = [1, 1]\n",
+         {"sprite 'ball'", "key 'file'", "nope.svg", "no such file"}},
+        {"not an SVG",
+         "[ball]\nfile = 'garbage.svg'\nsize = [1, 1]\n",
+         {"sprite 'ball'", "key 'file'", "garbage.svg", "not a readable SVG"}},
+        {"an SVG without a size",
+         "[ball]\nfile = 'sizeless.svg'\nsize = [1, 1]\n",
+         {"sprite 'ball'", "key 'file'", "sizeless.svg", "not a readable SVG", "viewBox"}},
+        {"an SVG with nothing in it",
+         "[ball]\nfile = 'empty.svg'\nsize = [1, 1]\n",
+         {"sprite 'ball'", "key 'file'", "empty.svg", "draws nothing"}},
+        {"no size", "[ball]\nfile = 'good.svg'\n", {"sprite 'ball'", "key 'size'", "missing"}},
+        {"size of the wrong type",
+         "[ball]\nfile = 'good.svg'\nsize = 'big'\n",
+         {"sprite 'ball'", "key 'size'", "two positive numbers"}},
+        {"negative size",
+         "[ball]\nfile = 'good.svg'\nsize = [1, -1]\n",
+         {"key 'size'", "two positive numbers"}},
+        {"size with the wrong aspect",
+         "[ball]\nfile = 'good.svg'\nsize = [2, 1]\n",
+         {"sprite 'ball'", "key 'size'", "width / height 2", "good.svg has 1"}},
+        {"pivot with one number",
+         "[ball]\nfile = 'good.svg'\nsize = [1, 1]\npivot = [0.5]\n",
+         {"sprite 'ball'", "key 'pivot'", "two numbers"}},
+        {"borders wider than the sprite",
+         "[ball]\nfile = 'good.svg'\nsize = [1, 1]\nborder = [0.6, 0, 0.6, 0]\n",
+         {"sprite 'ball'", "key 'border'", "larger than the sprite"}},
+        {"a misspelt key",
+         "[ball]\nfile = 'good.svg'\nsize = [1, 1]\npviot = [0, 0]\n",
+         {"sprite 'ball'", "key 'pviot'", "unknown key"}},
+        {"not a table", "ball = 'good.svg'\n", {"sprite 'ball'", "expected a table"}},
+        {"a syntax error", "[ball]\nfile = 'good.svg\nsize = [1, 1]\n", {list + ":2:"}},
+        {"an empty list", "# nothing yet\n", {"lists no sprites"}},
+        {"the second entry is checked too",
+         "[a]\nfile = 'good.svg'\nsize = [1, 1]\n[b]\nfile = 'good.svg'\n",
+         {"sprite 'b'", "key 'size'"}},
+    };
+    write("sprites/good.svg", solid_svg("#ffffff"));
+    write("sprites/garbage.svg", "this is not a picture");
+    write("sprites/sizeless.svg",
+          "<svg xmlns='http://www.w3.org/2000/svg' width='8'><rect width='8' height='8'/></svg>");
+    write("sprites/empty.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'></svg>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("sprites.toml", c.list);
+        std::string error;
+        EXPECT_FALSE(atlas().load(list, error));
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+        EXPECT_NE(error.find(list), std::string::npos) << error;
+        for (const std::string& part : c.expected)
+            EXPECT_NE(error.find(part), std::string::npos) << "'" << part << "' in: " << error;
+        EXPECT_FALSE(atlas().loaded());
+        EXPECT_EQ(atlas().find("ball"), nullptr);
+    }
+
+    std::string error;
+    EXPECT_FALSE(atlas().load((dir / "missing.toml").string(), error));
+    EXPECT_NE(error.find("cannot read sprite list"), std::string::npos) << error;
+}
+
+TEST_F(Render_atlas, TheGameStopsWithExitCodeTwoOnABadList) {
+    write("sprites.toml", "[ball]\nfile = 'ball.svg'\nsize = [1, 1]\n");
+    const std::string command = "SPOOKBALL_ASSETS=" + dir.string() + " " + SPOOKBALL_BINARY +
+                                " --headless --frames 1 --data-dir " + (dir / "data").string() +
+                                " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(output.find("spookball: "), std::string::npos) << output;
+    EXPECT_NE(output.find("sprite 'ball': key 'file'"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace render_test
