@@ -10,7 +10,8 @@ platform::Game_setup game_setup() {
     setup.prepare = [](platform::Engine& engine, const platform::Options& options,
                        std::string& error) {
         // Every picture is checked here, so a broken one stops start-up, not a match.
-        if (!engine.renderer().atlas().load(platform::assets_dir() + "/sprites.toml", error)) return false;
+        if (!engine.renderer().atlas().load(platform::assets_dir() + "/sprites.toml", error))
+            return false;
         if (!engine.ui().load_font(platform::Ui_system::default_font_path(), error)) return false;
         make_sounds(engine.audio());
         // Until the first frame is drawn, pointers are hit-tested at the window's size.

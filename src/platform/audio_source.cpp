@@ -100,17 +100,15 @@ void Audio_source::apply_settings() {
 }
 
 void Audio_source::stop() {
-    release_voice(true);
-    state_ = State::stopped;
-    position_ = 0.0;
-    start_position_ = 0.0;
-    delay_left_ = 0.0;
-    if (Audio_system* system = Audio_system::current()) system->untrack(*this);
-    slot_ = -1;
+    end_play(true);
 }
 
 void Audio_source::finish() {
-    release_voice(false);
+    end_play(false);
+}
+
+void Audio_source::end_play(bool cut_off) {
+    release_voice(cut_off);
     state_ = State::stopped;
     position_ = 0.0;
     start_position_ = 0.0;

@@ -71,6 +71,8 @@ private:
     bool handle_end();
     /// The sound reached its end.
     void finish();
+    /// Back to stopped at position 0; cut_off silences the voice at once (else its tail plays out).
+    void end_play(bool cut_off);
     void release_voice(bool stop_now);
 
     State state_ = State::stopped;

@@ -25,7 +25,8 @@ Engine::Engine(Engine_config config) : config_(std::move(config)), audio_(!confi
     ads_ = std::make_unique<House_ads>(*this);
     scenes_.on_scene_loaded = [](const std::string& name) { event("scene").field("name", name); };
     // The UI canvas is drawn over the world.
-    renderer_.add_overlay([this](SDL_Renderer* target, int width, int height) { ui_.draw(target, width, height); });
+    renderer_.add_overlay(
+        [this](SDL_Renderer* target, int width, int height) { ui_.draw(target, width, height); });
 }
 
 Engine::~Engine() {
