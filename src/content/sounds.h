@@ -3,7 +3,8 @@
 #include "platform/audio_system.h"
 #include "platform/synth.h"
 
-/// The game's synthesised sounds, made once at start-up.
+/// The game's synthesised sounds, made once at start-up. Each recipe below is the clip of
+/// the same name (without "_recipe") that make_sounds puts in the library.
 
 /// A soft ball bounce: a short falling sine with a puff of filtered noise.
 platform::Synth::Recipe ball_thump_recipe();
@@ -12,6 +13,34 @@ platform::Synth::Recipe racket_twang_recipe();
 /// A short rising arpeggio for rewards.
 platform::Synth::Recipe reward_arpeggio_recipe();
 
-/// Renders every sound into the engine's clip library, named "ball_thump",
-/// "racket_twang" and "reward_arpeggio".
+/// A button going down: a short, low wooden tock.
+platform::Synth::Recipe button_press_recipe();
+/// A button coming up: a lighter, higher tick.
+platform::Synth::Recipe button_release_recipe();
+/// Two small bells, the second a fifth above the first (counters, dots).
+platform::Synth::Recipe pling1_recipe();
+platform::Synth::Recipe pling2_recipe();
+/// A dry clock tick for countdowns.
+platform::Synth::Recipe clock_tick_recipe();
+/// A seamless loop of quick rising blips while a bar fills.
+platform::Synth::Recipe bar_fill_loop_recipe();
+/// A chest lid: a creaking rise, a thump and a sparkle.
+platform::Synth::Recipe chest_open_recipe();
+/// A short "ta-da" of praise.
+platform::Synth::Recipe good_recipe();
+/// Bright bells for gold.
+platform::Synth::Recipe gold_bling_recipe();
+/// A rising and a falling sweep for things popping in and out.
+platform::Synth::Recipe appear_recipe();
+platform::Synth::Recipe disappear_recipe();
+/// A sad, funny descending tune with a wobbling last note.
+platform::Synth::Recipe game_over_recipe();
+/// The cheerful music track: 40 s at 144 beats per minute, a square lead over a triangle
+/// bass, a chord arpeggio and light drums; loops without a seam.
+platform::Synth::Recipe music_recipe();
+
+/// Renders every sound into the engine's clip library: "ball_thump", "racket_twang",
+/// "reward_arpeggio", "button_press", "button_release", "pling1", "pling2", "clock_tick",
+/// "bar_fill_loop", "chest_open", "good", "gold_bling", "appear", "disappear", "game_over"
+/// and "music".
 void make_sounds(platform::Audio_system& audio);

@@ -79,6 +79,10 @@ void Engine::set_ads(std::unique_ptr<Ads_service> ads) {
     if (ads) ads_ = std::move(ads);
 }
 
+void Engine::set_leaderboard(std::unique_ptr<Leaderboard_service> leaderboard) {
+    if (leaderboard) leaderboard_ = std::move(leaderboard);
+}
+
 void Engine::set_paused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

@@ -46,6 +46,9 @@ public:
     Pref_store& prefs() { return *prefs_; }
     /// The leaderboard service (Local_leaderboard).
     Leaderboard_service& leaderboard() { return *leaderboard_; }
+    /// Replaces the leaderboard service (tests, other platforms). Start-up only: callbacks
+    /// still queued by the old service do nothing once it is gone.
+    void set_leaderboard(std::unique_ptr<Leaderboard_service> leaderboard);
     /// The ads service (House_ads unless replaced).
     Ads_service& ads() { return *ads_; }
     /// Replaces the ads service (No_ads for --no-ads). Start-up only, before any listener
