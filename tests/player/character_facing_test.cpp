@@ -1,0 +1,160 @@
+#include "character_fixture.h"
+#include "effects/behind_or_in_front.h"
+
+namespace character_test {
+namespace {
+
+class Character_facing : public Character_fixture {
+protected:
+    /// Faces left, then waits out the lock, so that facing right next is a change.
+    void face_left_unlocked() {
+        chara->change_direction({-1.0f, 0.0f});
+        chara->set_direction();
+        ASSERT_TRUE(mirrored());
+        unlock();
+    }
+};
+
+TEST_F(Character_facing, DirectionPicksSideMirroringAndImagePlaces) {
+    ASSERT_EQ(chara->front_images.size(), 2u) << "both hands are collected";
+    struct Case {
+        const char* what;
+        glm::vec2 direction;
+        bool front;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"right: exactly sideways shows the front", {1.0f, 0.0f}, true, false},
+        {"up: the back, counted as left", {0.0f, 1.0f}, false, true},
+        {"down: the front, counted as left", {0.0f, -1.0f}, true, true},
+        {"left", {-1.0f, 0.0f}, true, true},
+        {"up and right", {1.0f, 1.0f}, false, false},
+        {"up and left", {-1.0f, 1.0f}, false, true},
+        {"down and right", {1.0f, -1.0f}, true, false},
+        {"89.8 degrees from up still shows the front", platform::math::direction_from_angle(0.2f),
+         true, false},
+        {"89.6 degrees from up shows the back", platform::math::direction_from_angle(0.4f), false,
+         false},
+        {"a hair right of straight up faces right", platform::math::direction_from_angle(89.9f),
+         false, false},
+        {"a hair left of straight down faces left", platform::math::direction_from_angle(-90.1f),
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlock();
+        chara->change_direction(c.direction);
+        EXPECT_EQ(chara->is_show_front(), c.front);
+        EXPECT_EQ(chara->turned_right(), !c.mirrored);
+        chara->set_direction();
+        EXPECT_EQ(shown(), c.front ? "front" : "back");
+        EXPECT_EQ(chara->sprites->show_front, c.front);
+        EXPECT_EQ(mirrored(), c.mirrored);
+        EXPECT_EQ(chara->facing_right, !c.mirrored);
+        for (Behind_or_in_front* hand : chara->front_images)
+            EXPECT_EQ(hand->behind, !c.front) << "images go behind a figure that shows its back";
+    }
+}
+
+TEST_F(Character_facing, AChangeLocksTheFacingForFourFrames) {
+    face_left_unlocked();
+    chara->change_direction({1.0f, 0.0f});
+    chara->set_direction();
+    ASSERT_FALSE(mirrored());
+
+    // Turning left one frame later waits: every frame asks again until the lock runs out.
+    int turned_at = -1;
+    for (int frame = 1; frame <= 12 && turned_at < 0; ++frame) {
+        frames(1);
+        chara->change_direction({-1.0f, 0.0f});
+        chara->set_direction();
+        if (mirrored()) turned_at = frame;
+    }
+    EXPECT_EQ(turned_at, 8) << "4 authored frames after the first change";
+}
+
+TEST_F(Character_facing, RequestsWhileLockedAreDroppedNotQueued) {
+    face_left_unlocked();
+    chara->change_direction({1.0f, 0.0f});
+    chara->set_direction();  // a change: locks
+
+    frames(2);
+    chara->change_direction({0.0f, 1.0f});  // up: back and left, while locked
+    chara->set_direction();
+    EXPECT_EQ(shown(), "front");
+    EXPECT_FALSE(mirrored()) << "mirroring is skipped too";
+
+    frames(2);
+    chara->change_direction({1.0f, 0.0f});  // back to the shown side before the lock ends
+    unlock();
+    chara->set_direction();
+    EXPECT_EQ(shown(), "front");
+    EXPECT_FALSE(mirrored());
+
+    // Nothing changed, so nothing is locked: the next change is immediate.
+    frames(1);
+    chara->change_direction({0.0f, 1.0f});
+    chara->set_direction();
+    EXPECT_EQ(shown(), "back");
+    EXPECT_TRUE(mirrored());
+}
+
+TEST_F(Character_facing, AZeroDirectionKeepsTheFacing) {
+    chara->change_direction({1.0f, 1.0f});
+    chara->change_direction({0.0f, 0.0f});
+    const glm::vec3 up = chara->rotate->up();
+    EXPECT_NEAR(up.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(up.y, std::sqrt(0.5f), 1e-5f);
+}
+
+TEST_F(Character_facing, LeanFollowsSidewaysRunningAndSpeed) {
+    struct Case {
+        const char* what;
+        glm::vec2 direction;
+        float factor;
+        float lean;
+    };
+    const Case cases[] = {
+        {"running right tilts clockwise", {1.0f, 0.0f}, 1.0f, -10.0f},
+        {"running left tilts counter-clockwise", {-1.0f, 0.0f}, 1.0f, 10.0f},
+        {"running up: upright", {0.0f, 1.0f}, 1.0f, 0.0f},
+        {"running down: upright", {0.0f, -1.0f}, 1.0f, 0.0f},
+        {"half-way between right and up: half", {1.0f, 1.0f}, 1.0f, -5.0f},
+        {"half-way between left and down: half", {-1.0f, -1.0f}, 1.0f, 5.0f},
+        {"a third of the way from right to down", platform::math::direction_from_angle(-30.0f),
+         1.0f, -20.0f / 3.0f},
+        {"speed factor scales it", {-1.0f, 0.0f}, 0.25f, 2.5f},
+        {"no speed, no tilt", {1.0f, 0.0f}, 0.0f, 0.0f},
+        {"no direction, no tilt", {0.0f, 0.0f}, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chara->lean_running(10.0f, c.factor, c.direction);
+        EXPECT_NEAR(lean(), c.lean, 1e-3f);
+    }
+    chara->lean_running(10.0f, 1.0f, {1.0f, 0.0f});
+    chara->reset_animations();
+    EXPECT_NEAR(lean(), 0.0f, 1e-5f);
+}
+
+TEST_F(Character_facing, TheHitFlashPlaysThroughFreezes) {
+    for (bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "running");
+        clock.frozen = frozen;
+        chara->renderer->color = {1.0f, 1.0f, 1.0f, 0.4f};
+        chara->blink_red();
+        EXPECT_EQ(chara->renderer->color, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f)) << "black at once";
+        // 1 authored frame dark, then 2 rising: at 60 fps, six drawn frames in all.
+        const float expected[] = {0.0f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f};
+        for (float value : expected) {
+            frames(1);
+            chara->do_update();
+            EXPECT_NEAR(chara->renderer->color.x, value, 1e-5f);
+            EXPECT_NEAR(chara->renderer->color.z, value, 1e-5f);
+            EXPECT_FLOAT_EQ(chara->renderer->color.w, 0.4f) << "alpha is kept";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace character_test
