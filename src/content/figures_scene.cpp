@@ -72,7 +72,6 @@ public:
     }
 
     void awake() override {
-        walkers.reserve(walkers.size());
         for (Walker& w : walkers) {
             Character* chara = w.chara;
             // A dash like the figures' own: jump, land at the target after 2 frames, then
@@ -88,7 +87,7 @@ public:
                                      chara->display->set_local_rotation(glm::quat(1, 0, 0, 0));
                                  });
             w.turn_timer.start(platform::Random::range(10, 40));
-            w.dash_timer.start(platform::Random::range(30, 90));
+            w.dash_timer.start(platform::Random::range(15, 30));
         }
     }
 
