@@ -50,7 +50,7 @@ public:
         const toml::node* n = node(parent, prefix, key, "an array of tables");
         if (!n) return nullptr;
         const toml::array* array = n->as_array();
-        if (!array || !array->is_array_of_tables())
+        if (!array || (!array->empty() && !array->is_array_of_tables()))
             return fail(join(prefix, key), "expected an array of tables"), nullptr;
         return array;
     }
