@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/game_object.h"
+#include "platform/material.h"
 #include "platform/sprite.h"
 #include "platform/ui_draw_context.h"
 #include "platform/ui_node.h"
@@ -19,9 +20,10 @@ void Image::set_native_size() {
 }
 
 void Image::draw(Ui_draw_context& context, const Ui_node& node) {
-    const float alpha = color.w * node.alpha;
+    const glm::vec4 base = material ? color * material->color() : color;
+    const float alpha = base.w * node.alpha;
     if (alpha <= 0.0f) return;
-    const SDL_Color tint = Ui_draw_context::to_color(color, node.alpha);
+    const SDL_Color tint = Ui_draw_context::to_color(base, node.alpha);
     Rect r = node.rect;
     const Sprite* s = active_sprite();
     int tex_w = 0, tex_h = 0;
