@@ -5,6 +5,7 @@
 #include "content/scene_basics.h"
 #include "content/sounds.h"
 #include "content/tuning.h"
+#include "content/widgets_scene.h"
 #include "match/glo.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -31,6 +32,7 @@ platform::Game_setup game_setup() {
         engine.scenes().register_scene("empty",
                                        [](platform::Scene& scene) { add_scene_basics(scene); });
         register_figures_scene(engine.scenes());
+        register_widgets_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
