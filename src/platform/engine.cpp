@@ -86,6 +86,8 @@ void Engine::set_leaderboard(std::unique_ptr<Leaderboard_service> leaderboard) {
 void Engine::set_paused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    // Sound holds still while the app is away, so it resumes where it was.
+    audio_.set_paused(paused);
     scenes_.broadcast_application_pause(paused);
 }
 
