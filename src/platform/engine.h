@@ -65,7 +65,7 @@ public:
 
     /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
     /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
-    /// frame.
+    /// frame. While the house ad's card shows, the game gets no input (House_ads::blocks_input).
     void frame(double unscaled_seconds);
     /// The app went to the background or came back: all sound pauses or resumes where it
     /// was (Audio_system::set_paused), then on_application_pause for all.
