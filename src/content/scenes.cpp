@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/sandbox_scene.h"
 #include "content/sounds.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -18,6 +19,7 @@ platform::Game_setup game_setup() {
         engine.ui().set_screen_size(options.window_width, options.window_height);
         // Until the menu exists the game starts in an empty scene.
         engine.scenes().register_scene("empty", [](platform::Scene&) {});
+        register_sandbox_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
