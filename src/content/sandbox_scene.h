@@ -9,7 +9,7 @@ class Scene_manager;
 inline constexpr const char* sandbox_scene_name = "sandbox";
 
 /// Builds the sandbox, a small scene that shows the engine at work and serves as the
-/// example for scene builders. Seen from a camera 9 units wide or more:
+/// example for scene builders. Its camera sees at least 9.5 × 16 units:
 /// - a walled box (Box_collider walls, "box_*") with a ball ("ball": Rigid_body and
 ///   Circle_collider, lossless and frictionless) that bounces around it for ever and plays
 ///   the "ball_thump" clip on its Audio_source at every bounce;
