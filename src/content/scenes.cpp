@@ -2,6 +2,7 @@
 
 #include "content/figures_scene.h"
 #include "content/music_scene.h"
+#include "content/sandbox_scene.h"
 #include "content/scene_basics.h"
 #include "content/sounds.h"
 #include "content/tuning.h"
@@ -33,6 +34,7 @@ platform::Game_setup game_setup() {
                                        [](platform::Scene& scene) { add_scene_basics(scene); });
         register_figures_scene(engine.scenes());
         register_widgets_scene(engine.scenes());
+        register_sandbox_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
