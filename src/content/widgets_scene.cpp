@@ -5,12 +5,13 @@
 #include <glm/glm.hpp>
 
 #include "audio/random_pitch.h"
+#include "content/scene_basics.h"
 #include "core/timer.h"
-#include "core/timers.h"
 #include "frontend/blink_thumb.h"
 #include "frontend/button_data.h"
 #include "frontend/button_window.h"
 #include "frontend/child_blink.h"
+#include "frontend/fader.h"
 #include "frontend/fade_in.h"
 #include "frontend/hover.h"
 #include "frontend/point_animation.h"
@@ -20,7 +21,6 @@
 #include "frontend/slide_in.h"
 #include "frontend/ui_arrow_point.h"
 #include "platform/audio_source.h"
-#include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/canvas_group.h"
 #include "platform/canvas_scaler.h"
@@ -66,6 +66,7 @@ public:
     platform::Text* click_label = nullptr;
     platform::Text* music_label = nullptr;
     platform::Text* page_label = nullptr;
+    Fader* fader = nullptr;
     /// Frames a faded picture rests before it turns around.
     Timer fade_rest{20};
 
@@ -88,7 +89,7 @@ public:
         if (close->click) window_slide->do_slide_out();
         if (left->click) turn_page(-1);
         if (right->click) turn_page(1);
-        if (leave->click) on_leave_clicked();
+        if (leave->click) on_leave_clicked(*fader);
 
         if (fade->animation.just_finished()) fade_rest.start(fade_rest.frames());
         if (fade_rest.elapsed_this_frame()) {
@@ -203,16 +204,15 @@ platform::Audio_source& sound_source(platform::Scene& scene, const char* name, c
 
 }  // namespace
 
-void on_leave_clicked() {
-    // Nothing happens while no sandbox scene is registered.
-    platform::Engine::get().scenes().load_scene("sandbox");
+void on_leave_clicked(Fader& fader) {
+    fader.new_scene_name = "sandbox";
+    fader.fade_out();
 }
 
 void build_widgets_scene(platform::Scene& scene) {
-    scene.create("clock").add<Timers>();
-    // The camera only clears the screen here; its density (one world unit = 100 reference
-    // units at every size) rasterises the UI sprites at their drawn size.
-    scene.create("camera").add<platform::Camera>().orthographic_size = 4.8f;
+    // Clock, camera, fader and settings as every screen has them; the widgets lay themselves
+    // out on a canvas of their own, 960 units tall.
+    const Scene_basics basics = add_scene_basics(scene);
 
     platform::Audio_source& press = sound_source(scene, "button_sound", "button_press", 0.7f);
     sound_source(scene, "second_sound", "button_release", 0.7f, &press.transform());
@@ -227,6 +227,7 @@ void build_widgets_scene(platform::Scene& scene) {
 
     Ui_builder ui(scene);
     auto& screen = canvas.add<Widgets_screen>();
+    screen.fader = basics.fader;
 
     // Title: pops in and floats.
     platform::Text& title =

@@ -20,5 +20,7 @@ void build_widgets_scene(platform::Scene& scene);
 /// Registers build_widgets_scene under widgets_scene_name.
 void register_widgets_scene(platform::Scene_manager& scenes);
 
-/// The "to sandbox" button was clicked: loads the sandbox scene.
-void on_leave_clicked();
+class Fader;
+
+/// The "to sandbox" button was clicked: the scene's fader fades out and loads the sandbox.
+void on_leave_clicked(Fader& fader);

@@ -44,6 +44,8 @@ Engine::Engine(Engine_config config) : config_(std::move(config)), audio_(!confi
     // The UI canvas is drawn over the world.
     renderer_.add_overlay(
         [this](SDL_Renderer* target, int width, int height) { ui_.draw(target, width, height); });
+    renderer_.set_density_source(
+        [this](int width, int height) { return ui_.pixels_per_unit(width, height); });
     // The house ad's card covers everything, the UI included.
     renderer_.add_overlay([this](SDL_Renderer* target, int width, int height) {
         if (House_ads* house = house_ads(*ads_)) house->draw(target, width, height, ui_.font());

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "content/scenes.h"
+#include "content/startup.h"
 #include "content/widgets_scene.h"
+#include "frontend/fader.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/red_button.h"
+#include "match/glo.h"
+#include "platform/options.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "progression/data.h"
 
 namespace {
 
@@ -13,12 +19,21 @@ using glm::vec2;
 /// The widgets scene on a headless engine, driven by touches at its elements' centres.
 class Widgets_scene_test : public ::testing::Test {
 protected:
+    /// The game's own start-up (records in memory), then the widgets scene once its fader
+    /// has faded in and the buttons take input.
     Widgets_scene_test() {
+        std::string error;
+        EXPECT_TRUE(game_setup().prepare(h.engine, platform::Options{}, error)) << error;
         h.engine.ui().set_screen_size(540, 960);
-        register_widgets_scene(h.engine.scenes());
         h.engine.scenes().register_scene("sandbox", [](platform::Scene&) {});
         scene = h.engine.scenes().load_scene_now(widgets_scene_name);
-        h.frames(2);  // laid out and started
+        h.frames(ticks_in_frames(Fader::load_delay_frames + Fader::fade_frames + 1));
+    }
+    ~Widgets_scene_test() override {
+        h.engine.scenes().unload_all();
+        Data::reset_for_tests();
+        Startup::done = false;
+        Glo::costume_data = {};
     }
 
     platform::Game_object& object(const char* name) const {
@@ -29,6 +44,9 @@ protected:
     const std::string& text_of(const char* name) const {
         return object(name).get<platform::Text>()->text;
     }
+
+    /// Engine frames of 1/60 s that cover this many ticks of the frame clock (1/30 s each).
+    static int ticks_in_frames(int ticks) { return ticks * 2; }
 
     /// Presses and releases in the same frame at the centre of an element.
     void tap(const char* name) {
@@ -91,8 +109,11 @@ TEST_F(Widgets_scene_test, TheArrowsTurnThePagesRoundTheEnds) {
     EXPECT_EQ(text_of("page_label"), "page 2 of 5");
 }
 
-TEST_F(Widgets_scene_test, TheLeaveButtonLoadsTheSandbox) {
+TEST_F(Widgets_scene_test, TheLeaveButtonFadesOutAndLoadsTheSandbox) {
     tap("to_sandbox");
+    EXPECT_EQ(h.engine.scenes().active_scene()->name(), widgets_scene_name)
+        << "the scene stays while the fader fades out";
+    h.frames(ticks_in_frames(Fader::fade_frames + 2));
     ASSERT_NE(h.engine.scenes().active_scene(), nullptr);
     EXPECT_EQ(h.engine.scenes().active_scene()->name(), "sandbox");
 }
