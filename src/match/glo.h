@@ -1,11 +1,69 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "core/animation_sequence.h"
+#include "core/freeze_data.h"
+#include "core/state.h"
+#include "core/state_machine.h"
+#include "core/timer.h"
+#include "platform/behaviour.h"
+#include "platform/random.h"
+#include "platform/transform.h"
 #include "progression/costume_data.h"
 
-/// The match controller. For now only its static state, which carries the menu's choices
-/// into the match and lives across scene loads.
-class Glo final {
+class Ball;
+class Balls_ui_anim;
+class Bob;
+class Button_data;
+class Button_window;
+class Chest_window_script;
+class Diffi_background_tiles;
+class Fader;
+class Ghost;
+class Hit_effect;
+class Input_script;
+class List_container;
+class Multi_sprites;
+class Pause_window;
+class Point_animation;
+class Pop;
+class Power_up;
+class Random_pitch;
+class Text_window;
+class Trail2;
+class X_pop;
+
+namespace platform {
+class Audio_source;
+class Camera;
+class Game_object;
+class Sprite_renderer;
+class Text;
+}  // namespace platform
+
+/// The match controller of the "game" scene, reachable as Glo::ins. It sets the match up
+/// when the scene is created and drives every match object from its own per-frame call in
+/// a fixed order: the match objects expose do_update operations and have no per-frame
+/// logic of their own. It runs the round flow as a four-state machine, holds the score,
+/// the ball reserve and the round, and holds the match tuning the ball, the player, the
+/// ghosts and the chef read from it.
+///
+/// Fields set by the scene builder are marked "scene"; the others are run-time state with
+/// the initial values a new match starts from. Every match is a fresh load of the scene.
+class Glo final : public platform::Behaviour {
 public:
+    // ----- Static state: carries the menu's choices into the match, lives across loads.
+
+    /// The live match controller, or null.
+    static Glo* ins;
     /// 0 easy, 1 normal, 2 hard; set by the menu before the "game" scene loads.
     static int difficulty_index;
     /// The next match is the first, guided one; cleared when a match is left.
@@ -14,4 +72,233 @@ public:
     static Costume_data costume_data;
     /// Points per round.
     static constexpr int round_score = 25;
+    /// The two fixed parts of the round banner: "Round 3\r\n6 balls".
+    static constexpr std::string_view round_string = "Round ";
+    static constexpr std::string_view balls_string = " balls";
+
+    /// Tuning of one difficulty (scene).
+    struct Difficulty {
+        /// Rounds at whose start the ball reserve shrinks by two balls; a round may repeat.
+        std::vector<int> balls_change_rounds;
+        /// Nasty-ghost probability in round 1 and from round 3 on.
+        float nasty_prob_start = 0.0f;
+        float nasty_prob_end = 0.0f;
+        /// Probability of a normal rather than an easy ghost, in round 1 and from round 3 on.
+        float blue_lazy_start = 0.0f;
+        float blue_lazy_end = 0.0f;
+        /// Most nasty ghosts alive at once.
+        int max_nasty = 0;
+        /// Spawn count below which only normal or easy ghosts come.
+        int start_lazy = 0;
+    };
+
+    /// Progress of the rewarded video on the result screen.
+    enum class video_state { nothing = 0, started = 1, watched = 2 };
+
+    // ----- Match state.
+
+    int score = 0;
+    /// Current round, 1-based.
+    int round = 1;
+    /// difficulties[difficulty_index], set at set-up.
+    Difficulty current_difficulty;
+    /// The ball reserve in half balls, and the reserve granted at each round start.
+    int half_balls = 16;
+    int max_half_balls = 16;
+    /// Half balls just lost and still blinking out in the ball display.
+    int fading_balls = 0;
+    /// Strikes: wall hits of the ball since it last met a ghost or a racket.
+    int wall_hits = 0;
+    /// The highscore of this difficulty when the match started.
+    int old_score_value = 0;
+    /// 0, or the difficulty index (1 or 2) this match unlocked.
+    int new_unlock = 0;
+    /// Tutorial progress, 0..4.
+    int tut_counter = 0;
+    /// The pause window is up.
+    bool paused = false;
+    video_state current_video_state = video_state::nothing;
+    /// Horizontal anchored position of the strike display as laid out in the scene.
+    float x_display_position = 0.0f;
+    /// Screen dots per inch; also read by the input.
+    float dpi = 96.0f;
+    /// Frame-rate display.
+    int frame_counter = 0;
+    float frame_ounter_f = 0.0f;
+    int fps = 0;
+    /// Spawn probability ramps (nasty, and normal versus easy).
+    float current_prng_prob = 0.0f;
+    float round_prng_prob = 0.0f;
+    float current_prng_blue_prob = 0.0f;
+    float round_prng_blue_prob = 0.0f;
+
+    // ----- Owned objects.
+
+    tolbek::state_machine::State_machine state_machine;
+    tolbek::state_machine::State start_state;
+    tolbek::state_machine::State start_round_state;
+    tolbek::state_machine::State play_state;
+    tolbek::state_machine::State game_over_state;
+
+    /// Stopped until play starts a spawn.
+    Timer spawn_timer;
+    /// Delay before the ball is served; read by the ball.
+    Timer ball_timer;
+    Timer kill_all_timer{15};
+    Timer start_power_up{15};
+    Timer tooltip_timer{120};
+    Timer ran_timer{30};
+
+    /// Live ghosts in spawn order, and ghosts playing their death.
+    std::vector<Ghost*> ghost_list;
+    std::vector<Ghost*> dead_ghosts;
+
+    Freeze_data freeze_data;
+    /// Written by hitters, applied and cleared by the camera step.
+    glm::vec2 screen_shake{0.0f};
+
+    // Arena layout state.
+    std::vector<std::vector<int>> walls_history;
+    std::vector<int> floor_history{2, 3};
+    std::vector<int> temp_list;
+    /// The layout stream's fixed starting state.
+    platform::Random::State state{};
+
+    // The match's sequences (keyframe times: scene).
+    Animation_sequence appear_animation;
+    Animation_sequence start_animation;
+    Animation_sequence end_round_animation;
+    Animation_sequence game_over_anim;
+    Animation_sequence highscore_animation;
+    /// Alpha of the player's shadow at set-up.
+    float shadow_alpha = 1.0f;
+
+    // Layers, looked up by name at set-up.
+    int ball_layer = -1;
+    int ghost_layer = -1;
+    int ghost_easy_layer = -1;
+    int wall_layer = -1;
+    int ball_swing = -1;
+    int swing_chef_layer = -1;
+    int swing_anim_layer = -1;
+    int chars_sort_layer = 0;
+    int effect_sort_layer = 0;
+    std::uint32_t wall_layer_mask = 0;
+    std::uint32_t ball_layer_mask = 0;
+
+    // Camera state.
+    platform::Camera* cam = nullptr;
+    glm::vec3 cam_start_position{0.0f};
+    glm::vec3 target_cam_position{0.0f};
+
+    // ----- Scene references (scene).
+
+    Ball* ball = nullptr;
+    Bob* bob = nullptr;
+    Input_script* input = nullptr;
+    Power_up* power_up = nullptr;
+    Trail2* trail2 = nullptr;
+    Fader* fader = nullptr;
+    /// Ghost templates of the types 0 (normal), 1 (nasty), 2 (big), 3 (easy).
+    Ghost* ghost = nullptr;
+    Ghost* nasty_ghost = nullptr;
+    Ghost* big_boy = nullptr;
+    Ghost* easy_ghost = nullptr;
+    Button_data* pause = nullptr;
+    Button_data* end_tutorial = nullptr;
+    Button_data* pause_home = nullptr;
+    Button_data* home = nullptr;
+    Button_window* end_window = nullptr;
+    Button_window* unlock_window = nullptr;
+    Chest_window_script* chest_window = nullptr;
+    Pause_window* pause_window = nullptr;
+    Text_window* round_window = nullptr;
+    platform::Text* round_number_wall = nullptr;
+    platform::Text* score_ui = nullptr;
+    platform::Text* end_score = nullptr;
+    platform::Text* old_score = nullptr;
+    platform::Game_object* score_labels = nullptr;
+    platform::Game_object* new_highscore_labels = nullptr;
+    platform::Game_object* ingame = nullptr;
+    platform::Game_object* normal_unlock = nullptr;
+    platform::Game_object* hard_unlock = nullptr;
+    /// One entry per difficulty.
+    std::vector<platform::Game_object*> diffis_end;
+    std::vector<List_container*> diffi_tiles;
+    /// Tutorial tips, at least four.
+    std::vector<Pop*> tutorials;
+    /// The six strike marks in display order, and the mark of the ball-losing hit.
+    std::vector<X_pop*> x_display;
+    X_pop* minus_full = nullptr;
+    Balls_ui_anim* ball_display = nullptr;
+    /// One per strike level.
+    std::vector<platform::Audio_source*> wall_hit_sounds;
+    /// Touch-stick visuals.
+    platform::Transform* thumb = nullptr;
+    platform::Transform* circle = nullptr;
+    platform::Game_object* thumb_hint = nullptr;
+    Point_animation* tut_pointer = nullptr;
+    platform::Sprite_renderer* fps_display = nullptr;
+    Random_pitch* game_over_music = nullptr;
+    Random_pitch* pling1 = nullptr;
+    Random_pitch* pling2 = nullptr;
+    Random_pitch* appear = nullptr;
+    Random_pitch* disappear = nullptr;
+    Random_pitch* reward_sound = nullptr;
+    /// The highscore show: at least two effects, the blinking border, the label.
+    std::vector<Hit_effect*> highscore_effects;
+    platform::Game_object* border = nullptr;
+    platform::Game_object* new_highscore = nullptr;
+    // Arena layouts.
+    std::vector<platform::Transform*> tiles_grid;
+    std::vector<Diffi_background_tiles*> diffi_tile_backgrounds;
+    std::vector<Multi_sprites*> wall_sprites;
+    List_container* current_diffi_symbols = nullptr;
+    Diffi_background_tiles* current_power_up_tiles = nullptr;
+    Hit_effect* chest_effect = nullptr;
+
+    // ----- Tuning (scene; the ball, the player, the ghosts and the chef read these).
+
+    /// The floor area in which ghosts are placed; centred on the origin at set-up.
+    platform::Rect field{-5.3f, -6.2f, 10.6f, 12.4f};
+    int freeze_frames = 3;
+    int spawner_time = 45;
+    float prng_value = 0.3f;
+    std::array<Difficulty, 3> difficulties{};
+    /// Ball colour per strike count: none, then increasing strikes.
+    std::vector<glm::vec4> ball_colors;
+    float cam_follow_factor = 0.3f;
+    float camera_lerp = 8.0f;
+    float screen_shake_value = 0.25f;
+    float stick_radius_inch = 0.17f;
+    float stick_head_size = 0.25f;
+    float stick_dead_zone = 0.2f;
+    int ball_bounce_timer = 20;
+    float ball_floating_height = 0.15f;
+    int ball_floating_time = 40;
+    float max_honing_angle = 35.0f;
+    float honing_radius = 4.0f;
+    float max_honing_speed = 3.0f;
+    float swing_angle = 70.0f;
+    float swing_tilt_angle = 20.0f;
+    int racket_cooldown = 12;
+    float max_speed = 7.0f;
+    int acc_time = 6;
+    float jump_length = 0.8f;
+    float jump_squash = 0.7f;
+    float bounce_back_squash = 0.8f;
+    int float_anim_frames = 4;
+    int invincible_time = 60;
+    float invinc_blink_alpha = 0.3f;
+    int min_direction_change = 30;
+    int max_direction_change = 90;
+    int float_time = 45;
+    float float_height = 0.08f;
+    float ghost_sensor_radius = 0.8f;
+    float ghost_lazyness = 0.25f;
+    float lazyness_start_seconds = 3.0f;
+    float ghost_spawn_angle = 15.0f;
+    float transp_alpha = 0.5f;
+    float knife_reach_angle = 110.0f;
+    float power_up_prng_value = 0.5f;
 };
