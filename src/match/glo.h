@@ -24,6 +24,7 @@ class Balls_ui_anim;
 class Bob;
 class Button_data;
 class Button_window;
+class Character;
 class Chest_window_script;
 class Diffi_background_tiles;
 class Fader;
@@ -301,4 +302,81 @@ public:
     float transp_alpha = 0.5f;
     float knife_reach_angle = 110.0f;
     float power_up_prng_value = 0.5f;
+
+    // ----- Set-up, per-frame order, round flow, leaving (glo.cpp).
+
+    /// Set-up of the match, in the documented order.
+    void awake() override;
+    void on_destroy() override;
+    /// The per-frame call: every match object in the fixed order.
+    void update() override;
+    /// Chooses the first state and attaches the state callbacks.
+    void generate_state_machine();
+    /// Writes the match's results into the records; repeated runs are harmless.
+    void process_data();
+    /// Starts leaving the scene towards the scene name already stored in the fader.
+    void leave_game();
+    /// Sent to the background (or quitting): the results are stored and saved. Back: the
+    /// pause window opens.
+    void on_application_pause(bool paused) override;
+    void on_application_quit() override;
+
+    // ----- Scoring, wall hits and the ball reserve (glo_scoring.cpp).
+
+    /// Shows the current score and, with chara, a "+1" at its pop-up point.
+    void add_score_point(Character* chara);
+    /// One strike; the losing one loses the ball.
+    void add_wall_hit();
+    void reset_wall_hits();
+    void reset_x_display();
+    void change_color_x(glm::vec4 color);
+    int calculate_ball_color_index() const;
+    /// Strikes allowed before the losing hit: 6 with doubled strikes, else 3.
+    int max_x() const;
+    /// Takes half balls from the reserve; an empty reserve requests game over.
+    void substract_balls(int half_balls_lost);
+    bool is_round_end() const;
+    /// The round-start reserve and the round banner's text (the round banner's start).
+    void grant_round_reserve();
+
+    // ----- Arena layout (glo_layout.cpp).
+
+    void init_level_creator();
+    void change_level();
+    void set_tiles(int index);
+    int generate_new_number(std::vector<int>& history);
+
+    // ----- Ghost spawning (glo_spawning.cpp).
+
+    /// The spawn probabilities of the round, at the entry of the play state.
+    void set_spawn_probabilities();
+    /// The spawning step of the play state; counted_ghosts and counted_score as they were
+    /// at the start of the play state's update.
+    void spawn_step(int counted_ghosts, int counted_score);
+    /// Schedules the next spawn and the power-up check.
+    void check_for_ghost_spawn();
+
+    // ----- Camera, freeze frames and pause (glo_camera.cpp).
+
+    void start_freeze();
+    void do_pause();
+    void undo_pause();
+    void start_pause_window();
+    /// Stretches a sprite along its motion since last_position (which becomes position).
+    void motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
+                     glm::vec2& last_position, glm::vec2 base_size);
+    /// Camera follow, easing and screen shake of one frame.
+    void update_camera();
+
+    // ----- Match animations (glo_animations.cpp).
+
+    void generate_animations();
+    void create_highscore_animation();
+
+    // ----- Result screen (glo_result.cpp).
+
+    /// The result screen's share of the game-over entry.
+    void result_screen_entry();
+    /// The result screen's per-frame update in the game-over state.
+    void result_screen_update();
 };
