@@ -1,56 +1,16 @@
 // Text labels: measuring, line breaks, alignment on screen and an allocation-free glyph
 // cache once warm.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/font.h"
 #include "platform/glyph_cache.h"
 #include "ui_support.h"
 
-// Counts heap allocations made through operator new while counting is on. Replacing the
-// global operators is the one sure way to see a std::string or vector growing. (GCC sees
-// the malloc/free pairing through inlining here and warns wrongly about new/delete.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
+// Counts heap allocations made through operator new while counting is on: the one sure way
+// to see a std::string or vector growing.
+#include "support/allocation_counter.h"
 
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+using test::allocations;
+using test::counting;
 
 namespace {
 

@@ -1,0 +1,60 @@
+#pragma once
+
+// Replaces the global allocation operators of the test program whose one source file includes
+// this header, so its tests can count heap allocations: a per-frame path must make none once
+// warm. Include it in exactly one source file of a test program (a second would define the
+// operators twice).
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace test {
+
+/// Allocations made through operator new while counting is on (it is on from the start).
+inline std::atomic<long> allocations{0};
+inline std::atomic<bool> counting{true};
+
+namespace detail {
+// Kept out of line: inlined, gcc would see malloc paired with delete and warn.
+[[gnu::noinline]] inline void* counted_alloc(std::size_t size) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+    return std::malloc(size ? size : 1);
+}
+}  // namespace detail
+
+}  // namespace test
+
+// Every plain form is replaced, so whatever allocates through one frees through another of ours.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (void* p = test::detail::counted_alloc(size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    if (void* p = test::detail::counted_alloc(size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return test::detail::counted_alloc(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return test::detail::counted_alloc(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
