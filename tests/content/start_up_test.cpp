@@ -55,14 +55,7 @@ protected:
 
     /// How often a scene of that name was loaded.
     int loads_of(const std::string& name) {
-        h->engine.events().flush();
-        const std::string& text = h->engine.events().copy();
-        const std::string line = "\"event\":\"scene\",\"name\":\"" + name + "\"";
-        int count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos;
-             at = text.find(line, at + 1))
-            ++count;
-        return count;
+        return test::count_events(h->engine, "\"event\":\"scene\",\"name\":\"" + name + "\"");
     }
 
     test::Temp_folder folder;

@@ -52,15 +52,7 @@ public:
     Settings_scene(const Settings_scene&) = delete;
     Settings_scene& operator=(const Settings_scene&) = delete;
 
-    int saves() {
-        h.engine.events().flush();
-        const std::string& text = h.engine.events().copy();
-        int count = 0;
-        for (std::size_t at = text.find("\"saved\""); at != std::string::npos;
-             at = text.find("\"saved\"", at + 1))
-            ++count;
-        return count;
-    }
+    int saves() { return test::count_events(h.engine, "\"saved\""); }
 
     static constexpr int ids[3] = {0, 4, 9};
     test::Harness h;

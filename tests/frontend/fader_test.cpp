@@ -104,15 +104,7 @@ public:
     platform::Event_system& events() { return h.engine.ui().event_system(); }
     std::string scene_name() { return h.engine.scenes().active_scene()->name(); }
     bool overlay_active() { return overlay->game_object().active_self(); }
-    int saves() {
-        h.engine.events().flush();
-        const std::string& text = h.engine.events().copy();
-        int count = 0;
-        for (std::size_t at = text.find("\"saved\""); at != std::string::npos;
-             at = text.find("\"saved\"", at + 1))
-            ++count;
-        return count;
-    }
+    int saves() { return test::count_events(h.engine, "\"saved\""); }
     /// Past the delayed fade-in: the scene is clear and takes input.
     void settle() { h.frames(20); }
     /// The music fades out (a fade-out is running on its player).

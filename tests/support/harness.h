@@ -2,12 +2,25 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/time.h"
 
 namespace test {
+
+/// How often text occurs in the events written so far (the writer must keep a copy:
+/// engine.events().keep_copy = true), e.g. count_events(engine, "\"saved\"").
+inline int count_events(platform::Engine& engine, std::string_view text) {
+    engine.events().flush();
+    const std::string& written = engine.events().copy();
+    int count = 0;
+    for (std::size_t at = written.find(text); at != std::string::npos;
+         at = written.find(text, at + 1))
+        ++count;
+    return count;
+}
 
 /// A headless engine for one test: a scene to build in and frames to advance.
 struct Harness {
