@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/effects_scene.h"
 #include "content/figures_scene.h"
 #include "content/sounds.h"
 #include "platform/assets.h"
@@ -20,6 +21,7 @@ platform::Game_setup game_setup() {
         // Until the menu exists the game starts in an empty scene.
         engine.scenes().register_scene("empty", [](platform::Scene&) {});
         register_figures_scene(engine.scenes());
+        register_effects_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
