@@ -2,7 +2,13 @@
 
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
+#include "content/music_scene.h"
+#include "content/sandbox_scene.h"
+#include "content/scene_basics.h"
 #include "content/sounds.h"
+#include "content/tuning.h"
+#include "content/widgets_scene.h"
+#include "match/glo.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 
@@ -16,11 +22,20 @@ platform::Game_setup game_setup() {
             return false;
         if (!engine.ui().load_font(platform::Ui_system::default_font_path(), error)) return false;
         make_sounds(engine.audio());
+        // After the pictures and sounds: the catalogue names them.
+        if (!load_game_tuning(engine.renderer().atlas(), engine.audio(), error)) return false;
+        // What the menu would pass to a match started directly.
+        if (options.difficulty >= 0) Glo::difficulty_index = options.difficulty;
+        Glo::is_tutorial = options.tutorial;
         // Until the first frame is drawn, pointers are hit-tested at the window's size.
         engine.ui().set_screen_size(options.window_width, options.window_height);
-        // Until the menu exists the game starts in an empty scene.
-        engine.scenes().register_scene("empty", [](platform::Scene&) {});
+        register_music_scene(engine.scenes());
+        // Until the menu exists the game starts in a scene with only the basics.
+        engine.scenes().register_scene("empty",
+                                       [](platform::Scene& scene) { add_scene_basics(scene); });
         register_figures_scene(engine.scenes());
+        register_widgets_scene(engine.scenes());
+        register_sandbox_scene(engine.scenes());
         register_effects_scene(engine.scenes());
         return true;
     };

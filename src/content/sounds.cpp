@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using platform::Synth;
@@ -63,6 +64,98 @@ Synth::Recipe racket_twang_recipe() {
     recipe.layers.push_back(knock);
     recipe.volume = 0.8f;
     return recipe;
+}
+
+namespace {
+
+/// A racket hit: a body tone gliding down (the frame), an optional ring above it (the
+/// strings) and a burst of filtered noise (the ball meeting the racket).
+struct Hit_voice {
+    Synth::Wave wave;
+    float frequency;
+    float end_frequency;
+    float length;   // seconds the body is held
+    float release;  // seconds it dies away
+    float ring;     // gain of the ring an octave and a fifth up; 0 for none
+    float noise_lowpass;
+    float noise_gain;
+    float vibrato_depth;
+    std::uint32_t seed;
+};
+
+Synth::Recipe racket_hit(const Hit_voice& v) {
+    Synth::Recipe recipe;
+    Synth::Layer body;
+    body.wave = v.wave;
+    body.duty = 0.35f;
+    body.frequency = v.frequency;
+    body.end_frequency = v.end_frequency;
+    body.duration = v.length;
+    body.envelope = {0.001f, v.length * 0.8f, 0.3f, v.release};
+    body.vibrato_rate = 16.0f;
+    body.vibrato_depth = v.vibrato_depth;
+    body.lowpass = 3200.0f;
+    body.gain = 0.55f;
+    recipe.layers.push_back(body);
+
+    if (v.ring > 0.0f) {
+        Synth::Layer ring = body;
+        ring.wave = Synth::Wave::sine;
+        ring.frequency *= 3.0f;
+        ring.end_frequency *= 3.0f;
+        ring.lowpass = 0.0f;
+        ring.gain = v.ring;
+        recipe.layers.push_back(ring);
+    }
+
+    Synth::Layer knock;
+    knock.wave = Synth::Wave::noise;
+    knock.lowpass = v.noise_lowpass;
+    knock.duration = 0.008f;
+    knock.envelope = {0.0005f, 0.006f, 0.0f, 0.008f};
+    knock.gain = v.noise_gain;
+    knock.seed = v.seed;
+    recipe.layers.push_back(knock);
+    recipe.volume = 0.8f;
+    return recipe;
+}
+
+}  // namespace
+
+Synth::Recipe racket_pock_recipe() {
+    return racket_hit(
+        {Synth::Wave::sine, 620.0f, 420.0f, 0.025f, 0.05f, 0.0f, 2500.0f, 0.5f, 0.0f, 41});
+}
+
+Synth::Recipe racket_clack_recipe() {
+    return racket_hit(
+        {Synth::Wave::triangle, 1250.0f, 900.0f, 0.015f, 0.04f, 0.15f, 7000.0f, 0.7f, 0.0f, 42});
+}
+
+Synth::Recipe racket_boing_recipe() {
+    return racket_hit(
+        {Synth::Wave::sine, 220.0f, 330.0f, 0.12f, 0.14f, 0.2f, 1500.0f, 0.3f, 0.8f, 43});
+}
+
+Synth::Recipe racket_thwack_recipe() {
+    return racket_hit(
+        {Synth::Wave::square, 180.0f, 90.0f, 0.04f, 0.07f, 0.0f, 3500.0f, 0.8f, 0.0f, 44});
+}
+
+Synth::Recipe racket_zing_recipe() {
+    return racket_hit(
+        {Synth::Wave::saw, 880.0f, 1320.0f, 0.06f, 0.12f, 0.25f, 8000.0f, 0.3f, 0.2f, 45});
+}
+
+Synth::Recipe racket_plonk_recipe() {
+    // The frying pan: a low, dull clang with a metal ring.
+    return racket_hit(
+        {Synth::Wave::triangle, 300.0f, 280.0f, 0.05f, 0.25f, 0.35f, 1800.0f, 0.5f, 0.1f, 46});
+}
+
+Synth::Recipe racket_whip_recipe() {
+    return racket_hit(
+        {Synth::Wave::square, 520.0f, 1040.0f, 0.03f, 0.06f, 0.1f, 9000.0f, 0.45f, 0.0f, 47});
 }
 
 Synth::Recipe reward_arpeggio_recipe() {
@@ -554,6 +647,13 @@ void make_sounds(platform::Audio_system& audio) {
     } sounds[] = {
         {"ball_thump", ball_thump_recipe},
         {"racket_twang", racket_twang_recipe},
+        {"racket_pock", racket_pock_recipe},
+        {"racket_clack", racket_clack_recipe},
+        {"racket_boing", racket_boing_recipe},
+        {"racket_thwack", racket_thwack_recipe},
+        {"racket_zing", racket_zing_recipe},
+        {"racket_plonk", racket_plonk_recipe},
+        {"racket_whip", racket_whip_recipe},
         {"reward_arpeggio", reward_arpeggio_recipe},
         {"button_press", button_press_recipe},
         {"button_release", button_release_recipe},

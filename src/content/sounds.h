@@ -10,6 +10,16 @@
 platform::Synth::Recipe ball_thump_recipe();
 /// A racket hit: a bright, slightly wobbling pluck.
 platform::Synth::Recipe racket_twang_recipe();
+/// The other rackets' hits, one each: a soft wooden pock, a dry high clack, a springy
+/// rising boing, a heavy low thwack, a bright rising zing, the frying pan's dull plonk and
+/// a snappy whip.
+platform::Synth::Recipe racket_pock_recipe();
+platform::Synth::Recipe racket_clack_recipe();
+platform::Synth::Recipe racket_boing_recipe();
+platform::Synth::Recipe racket_thwack_recipe();
+platform::Synth::Recipe racket_zing_recipe();
+platform::Synth::Recipe racket_plonk_recipe();
+platform::Synth::Recipe racket_whip_recipe();
 /// A short rising arpeggio for rewards.
 platform::Synth::Recipe reward_arpeggio_recipe();
 
@@ -40,6 +50,8 @@ platform::Synth::Recipe game_over_recipe();
 platform::Synth::Recipe music_recipe();
 
 /// Renders every sound into the engine's clip library: "ball_thump", "racket_twang",
+/// "racket_pock", "racket_clack", "racket_boing", "racket_thwack", "racket_zing",
+/// "racket_plonk", "racket_whip",
 /// "reward_arpeggio", "button_press", "button_release", "pling1", "pling2", "clock_tick",
 /// "bar_fill_loop", "chest_open", "good", "gold_bling", "appear", "disappear", "game_over"
 /// and "music".

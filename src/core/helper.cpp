@@ -11,7 +11,9 @@
 #include "core/easing.h"
 #include "core/freeze_data.h"
 #include "core/timers.h"
+#include "platform/graphic.h"
 #include "platform/math.h"
+#include "platform/sprite_renderer.h"
 #include "platform/time.h"
 
 namespace {
@@ -116,6 +118,18 @@ void Helper::object_set_active(const platform::Behaviour& component, bool active
 
 bool Helper::object_is_active(const platform::Behaviour& component) {
     return component.game_object().active_in_hierarchy();
+}
+
+void Helper::set_alpha(platform::Sprite_renderer& renderer, float alpha) {
+    renderer.color.w = alpha;
+}
+
+void Helper::set_alpha_image(platform::Graphic& graphic, float alpha) {
+    graphic.color.w = alpha;
+}
+
+void Helper::set_value(platform::Sprite_renderer& renderer, float value) {
+    renderer.color = glm::vec4(value, value, value, renderer.color.w);
 }
 
 void Helper::set_xy(platform::Transform& transform, glm::vec2 position) {

@@ -14,6 +14,11 @@
 
 struct Freeze_data;
 
+namespace platform {
+class Graphic;
+class Sprite_renderer;
+}  // namespace platform
+
 /// Small allocation-free helpers the whole game shares: remapping, curves, a damped spring,
 /// angles and directions, a pseudo-random ramp, object and list utilities, freeze frames and
 /// the singleton rule. Angles are degrees, positive counter-clockwise.
@@ -72,6 +77,12 @@ public:
     static void object_set_active(const platform::Behaviour& component, bool active);
     /// The component's object and all its parents are active.
     static bool object_is_active(const platform::Behaviour& component);
+    /// Colour alpha = alpha; red, green and blue kept.
+    static void set_alpha(platform::Sprite_renderer& renderer, float alpha);
+    /// The same for a UI image or text.
+    static void set_alpha_image(platform::Graphic& graphic, float alpha);
+    /// Colour = (value, value, value), alpha kept: a grey level over the picture.
+    static void set_value(platform::Sprite_renderer& renderer, float value);
     /// World position = (position.x, position.y, current z).
     static void set_xy(platform::Transform& transform, glm::vec2 position);
     /// Local euler angles = (current x, current y, z).

@@ -111,7 +111,7 @@ void Audio_system::update(double unscaled_seconds) {
     // which has been advanced already.
     for (std::size_t i = playing_.size(); i-- > 0;) {
         Audio_source* source = playing_[i];
-        source->advance(unscaled_seconds);
+        if (!paused_) source->advance(unscaled_seconds);
         if (source->slot_ >= 0) source->apply_settings();
     }
     if (!device_) return;
@@ -119,6 +119,37 @@ void Audio_system::update(double unscaled_seconds) {
     if (gain != applied_volume_) {
         alListenerf(AL_GAIN, gain);
         applied_volume_ = gain;
+    }
+    check_errors();
+}
+
+void Audio_system::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!device_) return;
+    if (paused) {
+        for (const Voice& voice : device_->voices) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) continue;
+            // A voice without an owner is only playing out the tail of a finished sound.
+            if (voice.owner)
+                alSourcePause(voice.source);
+            else
+                alSourceStop(voice.source);
+        }
+    } else {
+        for (Audio_source* source : playing_) {
+            if (source->state_ != Audio_source::State::playing || source->voice_ < 0) continue;
+            const Voice& voice = device_->voices[static_cast<std::size_t>(source->voice_)];
+            if (voice.buffer == 0) continue;  // its data was unloaded
+            ALint state = AL_STOPPED;
+            alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+            // A voice started during the pause never left its start; put it where the clock is.
+            if (state != AL_PAUSED)
+                alSourcef(voice.source, AL_SEC_OFFSET, static_cast<float>(source->position_));
+            alSourcePlay(voice.source);
+        }
     }
     check_errors();
 }
@@ -263,7 +294,8 @@ void Audio_system::start_voice(int index, double offset) {
     Voice& voice = device_->voices[static_cast<std::size_t>(index)];
     if (voice.buffer == 0) return;  // its data was unloaded
     if (offset > 0.0) alSourcef(voice.source, AL_SEC_OFFSET, static_cast<float>(offset));
-    alSourcePlay(voice.source);
+    // While paused the voice stays silent; set_paused(false) starts it from the clock.
+    if (!paused_) alSourcePlay(voice.source);
 }
 
 void Audio_system::seek_voice(int index, double offset) {

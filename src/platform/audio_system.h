@@ -47,9 +47,17 @@ public:
     /// Master volume in [0, 1] (the listener's gain), applied at the next update.
     float volume = 1.0f;
 
+    /// Pauses (true) or resumes (false) all sound, for the app going to the background and
+    /// coming back. While paused the audio clock stands still: playing sources keep their
+    /// position and delayed ones their delay, device voices are paused, and a source played
+    /// meanwhile waits at its start. On resume every source goes on from where it was.
+    /// Engine::set_paused calls it.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
+
     /// Advances every playing source by unscaled_seconds (negative or non-finite counts
-    /// as 0), then hands changed volumes, pitches and loop flags to the device. Called
-    /// once per frame by the engine, before any behaviour runs.
+    /// as 0; nothing advances while paused), then hands changed volumes, pitches and loop flags to
+    /// the device. Called once per frame by the engine, before any behaviour runs.
     void update(double unscaled_seconds);
 
     /// Keeps clip for the life of the system and returns it (its address stays put). A
@@ -99,6 +107,7 @@ private:
     std::vector<std::unique_ptr<Audio_clip>> library_;
     float applied_volume_ = -1.0f;
     int errors_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -41,6 +42,12 @@ Rigid_body* Collider::rigid_body() const {
 
 int Collider::get_contacts(std::span<Contact_point> out) const {
     return physics_ ? physics_->get_contacts(*this, out) : 0;
+}
+
+bool Collider::overlap_local_point(glm::vec2 local_point) const {
+    const glm::vec2 d = local_point - offset_;
+    if (shape_ == Shape::circle) return d.x * d.x + d.y * d.y <= radius_ * radius_;
+    return std::abs(d.x) <= size_.x * 0.5f && std::abs(d.y) <= size_.y * 0.5f;
 }
 
 void Collider::on_enable() {

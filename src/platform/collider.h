@@ -55,6 +55,11 @@ public:
     /// from the other collider toward this one.
     int get_contacts(std::span<Contact_point> out) const;
 
+    /// Whether a point in the object's own space (before its scale and rotation) lies inside
+    /// the shape, edges included: within radius of the offset, or within the box centred on
+    /// it. Needs no physics world; UI hit tests use it with element-space points.
+    bool overlap_local_point(glm::vec2 local_point) const;
+
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;

@@ -11,8 +11,25 @@
 namespace platform {
 
 namespace {
+
 Engine* current_engine = nullptr;
+
+/// The house ad's card, when that is the ads service in use.
+House_ads* house_ads(Ads_service& ads) {
+    return dynamic_cast<House_ads*>(&ads);
 }
+
+/// A full-screen ad covers the game: this frame the game sees no fingers, buttons or keys,
+/// as if it had lost focus. Presses in progress end without a click, and fingers held
+/// through the ad count only once lifted and pressed again. The pointer's position stays.
+void withhold_input() {
+    const glm::vec2 mouse = Input::mouse_position();
+    Input::reset();
+    Input::queue_mouse_move(mouse);
+    Input::begin_frame();
+}
+
+}  // namespace
 
 Engine::Engine(Engine_config config) : config_(std::move(config)), audio_(!config_.headless) {
     assert(!current_engine && "only one Engine at a time");
@@ -27,6 +44,12 @@ Engine::Engine(Engine_config config) : config_(std::move(config)), audio_(!confi
     // The UI canvas is drawn over the world.
     renderer_.add_overlay(
         [this](SDL_Renderer* target, int width, int height) { ui_.draw(target, width, height); });
+    renderer_.set_density_source(
+        [this](int width, int height) { return ui_.pixels_per_unit(width, height); });
+    // The house ad's card covers everything, the UI included.
+    renderer_.add_overlay([this](SDL_Renderer* target, int width, int height) {
+        if (House_ads* house = house_ads(*ads_)) house->draw(target, width, height, ui_.font());
+    });
 }
 
 Engine::~Engine() {
@@ -68,6 +91,7 @@ void Engine::frame(double unscaled_seconds) {
     run_posted();
     ads_->update(Time::unscaled_delta_time);
     Input::begin_frame();
+    if (const House_ads* house = house_ads(*ads_); house && house->blocks_input()) withhold_input();
     ui_.process_pointer_events();
     scenes_.run_start_phase();
     scenes_.run_update_phase();
@@ -86,6 +110,8 @@ void Engine::set_leaderboard(std::unique_ptr<Leaderboard_service> leaderboard) {
 void Engine::set_paused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    // Sound holds still while the app is away, so it resumes where it was.
+    audio_.set_paused(paused);
     scenes_.broadcast_application_pause(paused);
 }
 

@@ -65,9 +65,10 @@ public:
 
     /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
     /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
-    /// frame.
+    /// frame. While the house ad's card shows, the game gets no input (House_ads::blocks_input).
     void frame(double unscaled_seconds);
-    /// The app went to the background or came back: on_application_pause for all.
+    /// The app went to the background or came back: all sound pauses or resumes where it
+    /// was (Audio_system::set_paused), then on_application_pause for all.
     void set_paused(bool paused);
     bool paused() const { return paused_; }
     /// The app is quitting: on_application_quit for all (once), then events are flushed.
@@ -87,9 +88,9 @@ private:
     std::unique_ptr<Leaderboard_service> leaderboard_;
     std::unique_ptr<Ads_service> ads_;
     Audio_system audio_;  // before scenes_: sources stop while it still exists
-    Physics physics_;  // before scenes_: colliders leave it when the scenes go
-    Ui_system ui_;  // before scenes_: canvases and handlers leave it as their scenes go
-    Renderer renderer_;  // before scenes_: drawables leave it when the scenes go
+    Physics physics_;     // before scenes_: colliders leave it when the scenes go
+    Ui_system ui_;        // before scenes_: canvases and handlers leave it as their scenes go
+    Renderer renderer_;   // before scenes_: drawables leave it when the scenes go
     Scene_manager scenes_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;

@@ -1,14 +1,33 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas.h"
 #include "platform/game_object.h"
+#include "platform/material.h"
 #include "platform/sprite.h"
 #include "platform/ui_draw_context.h"
 #include "platform/ui_node.h"
 
 namespace platform {
+
+namespace {
+
+/// Moves the split lines of a sliced picture onto whole screen pixels when the element is
+/// not turned, so the nine pieces meet without a hairline gap between them (rasterisers
+/// leave one where two pieces share an edge inside a pixel).
+void snap_to_pixels(const glm::mat3& to_screen, float (&xs)[4], float (&ys)[4]) {
+    const float sx = to_screen[0][0], sy = to_screen[1][1];
+    if (to_screen[1][0] != 0.0f || to_screen[0][1] != 0.0f || sx == 0.0f || sy == 0.0f) return;
+    const float tx = to_screen[2][0], ty = to_screen[2][1];
+    for (float& x : xs)
+        x = (std::round(sx * x + tx) - tx) / sx;
+    for (float& y : ys)
+        y = (std::round(sy * y + ty) - ty) / sy;
+}
+
+}  // namespace
 
 void Image::set_native_size() {
     const Sprite* s = active_sprite();
@@ -19,9 +38,10 @@ void Image::set_native_size() {
 }
 
 void Image::draw(Ui_draw_context& context, const Ui_node& node) {
-    const float alpha = color.w * node.alpha;
+    const glm::vec4 base = material ? color * material->color() : color;
+    const float alpha = base.w * node.alpha;
     if (alpha <= 0.0f) return;
-    const SDL_Color tint = Ui_draw_context::to_color(color, node.alpha);
+    const SDL_Color tint = Ui_draw_context::to_color(base, node.alpha);
     Rect r = node.rect;
     const Sprite* s = active_sprite();
     int tex_w = 0, tex_h = 0;
@@ -61,8 +81,9 @@ void Image::draw(Ui_draw_context& context, const Ui_node& node) {
             bottom *= k;
             top *= k;
         }
-        const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
-        const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+        float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+        float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+        snap_to_pixels(node.to_screen, xs, ys);
         const float us[4] = {u0, u0 + s->border_left * (u1 - u0), u1 - s->border_right * (u1 - u0),
                              u1};
         const float vs[4] = {v_bottom, v_bottom - s->border_bottom * (v_bottom - v_top),

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/vec2.hpp>
 
 #include "platform/graphic.h"
 
 namespace platform {
 
+class Material;
 struct Sprite;
 
 /// How an Image fills its rect.
@@ -25,6 +28,8 @@ public:
     /// Shown instead of sprite while set (a pressed look, say).
     const Sprite* override_sprite = nullptr;
     Image_type type = Image_type::simple;
+    /// Shared look; when set, its main colour multiplies color.
+    std::shared_ptr<Material> material;
     /// Simple drawing: fit the picture inside the rect keeping its proportions; the spare
     /// room is shared out by the element's pivot.
     bool preserve_aspect = false;

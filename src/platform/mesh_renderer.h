@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/vec4.hpp>
 
 #include "platform/drawable.h"
@@ -7,6 +9,7 @@
 
 namespace platform {
 
+class Material;
 struct Sprite;
 
 /// Draws a Mesh in its object's space (the world matrix applies to the vertices). Vertex
@@ -22,6 +25,8 @@ public:
     const Sprite* fade_texture = nullptr;
     /// Multiplies every vertex colour (RGBA 0..1).
     glm::vec4 color{1.0f};
+    /// Shared look; when set, its main colour multiplies color.
+    std::shared_ptr<Material> material;
 
     void draw(Render_context& ctx) override;
 };

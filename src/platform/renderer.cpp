@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -74,15 +75,21 @@ void Renderer::draw(SDL_Renderer* target, int width, int height) {
     SDL_RenderClear(target);
     last_draw_calls_ = 0;
 
-    if (camera) {
-        const float ppu = camera->pixels_per_unit();
-        if (atlas_.needs_rasterise(target, ppu)) {
-            std::string error;
-            if (!atlas_.rasterise(target, ppu, error) && !atlas_error_reported_) {
-                std::fprintf(stderr, "spookball: %s\n", error.c_str());
-                atlas_error_reported_ = true;
-            }
+    // Sprites are rasterised once at the finest density anything draws them at, so neither
+    // the world nor an enlarged UI shows them blurred.
+    const float camera_ppu = camera ? camera->pixels_per_unit() : 0.0f;
+    const float ui_ppu = density_source_ ? density_source_(width, height) : 0.0f;
+    const float atlas_ppu = std::max(camera_ppu, ui_ppu);
+    if (atlas_ppu > 0.0f && std::isfinite(atlas_ppu) && atlas_.needs_rasterise(target, atlas_ppu)) {
+        std::string error;
+        if (!atlas_.rasterise(target, atlas_ppu, error) && !atlas_error_reported_) {
+            std::fprintf(stderr, "spookball: %s\n", error.c_str());
+            atlas_error_reported_ = true;
         }
+    }
+
+    if (camera) {
+        const float ppu = camera_ppu;
         std::sort(drawables_.begin(), drawables_.end(), draws_before);
         const glm::vec3 center = camera->transform().position();
         context_->begin(target, width, height, {center.x, center.y}, ppu, &masks_);
@@ -95,6 +102,10 @@ void Renderer::draw(SDL_Renderer* target, int width, int height) {
 
     for (Overlay_entry& overlay : overlays_)
         overlay.draw(target, width, height);
+}
+
+void Renderer::set_density_source(std::function<float(int, int)> source) {
+    density_source_ = std::move(source);
 }
 
 int Renderer::add_overlay(Overlay overlay) {

@@ -40,11 +40,17 @@ public:
 
     /// Draws one frame onto the backend's target (see the other overload).
     void draw(Backend& backend);
-    /// Clears to the main camera's background, rasterises the atlas when the density changed,
+    /// Clears to the main camera's background, rasterises the atlas when the density changed
+    /// (the larger of the camera's pixels per unit and the density source's),
     /// draws every live drawable back to front (sorting layer, then order, then creation),
     /// then calls the overlays in the order they were added. Without a camera only the clear
     /// (night colour) and the overlays happen. Allocates nothing once warm.
     void draw(SDL_Renderer* target, int width, int height);
+
+    /// Sets the source of a second pixel density the atlas must serve besides the camera's
+    /// (the UI's canvases, which may draw sprites larger than the world does). It is asked
+    /// once per draw with the target size; 0 means no need.
+    void set_density_source(std::function<float(int width, int height)> source);
 
     /// Adds an overlay drawer; returns an id for remove_overlay.
     int add_overlay(Overlay overlay);
@@ -77,6 +83,7 @@ private:
         Overlay draw;
     };
 
+    std::function<float(int, int)> density_source_;
     Sprite_atlas atlas_;
     std::unique_ptr<Render_context> context_;
     std::vector<Drawable*> drawables_;

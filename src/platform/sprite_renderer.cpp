@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "platform/material.h"
 #include "platform/render_context.h"
 #include "platform/sprite.h"
 #include "platform/sprite_mask.h"
@@ -72,7 +73,8 @@ glm::vec2 Sprite_renderer::drawn_size() const {
 }
 
 void Sprite_renderer::draw(Render_context& ctx) {
-    if (!sprite || !sprite->texture || color.w <= 0.0f) return;
+    const glm::vec4 tint = material ? color * material->color() : color;
+    if (!sprite || !sprite->texture || tint.w <= 0.0f) return;
 
     std::array<SDL_FPoint, Sprite_mask::max_points> clip;
     int clip_count = 0;
@@ -108,7 +110,7 @@ void Sprite_renderer::draw(Render_context& ctx) {
                                  sprite->border_top, ys.data());
     const float fx = flip_x ? -1.0f : 1.0f;
     const float fy = flip_y ? -1.0f : 1.0f;
-    const SDL_Color c = Render_context::to_sdl_color(color);
+    const SDL_Color c = Render_context::to_sdl_color(tint);
     auto vertex = [&](float lx, float ly, float u, float v) {
         const float px = (lo.x + lx) * fx;
         const float py = (lo.y + ly) * fy;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -7,6 +9,7 @@
 
 namespace platform {
 
+class Material;
 class Sprite_mask;
 struct Sprite;
 
@@ -28,6 +31,8 @@ public:
     const Sprite* sprite = nullptr;
     /// Multiplies the picture (RGBA 0..1); alpha 0 draws nothing.
     glm::vec4 color{1.0f};
+    /// Shared look; when set, its main colour multiplies color.
+    std::shared_ptr<Material> material;
     /// Drawn size in world units before the object's scale; a zero component takes the
     /// sprite's world size. Applies to every draw mode.
     glm::vec2 size{0.0f, 0.0f};

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/canvas_scaler.h"
 #include "platform/font.h"
 #include "platform/game_object.h"
 #include "platform/graphic.h"
@@ -115,6 +116,24 @@ bool Ui_system::move_to_screen_point(Transform& element, glm::vec2 screen_point)
     element.rect.anchored_position =
         in_parent - Rect_layout::anchor_reference(parent.rect, element.rect);
     return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+float Ui_system::pixels_per_unit(int width, int height) const {
+    const float w = static_cast<float>(width > 0 ? width : 0);
+    const float h = static_cast<float>(height > 0 ? height : 0);
+    float finest = 0.0f;
+    for (const Canvas* canvas : canvases_) {
+        if (!canvas->is_active_and_enabled()) continue;
+        const Canvas_scaler* scaler = canvas->game_object().get<Canvas_scaler>();
+        const float scale =
+            scaler && scaler->is_active_and_enabled() ? scaler->scale_factor(w, h) : 1.0f;
+        finest = std::max(finest, scale * canvas->reference_pixels_per_unit());
+    }
+    return finest;
 }
 
 }  // namespace platform

@@ -53,6 +53,10 @@ public:
     /// renderer if the UI outlives it; the renderer frees them).
     void release_textures();
 
+    /// The finest pixel density (screen pixels per sprite world unit) any live canvas draws
+    /// sprites at on a width × height target: its scale times its reference units per unit.
+    float pixels_per_unit(int width, int height) const;
+
     /// Live canvases in draw order (bottom first) as of the last layout; nested ones
     /// (Canvas::nested) are drawn as part of their outer canvas.
     const std::vector<Canvas*>& canvases() const { return canvases_; }

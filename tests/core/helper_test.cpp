@@ -7,8 +7,11 @@
 #include <glm/glm.hpp>
 
 #include "core/helper.h"
+#include "platform/image.h"
 #include "platform/math.h"
 #include "platform/random.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
 #include "support/harness.h"
 
 namespace {
@@ -326,6 +329,26 @@ TEST(Helper_lists, ChildByNameSearchesTheHierarchyIncludingInactive) {
     EXPECT_EQ(Helper::child_by_name<Tag>(later, "target"), &later);
     EXPECT_EQ(Helper::child_by_name<Tag>(root, "missing"), nullptr);
     EXPECT_EQ(Helper::child_by_name<Tag>(deep, "root"), nullptr);  // never looks upward
+}
+
+TEST(Helper_colours, AlphaAndValueSettersKeepTheRestOfTheColour) {
+    test::Harness h;
+    platform::Game_object& object = h.scene->create("coloured");
+    auto& sprite = object.add<platform::Sprite_renderer>();
+    auto& image = object.add<platform::Image>();
+    auto& text = h.scene->create("label").add<platform::Text>();
+    const glm::vec4 colour{0.2f, 0.4f, 0.6f, 0.8f};
+    sprite.color = image.color = text.color = colour;
+
+    Helper::set_alpha(sprite, 0.25f);
+    Helper::set_alpha_image(image, 0.5f);
+    Helper::set_alpha_image(text, 0.0f);
+    EXPECT_EQ(sprite.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.25f));
+    EXPECT_EQ(image.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(text.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.0f));
+
+    Helper::set_value(sprite, 0.7f);
+    EXPECT_EQ(sprite.color, glm::vec4(0.7f, 0.7f, 0.7f, 0.25f));
 }
 
 }  // namespace

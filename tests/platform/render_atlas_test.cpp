@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/sprite_renderer.h"
 #include "platform/sprite_atlas.h"
 #include "render_fixture.h"
@@ -62,6 +63,28 @@ TEST_F(Render_atlas, RasterisesAgainWhenTheDensityChanges) {
     draw();
     EXPECT_EQ(atlas().rasterise_count(), 3);
     EXPECT_EQ(square->width, 80);
+}
+
+TEST_F(Render_atlas, ServesTheFinerOfCameraAndUiDensities) {
+    write("sprites/white.svg", solid_svg("#ffffff"));
+    load("[white]\nfile = 'white.svg'\nsize = [1, 1]\n");
+    draw();
+    EXPECT_FLOAT_EQ(atlas().pixels_per_unit(), 20.0f) << "the camera alone";
+
+    // A canvas at scale 1 draws a one-unit sprite 100 pixels across: the atlas follows it, so
+    // an enlarged UI is not blurred, and the world draws the finer pictures scaled down.
+    platform::Game_object& canvas = harness->scene->create("canvas");
+    canvas.add<platform::Canvas>();
+    draw();  // the canvas is laid out with the frame's pointer events, then drawn
+    harness->frames(1);
+    draw();
+    EXPECT_FLOAT_EQ(atlas().pixels_per_unit(), 100.0f);
+    EXPECT_EQ(sprite("white")->width, 100);
+
+    canvas.set_active(false);
+    harness->frames(1);
+    draw();
+    EXPECT_FLOAT_EQ(atlas().pixels_per_unit(), 20.0f) << "back to the camera's density";
 }
 
 TEST_F(Render_atlas, PacksManySpritesWithoutOverlap) {

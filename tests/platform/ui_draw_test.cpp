@@ -1,5 +1,7 @@
 // What images and canvas groups put on the screen, read back from the software renderer.
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/sprite.h"
@@ -168,6 +170,33 @@ TEST_F(Ui_draw, sliced_image_keeps_its_corners_and_stretches_the_rest) {
     expect_pixel(52, 55, red, "shrunk corner");
     expect_pixel(67, 55, red, "shrunk corner, right");
     expect_pixel(60, 100, green, "edges meet");
+}
+
+TEST_F(Ui_draw, sliced_pieces_meet_without_gaps_at_any_scale) {
+    // At a canvas scale that puts the split lines inside pixels, the nine pieces must still
+    // cover the rect: a rasteriser leaves a hairline of background between pieces otherwise.
+    platform::Game_object& canvas_object = make_canvas();
+    canvas_object.add<platform::Canvas_scaler>().reference_resolution = {547.0f, 410.25f};
+    platform::Sprite s = make_sprite(3, 3, std::vector<Rgb>(9, blue));
+    s.world_size = {0.6f, 0.6f};
+    s.border_left = s.border_right = s.border_top = s.border_bottom = 1.0f / 3.0f;
+    platform::Image& image = make_image(canvas_object, box(63.3f, 41.7f, 277.7f, 131.1f));
+    image.sprite = &s;
+    image.type = platform::Image_type::sliced;
+    draw();
+    const platform::Ui_node* node = ui().find_node(image.transform());
+    ASSERT_NE(node, nullptr);
+    const glm::vec2 lo = node->to_screen * glm::vec3(node->rect.min(), 1.0f);
+    const glm::vec2 hi = node->to_screen * glm::vec3(node->rect.max(), 1.0f);
+    const int x0 = static_cast<int>(std::ceil(std::min(lo.x, hi.x))) + 1;
+    const int x1 = static_cast<int>(std::floor(std::max(lo.x, hi.x))) - 2;
+    const int y0 = static_cast<int>(std::ceil(std::min(lo.y, hi.y))) + 1;
+    const int y1 = static_cast<int>(std::floor(std::max(lo.y, hi.y))) - 2;
+    int gaps = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (pixel(x, y).b < 128) ++gaps;
+    EXPECT_EQ(gaps, 0) << "background pixels inside the sliced image";
 }
 
 TEST_F(Ui_draw, preserve_aspect_fits_and_places_by_pivot) {

@@ -1,0 +1,25 @@
+#include "content/startup.h"
+
+#include <vector>
+
+#include "content/music_scene.h"
+#include "core/global_settings.h"
+#include "platform/engine.h"
+#include "progression/data.h"
+#include "progression/racket_item.h"
+
+void Startup::start() {
+    run_once();
+}
+
+void Startup::run_once() {
+    if (done || !Global_settings::ins) return;
+    done = true;
+    Global_settings& settings = *Global_settings::ins;
+    Global_settings::fill_racket_records();
+    std::vector<int> ids;
+    for (const Racket_item* racket : settings.rackets)
+        ids.push_back(racket->id);
+    Data::load_all(ids, [&settings] { settings.set_racket(); });
+    platform::Engine::get().scenes().load_scene_additive(music_scene_name);
+}

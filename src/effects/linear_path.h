@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/behaviour.h"
+
+struct Record_point;
+
+/// Moves its UI element along the straight line from first to second (anchored positions).
+class Linear_path final : public platform::Behaviour {
+public:
+    Record_point* first = nullptr;
+    Record_point* second = nullptr;
+
+    /// Places the element at first.
+    void awake() override;
+    /// Anchored position = first + (second − first) × t, t clamped to 0..1.
+    void lerp(float t);
+};

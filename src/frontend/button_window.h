@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/behaviour.h"
+
+class Button_data;
+class Slide_in;
+
+/// A window with its button and its appear and leave animations. Enabling the window
+/// enables its button too (a button switched off while the window was away comes back).
+class Button_window final : public platform::Behaviour {
+public:
+    Button_data* butt = nullptr;
+    Slide_in* slide_in = nullptr;
+
+    void on_enable() override;
+};

@@ -1,0 +1,47 @@
+#include "frontend/point_animation.h"
+
+#include <cmath>
+
+#include "core/easing.h"
+#include "core/helper.h"
+#include "platform/canvas.h"
+#include "platform/game_object.h"
+#include "platform/transform.h"
+
+void Point_animation::awake() {
+    rectt = game_object().get_in_parent<platform::Canvas>() ? &transform() : nullptr;
+    start = rectt ? rectt->rect.anchored_position.y : transform().position().y;
+    anim.looping = true;
+    anim.next_keyframe([this](float t) {
+        set_shape(Helper::remap_from_01(Easing::Quad::InOut(t), stretch, squash));
+        set_hop(t);
+    });
+    anim.next_keyframe([this](float t) {
+        set_shape(Helper::remap_from_01(Easing::Quad::In(t), squash, stretch));
+        set_hop(1.0f - t);
+    });
+    anim.next_keyframe([this](float t) {
+        set_shape(Helper::remap_from_01(Easing::Quad::Out(1.0f - std::abs(t - 0.5f) * 2.0f),
+                                        stretch, squash));
+    });
+}
+
+void Point_animation::on_enable() {
+    anim.start();
+}
+
+void Point_animation::update() {
+    anim.update();
+}
+
+void Point_animation::set_shape(float s) {
+    transform().set_local_scale({s, 1.0f / s, 1.0f});
+}
+
+void Point_animation::set_hop(float h) {
+    const float rise = Easing::Quad::Out(h) * static_cast<float>(move);
+    if (rectt)
+        rectt->rect.anchored_position = {0.0f, start + rise};
+    else
+        transform().set_position({0.0f, start + rise / 520.0f, 0.0f});
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "audio/music.h"
+#include "content/music_scene.h"
+#include "content/scene_basics.h"
+#include "content/scenes.h"
+#include "content/startup.h"
+#include "content/tuning.h"
+#include "core/global_settings.h"
+#include "frontend/fader.h"
+#include "match/glo.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/file_test_support.h"
+#include "platform/image.h"
+#include "platform/pref_store.h"
+#include "platform/scene_manager.h"
+#include "progression/data.h"
+#include "support/harness.h"
+
+namespace {
+
+/// The game's own start-up (game_setup) over a fresh data folder, with the records, the
+/// costume and the start-up flag back to their defaults around each test.
+class Start_up : public ::testing::Test {
+protected:
+    Start_up() { reset(); }
+    ~Start_up() override {
+        h.reset();
+        reset();
+    }
+    static void reset() {
+        Data::reset_for_tests();
+        Startup::done = false;
+        Glo::costume_data = {};
+        Glo::difficulty_index = 0;
+        Glo::is_tutorial = false;
+    }
+
+    /// Runs the game's prepare step with these options; fails the test on an error.
+    void prepare(platform::Options options = {}) {
+        h = std::make_unique<test::Harness>(folder.path());
+        h->engine.events().keep_copy = true;
+        std::string error;
+        ASSERT_TRUE(game_setup().prepare(h->engine, options, error)) << error;
+    }
+
+    /// How often a scene of that name was loaded.
+    int loads_of(const std::string& name) {
+        h->engine.events().flush();
+        const std::string& text = h->engine.events().copy();
+        const std::string line = "\"event\":\"scene\",\"name\":\"" + name + "\"";
+        int count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos;
+             at = text.find(line, at + 1))
+            ++count;
+        return count;
+    }
+
+    test::Temp_folder folder;
+    std::unique_ptr<test::Harness> h;
+};
+
+TEST_F(Start_up, EveryScenesBasicsAreInPlaceAndTheRunIsSetUpOnce) {
+    prepare();
+    h->engine.scenes().register_scene("basics",
+                                      [](platform::Scene& scene) { add_scene_basics(scene); });
+    ASSERT_NE(h->engine.scenes().load_scene_now("basics"), nullptr);
+    ASSERT_NE(Global_settings::ins, nullptr);
+    EXPECT_EQ(Global_settings::ins->rackets.size(), racket_catalogue().size());
+    ASSERT_NE(Global_settings::ins->fader, nullptr);
+    EXPECT_EQ(Global_settings::ins->main_cam, platform::Camera::main());
+    EXPECT_NEAR(platform::Camera::main()->orthographic_size, 10.928f, 1e-3f);
+    const platform::Image* overlay = Global_settings::ins->fader->fade_overlay;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->game_object().active_self());
+    EXPECT_FLOAT_EQ(overlay->color.w, 1.0f) << "every scene starts black";
+
+    h->frames(1);
+    EXPECT_TRUE(Data::loaded);
+    ASSERT_EQ(Data::racket_records.size(), 2 * racket_catalogue().size());
+    EXPECT_EQ(h->engine.prefs().get_int("racket_0"), 1000);
+    EXPECT_EQ(Glo::costume_data.racket, &racket_catalogue().front());
+    EXPECT_EQ(loads_of(music_scene_name), 1);
+    EXPECT_NE(Music::ins, nullptr);
+
+    h->frames(30);
+    EXPECT_FALSE(overlay->game_object().active_self()) << "faded in";
+
+    // The next scene brings its own basics, but the run is set up only once.
+    Data::selected_racket.store(3);
+    h->engine.scenes().load_scene("basics");
+    h->frames(3);
+    EXPECT_EQ(loads_of("basics"), 2);
+    EXPECT_EQ(loads_of(music_scene_name), 1);
+    EXPECT_EQ(Glo::costume_data.racket, &racket_catalogue().front());
+}
+
+TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
+    struct Case {
+        int difficulty;  // -1: not given
+        bool tutorial;
+        int expect_difficulty;
+    };
+    const Case cases[] = {{2, false, 2}, {1, true, 1}, {-1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        reset();
+        platform::Options options;
+        options.difficulty = c.difficulty;
+        options.tutorial = c.tutorial;
+        prepare(options);
+        EXPECT_EQ(Glo::difficulty_index, c.expect_difficulty);
+        EXPECT_EQ(Glo::is_tutorial, c.tutorial);
+        h.reset();
+    }
+}
+
+TEST(Start_up_run, AFreshRunLeavesEveryRecordWithItsDefault) {
+    test::Temp_folder folder;
+    const std::string events = folder.at("events.jsonl");
+    const std::string command = std::string(SPOOKBALL_BINARY) +
+                                " --headless --frames 30 --data-dir '" + folder.at("dd") +
+                                "' --events '" + events + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::map<std::string, int> saved;
+    std::ifstream records(folder.at("dd") + "/records.txt");
+    for (std::string line; std::getline(records, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string key;
+        int value = 0;
+        fields >> key >> value;
+        saved[key] = value;
+    }
+    const std::map<std::string, int> expected = {
+        {"unlock", 0},          {"new_unlock", 0},
+        {"preset_diff", 0},     {"highscore_version", 3},
+        {"play_music", 1},      {"tutorial_played", 0},
+        {"selected_racket", 0}, {"selected_racket_gold", 0},
+        {"new_chests", 0},      {"chest_progress", 0},
+        {"easy_highscore", 0},  {"normal_highscore", 0},
+        {"hard_highscore", 0},
+    };
+    std::map<std::string, int> all = expected;
+    for (int id = 0; id < 8; ++id) {
+        all["racket_" + std::to_string(id)] = id == 0 ? 1000 : 0;
+        all["racket_" + std::to_string(id) + "_gold"] = 0;
+    }
+    EXPECT_EQ(saved, all);
+
+    std::ifstream in(events);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(R"("frame":30,"event":"saved","ok":1)"), std::string::npos)
+        << "quitting saves";
+    EXPECT_NE(text.find(R"("event":"scene","name":"music")"), std::string::npos);
+}
+
+}  // namespace
