@@ -1,5 +1,7 @@
 #include "content/scenes.h"
 
+#include <cstdio>
+
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
 #include "content/music_scene.h"
@@ -36,6 +38,13 @@ platform::Game_setup game_setup() {
         register_figures_scene(engine.scenes());
         register_widgets_scene(engine.scenes());
         register_sandbox_scene(engine.scenes());
+        // Screens still to come: asking the fader for one ends the run cleanly, as a quit.
+        for (const char* name : {"menu", "chest", "closet"})
+            engine.scenes().register_scene(name, [name](platform::Scene&) {
+                std::printf("scene not available yet: %s\n", name);
+                std::fflush(stdout);
+                platform::Engine::get().request_quit();
+            });
         register_effects_scene(engine.scenes());
         return true;
     };

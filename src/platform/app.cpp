@@ -134,7 +134,7 @@ bool App::run_frame() {
                 break;
         }
     });
-    if (quit_requested_) {
+    if (quit_requested_ || engine_->quit_requested()) {
         close();
         return false;
     }

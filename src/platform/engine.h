@@ -73,6 +73,10 @@ public:
     bool paused() const { return paused_; }
     /// The app is quitting: on_application_quit for all (once), then events are flushed.
     void quit();
+    /// Asks the app to end the run as a player quitting would, before the next frame (the
+    /// game's own way out, e.g. a back key in the menu). Callable from game code at any time.
+    void request_quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
 
     /// Work queued for the main thread (service reports): runs at the start of the next
     /// frame, before input. Callable from any thread.
@@ -97,6 +101,7 @@ private:
     std::vector<std::function<void()>> running_;
     bool paused_ = false;
     bool quit_sent_ = false;
+    bool quit_requested_ = false;
 };
 
 }  // namespace platform
