@@ -1,0 +1,73 @@
+// Frame cost of the game's scenes, headless: the logic of one frame, and one frame drawn by
+// the software renderer at 1080 × 1920. Run: build/frame_bench [--benchmark_filter=...]
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "content/scenes.h"
+#include "platform/engine.h"
+#include "platform/headless_backend.h"
+#include "platform/options.h"
+#include "platform/random.h"
+#include "platform/renderer.h"
+#include "platform/scene_manager.h"
+
+namespace {
+
+/// An engine with the game's start-up done and one scene loaded, on a headless target.
+struct Running_scene {
+    Running_scene(const char* scene, int width, int height)
+        : engine(platform::Engine_config{{}, true}), backend(width, height, 1.0 / 60.0) {
+        std::string error;
+        platform::Random::init_state(1);
+        platform::Options options;
+        options.window_width = width;
+        options.window_height = height;
+        if (!backend.open(error) || !game_setup().prepare(engine, options, error)) {
+            std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+            std::abort();
+        }
+        engine.renderer().set_target_size(width, height);
+        engine.scenes().load_scene_now(scene);
+        // Warm: every pool, glyph and list at its size, the atlas rasterised.
+        for (int i = 0; i < 120; ++i)
+            frame(true);
+    }
+    ~Running_scene() {
+        engine.scenes().unload_all();
+        engine.renderer().release_textures();
+        engine.ui().release_textures();
+    }
+
+    void frame(bool draw) {
+        engine.frame(1.0 / 60.0);
+        if (draw) engine.renderer().draw(backend);
+    }
+
+    platform::Engine engine;
+    platform::Headless_backend backend;
+};
+
+void logic_frame(benchmark::State& state, const char* scene) {
+    Running_scene running(scene, 540, 960);
+    for (auto _ : state)
+        running.frame(false);
+}
+
+void drawn_frame(benchmark::State& state, const char* scene) {
+    Running_scene running(scene, 1080, 1920);
+    for (auto _ : state)
+        running.frame(true);
+}
+
+BENCHMARK_CAPTURE(logic_frame, sandbox, "sandbox")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(logic_frame, widgets, "widgets")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(drawn_frame, sandbox, "sandbox")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawn_frame, widgets, "widgets")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
