@@ -16,6 +16,7 @@ public:
     /// The hit burst copied into Hit_effect::pool (2 to start with).
     platform::Prefab<Hit_effect> hit_effect;
 
+    /// Copies made up front; a pool that runs out makes more as they are asked for.
     static constexpr int floor_trail_count = 2;
     static constexpr int hit_effect_count = 2;
 
