@@ -165,7 +165,7 @@ void Ball::calculate_height() {
 
 void Ball::do_update() {
     Glo* glo = Glo::ins;
-    if (!glo || !settings) return;
+    if (!glo) return;
 
     // Serve: the ball waits at the centre until the racket meets it.
     if (glo->ball_timer.elapsed_this_frame()) {
@@ -194,7 +194,7 @@ void Ball::do_update() {
     }
 
     const bool in_play = object_active(ghost_collider);
-    if (game_object().active_in_hierarchy() && in_play) {
+    if (game_object().active_in_hierarchy() && in_play && settings) {
         if (bounce_timer.elapsed_this_frame()) {
             if (!settings->floating) {
                 const glm::vec2 middle = xy(Helper::point_between_points(
