@@ -1,5 +1,7 @@
 #include <glm/geometric.hpp>
 
+#include "ball/ball.h"
+#include "ball/ball_settings.h"
 #include "core/global_settings.h"
 #include "core/helper.h"
 #include "core/timers.h"
@@ -7,7 +9,9 @@
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "match/glo.h"
-#include "match/glo_links.h"
+#include "player/bob.h"
+#include "player/character.h"
+#include "player/input_script.h"
 #include "match/pause_window.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -23,7 +27,7 @@ void Glo::do_pause() {
     if (Timers::ins) Timers::ins->frozen = true;
     platform::Time::time_scale = 0.0f;
     paused = true;
-    glo_links::set_input_disabled(*this, true);
+    if (input) input->disabled = true;
     if (pause) pause->game_object().set_active(false);
 }
 
@@ -31,7 +35,7 @@ void Glo::undo_pause() {
     paused = false;
     platform::Time::time_scale = 1.0f;
     if (Timers::ins) Timers::ins->frozen = false;
-    glo_links::set_input_disabled(*this, false);
+    if (input) input->disabled = false;
     if (pause) pause->game_object().set_active(true);
 }
 
@@ -49,7 +53,7 @@ void Glo::start_pause_window() {
 void Glo::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
                       glm::vec2& last_position, glm::vec2 base_size) {
     const glm::vec2 d = position - last_position;
-    const bool iron = glo_links::ball_is_iron(*this);
+    const bool iron = ball && ball->settings && ball->settings->iron;
     platform::Transform& t = renderer.transform();
     const glm::vec2 place = iron ? position : last_position + d * 0.5f;
     t.set_position({place.x, place.y, 0.0f});
@@ -61,13 +65,14 @@ void Glo::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
 void Glo::update_camera() {
     if (!cam) return;
     target_cam_position = cam_start_position;
-    glm::vec3 middle{0.0f};
-    if (Global_settings::ins && !Global_settings::ins->is_mobile &&
-        glo_links::player_middle(*this, middle))
+    if (Global_settings::ins && !Global_settings::ins->is_mobile && bob && bob->chara &&
+        bob->chara->middle) {
+        const glm::vec3 middle = bob->chara->middle->position();
         target_cam_position =
             cam_start_position +
             glm::vec3(middle.x - cam_start_position.x, middle.y - cam_start_position.y, 0.0f) *
                 cam_follow_factor;
+    }
     platform::Transform& t = cam->transform();
     const float fraction = glm::clamp(camera_lerp * platform::Time::delta_time, 0.0f, 1.0f);
     glm::vec3 position = t.position();

@@ -2,30 +2,44 @@
 
 #include "match/glo.h"
 
-// Until the ball, power-up, trail and input classes are merged in, these have nothing to
-// act on; each body is filled in with the merge of the class it reaches.
+// The operations of the ball, the player, the ghosts, the power-up and the trail have not
+// been merged in yet; each body is filled in with the merge of the class it reaches.
 namespace glo_links {
 
-bool ball_doubles_strikes(const Glo&) {
+void ball_update(Glo&) {}
+
+void ball_take_body_velocity(Glo&) {}
+
+void player_update(Glo&) {}
+
+void player_make_invincible(Glo&) {}
+
+void ghost_check_walls(Ghost&) {}
+
+void ghost_update(Ghost&) {}
+
+bool ghost_distance_to_player(Glo&, Ghost&, float&) {
     return false;
 }
 
-bool ball_is_iron(const Glo&) {
-    return false;
+void ghost_kill(Ghost&, bool) {}
+
+void ghost_remove_dead(Ghost&) {}
+
+std::vector<Pool<Ghost>>* ghost_pools() {
+    return nullptr;
 }
 
-bool player_middle(const Glo&, glm::vec3&) {
-    return false;
-}
+void fill_ghost_pools(Glo&) {}
 
-void set_ball_color(Glo&, glm::vec4) {}
+void power_up_check(Glo&) {}
 
-void hide_ball(Glo&) {}
+void power_up_reset(Glo&) {}
 
-void reset_power_up(Glo&) {}
+void trail_update(Glo&) {}
 
-void set_trail_active(Glo&, bool) {}
+void result_entry(Glo&) {}
 
-void set_input_disabled(Glo&, bool) {}
+void result_update(Glo&) {}
 
 }  // namespace glo_links

@@ -1,30 +1,50 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "core/pool.h"
 
 class Glo;
+class Ghost;
 
-/// The few places where the match controller reaches into the ball, the power-up, the
-/// trail and the input. Kept together so each is one line to check; every function skips
-/// its work when the object it needs is not set.
+/// The calls the match controller makes into the ball, the player, the ghosts, the
+/// power-up and the trail. Kept together so each is one line to check; each does nothing
+/// when the object it needs is not set.
 namespace glo_links {
 
-/// The ball's settings double the strikes allowed.
-bool ball_doubles_strikes(const Glo& glo);
-/// The ball's settings are iron (drawn unstretched, at its position).
-bool ball_is_iron(const Glo& glo);
-/// The world position of the player's middle point; false without a player.
-bool player_middle(const Glo& glo, glm::vec3& middle);
-/// The ball sprite's colour.
-void set_ball_color(Glo& glo, glm::vec4 color);
-/// Hides the ball (its container) until it is served again.
-void hide_ball(Glo& glo);
-/// Takes a collected power-up back.
-void reset_power_up(Glo& glo);
-/// Switches the ball trail on or off.
-void set_trail_active(Glo& glo, bool active);
-/// Blocks or releases the player's input.
-void set_input_disabled(Glo& glo, bool disabled);
+/// Advances the ball's flight.
+void ball_update(Glo& glo);
+/// Hands the ball the velocity its rigid body ended the physics step with.
+void ball_take_body_velocity(Glo& glo);
+/// Advances the player figure.
+void player_update(Glo& glo);
+/// Makes the player invincible (the game-over entry stops its blink right after).
+void player_make_invincible(Glo& glo);
+/// The free heading range of a live ghost, stored into it.
+void ghost_check_walls(Ghost& ghost);
+/// Advances a live or dying ghost.
+void ghost_update(Ghost& ghost);
+/// Length of the ghost's distance to the player; false without a player figure.
+bool ghost_distance_to_player(Glo& glo, Ghost& ghost, float& distance);
+/// Knocks a live ghost out.
+void ghost_kill(Ghost& ghost, bool after_boss);
+/// Takes a dying ghost out of the dying list and back to its pool.
+void ghost_remove_dead(Ghost& ghost);
+/// The ghost pools by kind, or null before the ghosts exist.
+std::vector<Pool<Ghost>>* ghost_pools();
+/// Clears the ghost pools, then builds one per kind from the four templates.
+void fill_ghost_pools(Glo& glo);
+/// Asks the power-up whether it shows up this round.
+void power_up_check(Glo& glo);
+/// Takes a collected or shown power-up back.
+void power_up_reset(Glo& glo);
+/// Adds the ball's last position to the trail and advances it.
+void trail_update(Glo& glo);
+
+/// The result screen's share of the game-over entry, and its per-frame update.
+void result_entry(Glo& glo);
+void result_update(Glo& glo);
 
 }  // namespace glo_links

@@ -1,6 +1,9 @@
 #include <cstdio>
 
+#include "ball/ball.h"
+#include "ball/ball_settings.h"
 #include "core/helper.h"
+#include "effects/trail2.h"
 #include "frontend/point_animation.h"
 #include "frontend/pop.h"
 #include "frontend/score_anim.h"
@@ -12,6 +15,7 @@
 #include "match/x_pop.h"
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "player/character.h"
 
@@ -23,6 +27,10 @@ void set_number(platform::Text& label, int value) {
     char buffer[16];
     const int length = std::snprintf(buffer, sizeof buffer, "%d", value);
     label.text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+bool doubles_strikes(const Ball* ball) {
+    return ball && ball->settings && ball->settings->double_x;
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ void Glo::add_wall_hit() {
     const int k = wall_hits;
     const int m = max_x();
 
-    const int sound = glo_links::ball_doubles_strikes(*this) ? k / 2 : k;
+    const int sound = doubles_strikes(ball) ? k / 2 : k;
     if (sound >= 0 && sound < static_cast<int>(wall_hit_sounds.size()) && wall_hit_sounds[sound])
         wall_hit_sounds[static_cast<std::size_t>(sound)]->play();
 
@@ -57,22 +65,22 @@ void Glo::add_wall_hit() {
             minus_full->game_object().set_active(true);
             minus_full->do_pop_in();
         }
-        glo_links::reset_power_up(*this);
+        glo_links::power_up_reset(*this);
     }
 
     wall_hits = k + 1;
     if (wall_hits > m) {
         wall_hits = 0;
-        glo_links::hide_ball(*this);
+        if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
         ball_timer.start(50);
         substract_balls(2);
-        glo_links::set_trail_active(*this, false);
+        if (trail2) trail2->active = false;
     }
 
     const int color_index = calculate_ball_color_index();
     if (color_index >= 0 && color_index < static_cast<int>(ball_colors.size())) {
         const glm::vec4 color = ball_colors[static_cast<std::size_t>(color_index)];
-        glo_links::set_ball_color(*this, color);
+        if (ball && ball->renderer) ball->renderer->color = color;
         if (wall_hits > 0) change_color_x(color);
     }
 
@@ -90,7 +98,8 @@ void Glo::add_wall_hit() {
 
 void Glo::reset_wall_hits() {
     wall_hits = 0;
-    if (!ball_colors.empty()) glo_links::set_ball_color(*this, ball_colors[0]);
+    if (!ball_colors.empty())
+        if (ball && ball->renderer) ball->renderer->color = ball_colors[0];
     reset_x_display();
 }
 
@@ -106,11 +115,11 @@ void Glo::change_color_x(glm::vec4 color) {
 }
 
 int Glo::calculate_ball_color_index() const {
-    return glo_links::ball_doubles_strikes(*this) ? (wall_hits + 1) / 2 : wall_hits;
+    return doubles_strikes(ball) ? (wall_hits + 1) / 2 : wall_hits;
 }
 
 int Glo::max_x() const {
-    return glo_links::ball_doubles_strikes(*this) ? 6 : 3;
+    return doubles_strikes(ball) ? 6 : 3;
 }
 
 void Glo::substract_balls(int half_balls_lost) {
