@@ -148,6 +148,7 @@ private:
     void running_step();
     void racket_step();
     void apply_costume();
+    void show_minus_half();
     bool ready_to_swing() const;
     platform::Transform* lean_pivot() const;
 };

@@ -125,7 +125,7 @@ void Input_script::update_keyboard() {
         s.run_direction = v;
     } else {
         const int delta = Timers::ins ? Timers::ins->delta : 1;
-        s.run_direction =
-            Helper::rotate_angle_over_time(s.run_direction, v, angle_speed * static_cast<float>(delta));
+        s.run_direction = Helper::rotate_angle_over_time(s.run_direction, v,
+                                                         angle_speed * static_cast<float>(delta));
     }
 }
