@@ -320,6 +320,25 @@ public:
     /// pause window opens.
     void on_application_pause(bool paused) override;
     void on_application_quit() override;
+    /// Step 4 of the per-frame order: clears every live ghost's hunt flag and lets at most
+    /// one ghost hunt the player (the nearest within its reach, a higher type winning).
+    void choose_hunting_ghost();
+    /// The pause window's give-up: the whole reserve is lost and the pause ends.
+    void give_up();
+    /// The touch stick's thumb and circle, and the hint of where to touch.
+    void update_stick_visuals();
+    /// The frame-rate bar (debug builds, or while its renderer is enabled).
+    void update_frame_rate();
+    /// The tutorial start state's update.
+    void tutorial_start_update();
+    /// The play state's update.
+    void play_update();
+    /// The tutorial steps run in the play state.
+    void tutorial_play_update();
+    /// Next round: number, layout, and back to the round start.
+    void advance_round();
+    /// The game-over state's entry.
+    void game_over_entry();
 
     // ----- Scoring, wall hits and the ball reserve (glo_scoring.cpp).
 
@@ -355,6 +374,11 @@ public:
     void spawn_step(int counted_ghosts, int counted_score);
     /// Schedules the next spawn and the power-up check.
     void check_for_ghost_spawn();
+    /// The kind of the ghost spawned at count c (draws from the random stream and moves
+    /// the normal-versus-easy ramp; the nasty ramp moves in spawn_step).
+    int choose_ghost_kind(int count);
+    /// Most ghosts alive at once for the points scored in the round.
+    static int live_ghost_limit(int points_in_round);
 
     // ----- Camera, freeze frames and pause (glo_camera.cpp).
 
@@ -372,6 +396,8 @@ public:
 
     void generate_animations();
     void create_highscore_animation();
+    /// Alpha of the player's sprite and of its shadow.
+    void set_player_alpha(float sprite_alpha, float shadow);
 
     // ----- Result screen (glo_result.cpp).
 

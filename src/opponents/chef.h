@@ -55,6 +55,10 @@ public:
     /// The update of the ghost's chef_state: hit area off, swing and hurt advanced, and the
     /// end of the hurt animation sends the ghost floating again or out of the arena.
     void do_update();
+    /// A big ghost fresh from its pool: trigger off, knife at rest on the −1 side and hidden.
+    void prepare_spawn();
+    /// A ball contact: the trigger and the chef's "+1" go away until the hit is shown.
+    void hide_for_hit();
 
 private:
     void set_knife_visible(bool visible);

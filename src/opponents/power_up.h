@@ -35,7 +35,7 @@ public:
     /// The coin's sprite with its vanish animation.
     Vanish* power_up_sprite = nullptr;
     /// The ball kinds a power-up can give; at least two.
-    std::vector<Ball_settings*> ball_settings;
+    std::vector<const Ball_settings*> ball_settings;
 
     /// Start probability of the pseudo-random ramp.
     static constexpr float rng = 0.45f;
@@ -57,9 +57,6 @@ public:
     void check_activation(int round);
     /// Ends the effect: normal ball settings back, and the icon hides after its pulse.
     void do_reset();
-    /// Whether check_activation(round) grants a power-up, drawing at random when the round
-    /// leaves it open; updates nothing.
-    bool roll(int round) const;
 
     /// Advances the coin's life.
     void update() override;
