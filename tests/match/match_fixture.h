@@ -13,6 +13,7 @@
 #include "core/timers.h"
 #include "effects/multi_sprites.h"
 #include "frontend/button_data.h"
+#include "frontend/text_window.h"
 #include "match/balls_ui_anim.h"
 #include "match/diffi_background_tiles.h"
 #include "match/glo.h"
@@ -121,12 +122,14 @@ protected:
     /// segments with four pictures each.
     void build_arena() {
         for (int layout = 0; layout < 4; ++layout) {
-            glo->tiles_grid.push_back(&h.scene->create("floor" + std::to_string(layout)).transform());
+            glo->tiles_grid.push_back(
+                &h.scene->create("floor" + std::to_string(layout)).transform());
             Game_object& markers = h.scene->create("markers" + std::to_string(layout));
             Diffi_background_tiles& tiles = markers.add<Diffi_background_tiles>();
             for (int i = 0; i < 2; ++i) {
                 Game_object& tile = h.scene->create("tile", &markers.transform());
-                tile.transform().set_position({static_cast<float>(layout), static_cast<float>(i), 0.0f});
+                tile.transform().set_position(
+                    {static_cast<float>(layout), static_cast<float>(i), 0.0f});
                 tiles.tiles.push_back(&tile.transform());
             }
             glo->diffi_tile_backgrounds.push_back(&tiles);
@@ -134,7 +137,8 @@ protected:
         for (int d = 0; d < 3; ++d) {
             List_container& symbols = h.scene->create("symbols").add<List_container>();
             for (int i = 0; i < 2; ++i)
-                symbols.list.push_back(&h.scene->create("symbol", &symbols.transform()).transform());
+                symbols.list.push_back(
+                    &h.scene->create("symbol", &symbols.transform()).transform());
             glo->diffi_tiles.push_back(&symbols);
         }
         for (int w = 0; w < 2; ++w) {

@@ -31,7 +31,8 @@ TEST_F(Round_flow, TheRoundEndsAtTwentyFivePointsTimesTheRound) {
         int score;
         bool ends;
     };
-    const Case cases[] = {{1, 24, false}, {1, 25, true}, {2, 49, false}, {2, 50, true}, {3, 80, true}};
+    const Case cases[] = {
+        {1, 24, false}, {1, 25, true}, {2, 49, false}, {2, 50, true}, {3, 80, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.round) + "/" + std::to_string(c.score));
         glo->round = c.round;
