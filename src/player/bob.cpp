@@ -425,7 +425,8 @@ void Bob::get_hurt(platform::Collider& other) {
 }
 
 void Bob::show_minus_half() {
-    if (chara->plus_one_pos) Minus_half::pool.activate_with_position(chara->plus_one_pos->position());
+    if (chara->plus_one_pos)
+        Minus_half::pool.activate_with_position(chara->plus_one_pos->position());
 }
 
 platform::Transform* Bob::lean_pivot() const {
