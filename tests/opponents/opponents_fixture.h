@@ -30,6 +30,7 @@
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/racket.h"
+#include "player/swing_trigger.h"
 
 namespace opponents_test {
 
@@ -79,7 +80,12 @@ protected:
         ball_layer = physics.add_layer("ball");
         ghost_layer = physics.add_layer("ghost");
         wall_layer = physics.add_layer("wall");
+        reach_layer = physics.add_layer("chef_reach");
+        player_layer = physics.add_layer("player");
         physics.set_layer_collision(ghost_layer, ghost_layer, false);
+        // The chef's reach zone meets only the player.
+        for (int layer : {ball_layer, ghost_layer, wall_layer, reach_layer, 0})
+            physics.set_layer_collision(reach_layer, layer, false);
 
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         // Inactive, so its own set-up and frame never run: the tests drive the ghosts.
@@ -156,7 +162,13 @@ protected:
             knife_racket.racket = &blade.add<platform::Sprite_renderer>();
             blade.transform().set_local_euler_angles({0.0f, 0.0f, 30.0f});
             chef.racket = &knife_racket;
-            chef.trigger = &scene.create("reach", &root.transform()).transform();
+            platform::Game_object& reach = scene.create("reach", &root.transform());
+            reach.layer = reach_layer;
+            auto& zone = reach.add<platform::Circle_collider>();
+            zone.set_trigger(true);
+            zone.set_radius(1.6f);
+            reach.add<Swing_trigger>().cheff = &chef;
+            chef.trigger = &reach.transform();
             chef.swing_collider = &scene.create("hit_area", &root.transform()).transform();
             chef.knife_swing = &scene.create("swing_effect").transform();
         }
@@ -242,6 +254,7 @@ protected:
         Figure_config config;
         config.name = "bob";
         config.position = at;
+        config.layer = player_layer;
         Character& figure = build_figure(*h.scene, config);
         platform::Game_object& bob_object = h.scene->create("bob_driver");
         bob_object.set_active(false);
@@ -255,6 +268,8 @@ protected:
     int ball_layer = -1;
     int ghost_layer = -1;
     int wall_layer = -1;
+    int reach_layer = -1;
+    int player_layer = -1;
     Glo* glo = nullptr;
     Ghost_driver* driver = nullptr;
     platform::Game_object* ball = nullptr;
