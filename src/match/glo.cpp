@@ -17,7 +17,7 @@
 #include "frontend/pop.h"
 #include "frontend/slide_in.h"
 #include "match/balls_ui_anim.h"
-#include "match/glo_links.h"
+#include "effects/trail2.h"
 #include "match/list_container.h"
 #include "match/pause_window.h"
 #include "match/x_pop.h"
@@ -128,7 +128,7 @@ void Glo::awake() {
 
     // The physics world never steps by itself; update() steps it once per tick.
 
-    glo_links::fill_ghost_pools(*this);
+    fill_ghost_pools();
     ghost_list.reserve(16);
     dead_ghosts.reserve(16);
 
@@ -141,6 +141,18 @@ void Glo::awake() {
     if (minus_full && !x_display.empty() && x_display[0] && x_display[0]->transform().parent())
         minus_full->transform().rect.anchored_position = {
             0.0f, x_display[0]->transform().parent()->rect.anchored_position.y};
+}
+
+void Glo::fill_ghost_pools() {
+    static constexpr int start_counts[ghost_kinds] = {7, 5, 1, 7};
+    Ghost::ghost_pools.clear();
+    Ghost::ghost_pools.resize(ghost_kinds);
+    platform::Scene* scene = &game_object().scene();
+    for (std::size_t kind = 0; kind < ghost_kinds; ++kind) {
+        Pool<Ghost>& pool = Ghost::ghost_pools[kind];
+        pool.reset = [](Ghost& g) { Ghost::reset(g); };
+        if (ghost_prefabs[kind]) pool.fill(ghost_prefabs[kind], start_counts[kind], scene);
+    }
 }
 
 void Glo::on_destroy() {
@@ -161,7 +173,7 @@ void Glo::update() {
     }
 
     // 2. Ball.
-    glo_links::ball_update(*this);
+    if (ball) ball->do_update();
 
     // 3. The player's body only moves by what its own update sets this frame.
     if (player && player->rigid) player->rigid->set_velocity({0.0f, 0.0f});
@@ -170,22 +182,22 @@ void Glo::update() {
     choose_hunting_ghost();
 
     // 5. Player.
-    glo_links::player_update(*this);
+    if (bob) bob->do_update();
 
     // 6. Ghosts, from the last to the first, so a ghost may leave its list while updated.
     for (std::size_t i = ghost_list.size(); i-- > 0;)
-        glo_links::ghost_check_walls(*ghost_list[i]);
+        ghost_list[i]->angel_range = ghost_list[i]->check_walls();
     for (std::size_t i = ghost_list.size(); i-- > 0;)
-        if (i < ghost_list.size()) glo_links::ghost_update(*ghost_list[i]);
+        if (i < ghost_list.size()) ghost_list[i]->do_update();
     for (std::size_t i = dead_ghosts.size(); i-- > 0;)
-        if (i < dead_ghosts.size()) glo_links::ghost_update(*dead_ghosts[i]);
+        if (i < dead_ghosts.size()) dead_ghosts[i]->do_update();
 
     // 7. Physics, one fixed step per tick, unless time stands still.
     if (Timers::ins && !Timers::ins->frozen && platform::Engine::exists()) {
         platform::Physics& physics = platform::Engine::get().physics();
         for (int i = 0; i < Timers::ins->delta; ++i)
             physics.step(physics_step);
-        glo_links::ball_take_body_velocity(*this);
+        if (ball && ball->body) ball->set_velocity(ball->body->velocity());
     }
 
     // 8. Round flow.
@@ -199,7 +211,10 @@ void Glo::update() {
     if (clicked(pause_home)) give_up();
 
     // 10. Trail.
-    glo_links::trail_update(*this);
+    if (trail2 && ball) {
+        trail2->add_point(ball->last_position);
+        trail2->do_update();
+    }
 
     // 11. Motion blur of the ball's shadow and sprite.
     if (ball && ball->settings) {
@@ -240,8 +255,7 @@ void Glo::choose_hunting_ghost() {
     float chosen_distance = 0.0f;
     for (Ghost* g : ghost_list) {
         if (!g->do_hunt || g->state_machine.state != &g->floating_state) continue;
-        float d = 0.0f;
-        if (!glo_links::ghost_distance_to_player(*this, *g, d)) continue;
+        const float d = glm::length(g->distance_to(*player));
         const float reach = g->player_sensor + (g->chara ? g->chara->diameter * 0.5f : 0.0f);
         if ((!chosen || d < chosen_distance || chosen->type < g->type) && d < reach) {
             chosen = g;
@@ -333,7 +347,7 @@ void Glo::generate_state_machine() {
     play_state.update_action = [this] { play_update(); };
 
     game_over_state.enter_action = [this] { game_over_entry(); };
-    game_over_state.update_action = [this] { glo_links::result_update(*this); };
+    game_over_state.update_action = [this] { result_screen_update(); };
 
     state_machine.state = is_tutorial ? &start_state : &start_round_state;
 }
@@ -364,7 +378,8 @@ void Glo::play_update() {
         substract_balls(half_balls);
     }
 
-    if (start_power_up.elapsed_this_frame()) glo_links::power_up_check(*this);
+    if (start_power_up.elapsed_this_frame())
+        if (power_up) power_up->check_activation(round);
 
     tutorial_play_update();
 
@@ -377,7 +392,7 @@ void Glo::play_update() {
         Ghost* first = ghost_list.front();
         score += 1;
         add_score_point(first->chara);
-        glo_links::ghost_kill(*first, true);
+        first->kill(true);
         kill_all_timer.start(6);
     }
 
@@ -385,7 +400,7 @@ void Glo::play_update() {
         end_round_animation.start();
         reset_wall_hits();
         spawn_timer.stop();
-        glo_links::power_up_reset(*this);
+        if (power_up) power_up->do_reset();
         if (reward_sound && reward_sound->audio) reward_sound->audio->play_delayed(0.275);
     }
 
@@ -437,15 +452,15 @@ void Glo::game_over_entry() {
         Music::ins->audio->start_fade(30);
     game_over_anim.start();
     if (bob) {
-        glo_links::player_make_invincible(*this);
+        bob->make_invincible();
         bob->invincible_timer.stop();
     }
     if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
     ball_timer.stop();
     set_active(ingame, false);
     if (ball && ball->pointer) ball->pointer->game_object().set_active(false);
-    glo_links::power_up_reset(*this);
-    glo_links::result_entry(*this);
+    if (power_up) power_up->do_reset();
+    result_screen_entry();
     process_data();
 }
 

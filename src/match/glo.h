@@ -15,6 +15,7 @@
 #include "core/state_machine.h"
 #include "core/timer.h"
 #include "platform/behaviour.h"
+#include "platform/prefab.h"
 #include "platform/random.h"
 #include "platform/transform.h"
 #include "progression/costume_data.h"
@@ -205,6 +206,11 @@ public:
     Ghost* nasty_ghost = nullptr;
     Ghost* big_boy = nullptr;
     Ghost* easy_ghost = nullptr;
+    /// Number of ghost kinds; a kind is also the index of its pool.
+    static constexpr std::size_t ghost_kinds = 4;
+    /// The recipes the ghost pools copy, by kind (0 normal, 1 nasty, 2 big, 3 easy). A kind
+    /// without a recipe spawns nothing.
+    std::array<platform::Prefab<Ghost>, ghost_kinds> ghost_prefabs;
     Button_data* pause = nullptr;
     Button_data* end_tutorial = nullptr;
     Button_data* pause_home = nullptr;
@@ -339,6 +345,8 @@ public:
     void advance_round();
     /// The game-over state's entry.
     void game_over_entry();
+    /// Clears the ghost pools and fills one per kind from ghost_prefabs.
+    void fill_ghost_pools();
 
     // ----- Scoring, wall hits and the ball reserve (glo_scoring.cpp).
 

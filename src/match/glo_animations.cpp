@@ -10,7 +10,6 @@
 #include "frontend/slide_in.h"
 #include "frontend/text_window.h"
 #include "match/glo.h"
-#include "match/glo_links.h"
 #include "opponents/ghost.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
@@ -74,7 +73,7 @@ void Glo::generate_animations() {
         if (round > 1 && fader) fader->fade_in();
         if (cam) cam->transform().set_position(target_cam_position);
         for (std::size_t i = dead_ghosts.size(); i-- > 0;)
-            if (i < dead_ghosts.size()) glo_links::ghost_remove_dead(*dead_ghosts[i]);
+            if (i < dead_ghosts.size()) dead_ghosts[i]->remove_dead();
     });
     appear_animation.next_keyframe({}, [this] { play(appear); });
     appear_animation.next_keyframe(

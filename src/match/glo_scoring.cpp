@@ -10,7 +10,7 @@
 #include "frontend/text_window.h"
 #include "match/balls_ui_anim.h"
 #include "match/glo.h"
-#include "match/glo_links.h"
+#include "opponents/power_up.h"
 #include "match/plus_one.h"
 #include "match/x_pop.h"
 #include "platform/audio_source.h"
@@ -65,7 +65,7 @@ void Glo::add_wall_hit() {
             minus_full->game_object().set_active(true);
             minus_full->do_pop_in();
         }
-        glo_links::power_up_reset(*this);
+        if (power_up) power_up->do_reset();
     }
 
     wall_hits = k + 1;

@@ -1,6 +1,5 @@
 #include "core/helper.h"
 #include "match/glo.h"
-#include "match/glo_links.h"
 #include "opponents/ghost.h"
 #include "opponents/power_up.h"
 #include "platform/random.h"
@@ -37,9 +36,9 @@ void Glo::spawn_step(int counted_ghosts, int counted_score) {
     const int count = counted_ghosts + counted_score % round_score;
     if (count > 20 || !spawn_timer.elapsed_this_frame()) return;
     const int kind = choose_ghost_kind(count);
-    std::vector<Pool<Ghost>>* pools = glo_links::ghost_pools();
-    if (pools && kind < static_cast<int>(pools->size()))
-        if (Ghost* g = (*pools)[static_cast<std::size_t>(kind)].activate()) ghost_list.push_back(g);
+    if (kind < static_cast<int>(Ghost::ghost_pools.size()))
+        if (Ghost* g = Ghost::ghost_pools[static_cast<std::size_t>(kind)].activate())
+            ghost_list.push_back(g);
     Helper::pseudo_rng(kind == Ghost::nasty_type, round_prng_prob, current_prng_prob, prng_value);
     spawn_timer.stop();
     check_for_ghost_spawn();
