@@ -11,6 +11,7 @@
 #include "effects/hit_effect.h"
 #include "effects/sprites_front_back.h"
 #include "match/glo.h"
+#include "match/minus_half.h"
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
 #include "platform/collider.h"
@@ -424,7 +425,8 @@ void Bob::get_hurt(platform::Collider& other) {
 }
 
 void Bob::show_minus_half() {
-    // The "-½" label comes with the match's scoring displays.
+    if (chara->plus_one_pos)
+        Minus_half::pool.activate_with_position(chara->plus_one_pos->position());
 }
 
 platform::Transform* Bob::lean_pivot() const {

@@ -73,6 +73,13 @@ protected:
         ball_swing_layer = p.add_layer("ball_swing");
         const int reach_layer = p.add_layer("reach");
         const int swing_anim_layer = p.add_layer("swing_anim");
+        // The reach circle meets the ball's reach trigger only, as in the match.
+        for (int layer :
+             {wall_layer, player_layer, ghost_layer, knife_layer, reach_layer, swing_anim_layer})
+            p.set_layer_collision(reach_layer, layer, false);
+        for (int layer : {wall_layer, player_layer, ghost_layer, knife_layer, ball_swing_layer,
+                          swing_anim_layer})
+            p.set_layer_collision(ball_swing_layer, layer, false);
 
         front.name = "front";
         back.name = "back";

@@ -118,7 +118,7 @@ TEST_F(Touch_stick, TheDeadZoneKeepsTheLastDirection) {
 
 TEST_F(Touch_stick, TheCentreFollowsAFingerBeyondTheRing) {
     down(1, {200.0f, 300.0f});
-    move(1, {350.0f, 300.0f});  // three radii to the right
+    move(1, {350.0f, 300.0f});                     // three radii to the right
     expect_vec(stick().center, {300.0f, 300.0f});  // dragged so the finger sits on the ring
     expect_vec(stick().run_direction, {1.0f, 0.0f});
 
