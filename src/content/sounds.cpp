@@ -640,6 +640,44 @@ Synth::Recipe music_recipe() {
     return recipe;
 }
 
+// ----- Wall hits (the ball's strikes).
+
+Synth::Recipe wall_hit_recipe(int level) {
+    // A rising major arpeggio: C, E, G, then the high C of the losing hit.
+    static constexpr float pitches[4] = {261.63f, 329.63f, 392.0f, 523.25f};
+    const int l = level < 0 ? 0 : (level > 3 ? 3 : level);
+    Synth::Recipe recipe;
+    Synth::Layer knock;  // the ball on the wall's wood
+    knock.wave = Synth::Wave::triangle;
+    knock.frequency = pitches[l] * 1.5f;
+    knock.end_frequency = pitches[l];
+    knock.glide_time = 0.02f;
+    knock.duration = 0.07f + 0.02f * static_cast<float>(l);
+    knock.envelope = {0.002f, 0.06f, 0.3f, 0.08f};
+    recipe.layers.push_back(knock);
+
+    Synth::Layer ring;  // a brighter edge that grows with the strikes
+    ring.wave = Synth::Wave::square;
+    ring.duty = 0.25f;
+    ring.frequency = pitches[l] * 2.0f;
+    ring.gain = 0.15f + 0.1f * static_cast<float>(l);
+    ring.duration = 0.05f + 0.02f * static_cast<float>(l);
+    ring.envelope = {0.002f, 0.04f, 0.2f, 0.06f};
+    ring.lowpass = 3000.0f;
+    recipe.layers.push_back(ring);
+
+    Synth::Layer thud;
+    thud.wave = Synth::Wave::noise;
+    thud.lowpass = 1200.0f;
+    thud.gain = 0.4f;
+    thud.duration = 0.015f;
+    thud.envelope = {0.001f, 0.012f, 0.0f, 0.01f};
+    thud.seed = 11 + static_cast<std::uint32_t>(l);
+    recipe.layers.push_back(thud);
+    recipe.volume = 0.7f;
+    return recipe;
+}
+
 void make_sounds(platform::Audio_system& audio) {
     const struct {
         const char* name;
@@ -671,4 +709,6 @@ void make_sounds(platform::Audio_system& audio) {
     };
     for (const auto& sound : sounds)
         audio.add_clip(Synth::make_clip(sound.name, sound.recipe()));
+    for (int level = 0; level < 4; ++level)
+        audio.add_clip(Synth::make_clip(wall_hit_names[level], wall_hit_recipe(level)));
 }

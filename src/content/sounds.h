@@ -49,10 +49,17 @@ platform::Synth::Recipe game_over_recipe();
 /// bass, a chord arpeggio and light drums; loops without a seam.
 platform::Synth::Recipe music_recipe();
 
+/// The ball knocking on a wall, one per strike level 0..3: each higher and brighter than the
+/// last, so the player hears the strikes mount; level 3 is the hit that loses the ball.
+platform::Synth::Recipe wall_hit_recipe(int level);
+/// The clip names of the four levels: "wall_hit_0" .. "wall_hit_3".
+inline constexpr const char* wall_hit_names[4] = {"wall_hit_0", "wall_hit_1", "wall_hit_2",
+                                                  "wall_hit_3"};
+
 /// Renders every sound into the engine's clip library: "ball_thump", "racket_twang",
 /// "racket_pock", "racket_clack", "racket_boing", "racket_thwack", "racket_zing",
 /// "racket_plonk", "racket_whip",
 /// "reward_arpeggio", "button_press", "button_release", "pling1", "pling2", "clock_tick",
-/// "bar_fill_loop", "chest_open", "good", "gold_bling", "appear", "disappear", "game_over"
-/// and "music".
+/// "bar_fill_loop", "chest_open", "good", "gold_bling", "appear", "disappear", "game_over",
+/// "music" and the four wall hits "wall_hit_0" .. "wall_hit_3".
 void make_sounds(platform::Audio_system& audio);

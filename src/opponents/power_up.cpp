@@ -1,5 +1,7 @@
 #include "opponents/power_up.h"
 
+#include <algorithm>
+
 #include "audio/random_pitch.h"
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
@@ -8,6 +10,7 @@
 #include "effects/trail2.h"
 #include "frontend/blink_thumb.h"
 #include "frontend/vanish.h"
+#include "match/diffi_background_tiles.h"
 #include "match/glo.h"
 #include "platform/collider.h"
 #include "platform/game_object.h"
@@ -15,11 +18,6 @@
 #include "platform/random.h"
 #include "platform/sprite_renderer.h"
 #include "platform/transform.h"
-
-#if __has_include("match/diffi_background_tiles.h")
-#include "match/diffi_background_tiles.h"
-#define POWER_UP_HAS_TILES 1
-#endif
 
 namespace {
 
@@ -34,7 +32,6 @@ Blink_thumb* icon_blink(platform::Image* icon) {
 /// The world position of one of the layout's marker tiles: one of the first three when the
 /// third is a drawn tile, else one of the first two. False when the layout has none.
 bool coin_place(const Glo& glo, glm::vec3& position) {
-#ifdef POWER_UP_HAS_TILES
     if (!glo.current_power_up_tiles) return false;
     const std::vector<platform::Transform*>& tiles = glo.current_power_up_tiles->tiles;
     if (tiles.empty()) return false;
@@ -43,11 +40,6 @@ bool coin_place(const Glo& glo, glm::vec3& position) {
     const int count = third ? 3 : static_cast<int>(std::min<std::size_t>(tiles.size(), 2));
     position = tiles[static_cast<std::size_t>(platform::Random::range(0, count))]->position();
     return true;
-#else
-    (void)glo;
-    (void)position;
-    return false;
-#endif
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ protected:
         glo->swing_anim_layer = swing_anim_layer;
         glo->wall_layer_mask = platform::Physics::mask_of(wall_layer);
         glo->ball_layer_mask = platform::Physics::mask_of(swing_layer);
-        glo->ball_colors = {{1, 1, 1, 1}, {1, 0.8f, 0.4f, 1}, {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0.2f, 1}};
+        glo->ball_colors = {
+            {1, 1, 1, 1}, {1, 0.8f, 0.4f, 1}, {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0.2f, 1}};
         Glo::ins = glo;
     }
 
@@ -197,12 +198,13 @@ protected:
         glo->ball = ball;
     }
 
-    /// Serves the ball (the ball timer runs out in the first frame) and lets it wait one
-    /// frame, in which it starts.
+    /// Serves the ball after a few frames of play (a timer started with progress needs a
+    /// clock that has run that long) and lets it wait one frame, in which it starts.
     void serve() {
-        glo->ball_timer.start(1);
-        frames(2);
+        glo->ball_timer.start(serve_frames);
+        frames(serve_frames + 1);
     }
+    static constexpr int serve_frames = 10;
 
     /// Serves the ball, then hits it along direction so it is in play.
     void serve_and_hit(glm::vec2 direction) {
@@ -214,37 +216,38 @@ protected:
 
     /// Fills the bounce-sound pool with quiet copies; returns the clip they play.
     void fill_sound_pool(int count) {
-        Ball_sound::pool.fill(platform::Prefab<Ball_sound>([](platform::Scene& scene) -> Ball_sound& {
-                                  Game_object& o = scene.create("ball_sound");
-                                  auto& sound = o.add<Ball_sound>();
-                                  sound.source = &o.add<platform::Audio_source>();
-                                  sound.player = &o.add<Random_pitch>();
-                                  sound.player->audio = sound.source;
-                                  auto& dust = o.add<platform::Particle_system>();
-                                  dust.play_on_awake = false;
-                                  dust.start_lifetime = 0.1f;
-                                  sound.dust = &dust;
-                                  return sound;
-                              }),
-                              count, h.scene);
+        Ball_sound::pool.fill(
+            platform::Prefab<Ball_sound>([](platform::Scene& scene) -> Ball_sound& {
+                Game_object& o = scene.create("ball_sound");
+                auto& sound = o.add<Ball_sound>();
+                sound.source = &o.add<platform::Audio_source>();
+                sound.player = &o.add<Random_pitch>();
+                sound.player->audio = sound.source;
+                auto& dust = o.add<platform::Particle_system>();
+                dust.play_on_awake = false;
+                dust.start_lifetime = 0.1f;
+                sound.dust = &dust;
+                return sound;
+            }),
+            count, h.scene);
     }
 
     void fill_hit_pool(int count) {
-        Ball_hit::pool.fill(platform::Prefab<Ball_hit>([](platform::Scene& scene) -> Ball_hit& {
-                                Game_object& o = scene.create("ball_hit");
-                                auto& hit = o.add<Ball_hit>();
-                                auto system = [&](const char* name) -> platform::Particle_system& {
-                                    auto& ps = scene.create(name, &o.transform())
-                                                   .add<platform::Particle_system>();
-                                    ps.play_on_awake = false;
-                                    ps.start_lifetime = 0.2f;
-                                    return ps;
-                                };
-                                hit.system = &system("system");
-                                hit.stars = &system("stars");
-                                return hit;
-                            }),
-                            count, h.scene);
+        Ball_hit::pool.fill(
+            platform::Prefab<Ball_hit>([](platform::Scene& scene) -> Ball_hit& {
+                Game_object& o = scene.create("ball_hit");
+                auto& hit = o.add<Ball_hit>();
+                auto system = [&](const char* name) -> platform::Particle_system& {
+                    auto& ps = scene.create(name, &o.transform()).add<platform::Particle_system>();
+                    ps.play_on_awake = false;
+                    ps.start_lifetime = 0.2f;
+                    return ps;
+                };
+                hit.system = &system("system");
+                hit.stars = &system("stars");
+                return hit;
+            }),
+            count, h.scene);
     }
 
     /// A collision report as the ball would receive it from other.

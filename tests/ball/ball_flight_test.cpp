@@ -1,5 +1,6 @@
 #include "ball/ball_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math.h"
@@ -84,8 +85,8 @@ TEST_F(Ball_world, FloorBouncesComeOncePerBouncePeriodAfterTheHit) {
     fill_sound_pool(2);
     int plays = 0;
     Ball_sound::pool.reset = [&](Ball_sound&) { ++plays; };
+    settings.speed = 1.0f;  // slow enough to meet no wall
     serve_and_hit({0.0f, 1.0f});
-    driver->keep_strikes = true;
     // The hit starts the period 17 % in: 3 of 20 frames are gone.
     std::vector<int> bounce_frames;
     for (int frame = 1; frame <= 60; ++frame) {
@@ -93,8 +94,9 @@ TEST_F(Ball_world, FloorBouncesComeOncePerBouncePeriodAfterTheHit) {
         frames(1);
         if (plays > before) bounce_frames.push_back(frame);
     }
-    // The hit freezes for 3 frames, in which the bounce timer stands still.
-    const int first = 3 + (glo->ball_bounce_timer - 3);
+    // One frame runs before the hit's 3 freeze frames stop the clock; then the remaining
+    // 16 frames of the period.
+    const int first = 1 + glo->freeze_frames + 16;
     EXPECT_EQ(bounce_frames, (std::vector<int>{first, first + 20, first + 40}));
 }
 
@@ -104,13 +106,21 @@ TEST_F(Ball_world, FloatingBallBouncesSilently) {
     Ball_sound::pool.reset = [&](Ball_sound&) { ++plays; };
     Ball_settings floating = settings;
     floating.floating = true;
+    floating.speed = 1.0f;
     serve();
     ball->set_ball_settings(&floating);
     ball->do_ball_hit({1.0f, 0.0f});
-    driver->keep_strikes = true;
-    frames(45);
+    float lowest = 10.0f, highest = 0.0f;
+    for (int frame = 0; frame < 45; ++frame) {
+        frames(1);
+        lowest = std::min(lowest, ball->real->local_position().y);
+        highest = std::max(highest, ball->real->local_position().y);
+    }
     EXPECT_EQ(plays, 0);
     EXPECT_TRUE(in_play());
+    // It still rides its arc, period after period.
+    EXPECT_NEAR(lowest, floating.floor_offset, 0.05f);
+    EXPECT_NEAR(highest, floating.floor_offset + floating.peak_offset, 0.05f);
 }
 
 TEST_F(Ball_world, BallBetweenWallsKeepsItsSpeedAndStaysInside) {
