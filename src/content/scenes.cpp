@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/effects_scene.h"
+#include "content/chest_window_scene.h"
 #include "content/figures_scene.h"
 #include "content/music_scene.h"
 #include "content/sandbox_scene.h"
@@ -36,6 +37,7 @@ platform::Game_setup game_setup() {
         register_figures_scene(engine.scenes());
         register_widgets_scene(engine.scenes());
         register_sandbox_scene(engine.scenes());
+        register_chest_window_scene(engine.scenes());
         register_effects_scene(engine.scenes());
         return true;
     };
