@@ -211,8 +211,13 @@ TEST_F(Result, LeavingDuringTheSecondCountDoesNotBookTheVideoAgain) {
     // The home button of the match leaves while the doubled points are being counted.
     glo->fader->new_scene_name = "menu";
     glo->leave_game();
-    for (int i = 0; i < 12 && scene_name() == "test"; ++i)
-        step();
+    // Until the fade is over and the menu loads (the controller goes with its scene).
+    for (int i = 0; i < 12; ++i) {
+        h->frames(1, frame_seconds);
+        if (scene_name() != "test") break;
+        glo->result_screen_update();
+    }
+    EXPECT_EQ(scene_name(), "menu");
     EXPECT_EQ(Data::new_chests.value, chests);
     EXPECT_EQ(Data::chest_progress.value, progress);
 }
