@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/chest_window_scene.h"
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
 #include "content/music_scene.h"
@@ -45,6 +46,7 @@ platform::Game_setup game_setup() {
                 std::fflush(stdout);
                 platform::Engine::get().request_quit();
             });
+        register_chest_window_scene(engine.scenes());
         register_effects_scene(engine.scenes());
         return true;
     };

@@ -1,0 +1,170 @@
+#pragma once
+
+// The result screen of a finished match: a match controller (not woken, driven by hand as
+// its game-over state would drive it) with the end window, the unlock window and its two
+// notes, the score labels, the game-over music, a fader over a fake ads service, and the
+// chest window of the progression tests. "game", "chest" and "menu" can be loaded.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/random_pitch.h"
+#include "core/global_settings.h"
+#include "frontend/fader.h"
+#include "match/glo.h"
+#include "platform/ads_service.h"
+#include "platform/event_system.h"
+#include "progression/chest_window_fixture.h"
+
+namespace test {
+
+/// An ads service whose placements are ready when the test says so and that reports only
+/// when told to, as the real one would between frames.
+class Fake_ads final : public platform::Ads_service {
+public:
+    std::vector<std::string> ready;
+    std::vector<std::string> shown;
+    std::vector<platform::Ads_listener*> listeners;
+
+    void initialise(std::string_view, bool) override {}
+    bool is_ready(std::string_view placement) const override {
+        return std::find(ready.begin(), ready.end(), placement) != ready.end();
+    }
+    void show(std::string_view placement) override { shown.emplace_back(placement); }
+    void add_listener(platform::Ads_listener& listener) override { listeners.push_back(&listener); }
+    void remove_listener(platform::Ads_listener& listener) override {
+        std::erase(listeners, &listener);
+    }
+    void finish(std::string_view placement) {
+        for (platform::Ads_listener* l : std::vector<platform::Ads_listener*>(listeners))
+            l->on_finish(placement, platform::Ad_result::finished);
+    }
+};
+
+class Result_fixture : public Chest_window_fixture {
+protected:
+    Result_fixture() {
+        Global_settings::ad_score_counter = 0;
+        auto service = std::make_unique<Fake_ads>();
+        ads = service.get();
+        h->engine.set_ads(std::move(service));
+        for (const char* name : {"game", "chest", "menu"})
+            h->engine.scenes().register_scene(name, [](platform::Scene& s) { s.create("loaded"); });
+
+        platform::Scene_manager::Build_scope scope(h->engine.scenes());
+        platform::Scene& scene = *h->scene;
+        // The controller's own hooks stay off: the tests play its game-over state.
+        auto& glo_object = scene.create("glo");
+        glo_object.set_active(false);
+        glo = &glo_object.add<Glo>();
+        Glo::ins = glo;
+        glo->chest_window = window;
+
+        auto& fader_object = scene.create("fader", &canvas->transform());
+        glo->fader = &fader_object.add<Fader>();
+        glo->fader->event_system = &h->engine.ui().event_system();
+        glo->fader->fade_overlay =
+            &scene.create("overlay", &fader_object.transform()).add<platform::Image>();
+
+        glo->end_window = &slide_window("end_window");
+        glo->unlock_window = &slide_window("unlock_window");
+        glo->unlock_window->game_object().set_active(false);
+        glo->normal_unlock = &scene.create("normal_unlock", &glo->unlock_window->transform());
+        glo->hard_unlock = &scene.create("hard_unlock", &glo->unlock_window->transform());
+
+        glo->score_labels = &scene.create("score_labels", &canvas->transform());
+        glo->new_highscore_labels = &scene.create("new_highscore_labels", &canvas->transform());
+        glo->end_score = &scene.create("end_score", &canvas->transform()).add<platform::Text>();
+        glo->old_score = &scene.create("old_score", &canvas->transform()).add<platform::Text>();
+
+        auto& music = scene.create("game_over_music");
+        auto& music_source = music.add<platform::Audio_source>();
+        music_source.clip = clip;
+        music_source.loop = true;
+        glo->game_over_music = &music.add<Random_pitch>();
+
+        // The chest window slides in like the others, once the result screen shows it.
+        window->button_window->slide_in->pop_sound = nullptr;
+        window_object->set_active(false);
+    }
+    ~Result_fixture() override {
+        Glo::ins = nullptr;
+        Global_settings::ad_score_counter = 0;
+    }
+
+    /// A match over: score on difficulty, with the best score it started from.
+    void match_over(int difficulty, int old_best, int score, int new_unlock = 0) {
+        Glo::difficulty_index = difficulty;
+        glo->old_score_value = old_best;
+        glo->score = score;
+        glo->new_unlock = new_unlock;
+        glo->result_screen_entry();
+    }
+
+    /// One authored frame with the result screen's update, as the game-over state runs it.
+    void step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            h->frames(1, frame_seconds);
+            glo->result_screen_update();
+        }
+    }
+    /// A click on butt, read by the next update.
+    void click(Button_data* butt) {
+        h->frames(1, frame_seconds);
+        butt->click = true;
+        glo->result_screen_update();
+    }
+    /// Steps until done() holds (at most limit frames); whether it did.
+    template <class Done>
+    bool step_until(Done done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+
+    /// Dismisses the end window (and the unlock window when it comes) and counts until the
+    /// leave buttons show.
+    void play_to_buttons() {
+        click(glo->end_window->butt);
+        if (glo->new_unlock > 0) {
+            ASSERT_TRUE(step_until([&] { return shown(glo->unlock_window); }));
+            step(20);
+            click(glo->unlock_window->butt);
+        }
+        ASSERT_TRUE(step_until([&] { return buttons_shown(); }));
+    }
+
+    template <class T>
+    static bool shown(const T* part) {
+        return part->game_object().active_self();
+    }
+    static bool shown(const platform::Game_object* object) { return object->active_self(); }
+    bool buttons_shown() const { return window->buttons->game_object().active_self(); }
+    bool offer_shown() const { return window->reward->game_object().active_self(); }
+    std::string scene_name() { return h->engine.scenes().active_scene()->name(); }
+
+    Glo* glo = nullptr;
+    Fake_ads* ads = nullptr;
+
+private:
+    Button_window& slide_window(const char* name) {
+        platform::Scene& scene = *h->scene;
+        auto& object = scene.create(name, &canvas->transform());
+        auto& slide = object.add<Slide_in>();
+        slide.group = &object.add<platform::Canvas_group>();
+        auto& button_window = object.add<Button_window>();
+        button_window.slide_in = &slide;
+        auto& butt = scene.create("button", &object.transform());
+        butt.add<platform::Image>();
+        button_window.butt = &butt.add<Button_data>();
+        return button_window;
+    }
+};
+
+}  // namespace test

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "match/result_fixture.h"
+#include "progression/data.h"
+
+namespace {
+
+using Result = test::Result_fixture;
+using Part = std::pair<int, int>;  // type, points
+
+std::vector<Part> queued(const Chest_window_script& window) {
+    std::vector<Part> parts;
+    for (const Points_part* part : window.queue) {
+        int type = 0;
+        while (window.score_board[type] != part)
+            ++type;
+        parts.emplace_back(type, part->points);
+    }
+    return parts;
+}
+
+TEST_F(Result, EntryShowsTheScoresAndBooksThePartsOfTheMatch) {
+    struct Case {
+        const char* name;
+        int difficulty, old_best, score;
+        std::vector<Part> parts;
+    };
+    const Case cases[] = {
+        {"easy adds no bonus", 0, 80, 50, {{0, 50}}},
+        {"new best on easy", 0, 0, 50, {{0, 50}, {3, 150}}},
+        {"normal bonus is a fifth", 1, 500, 120, {{0, 120}, {1, 24}}},
+        {"new best on hard", 2, 40, 60, {{0, 60}, {2, 24}, {3, 60}}},
+        {"a bonus that rounds to nothing is left out", 1, 10, 2, {{0, 2}}},
+        {"equalling the best is no highscore", 2, 30, 30, {{0, 30}, {2, 12}}},
+        {"a score of nothing still counts its part", 2, 0, 0, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->queue.clear();
+        Data::new_chests.store(0);
+        Data::chest_progress.store(0);
+        Global_settings::ad_score_counter = 7;
+
+        match_over(c.difficulty, c.old_best, c.score);
+
+        EXPECT_EQ(queued(*window), c.parts);
+        int sum = 0;
+        for (const Part& part : c.parts)
+            sum += part.second;
+        EXPECT_EQ(window->points_for_double, sum);
+        EXPECT_EQ(Data::new_chests.value, sum / 250);
+        EXPECT_EQ(Data::chest_progress.value, sum % 250 * 4);
+        EXPECT_EQ(glo->end_score->text, std::to_string(c.score));
+        EXPECT_EQ(glo->old_score->text, std::to_string(c.old_best));
+        const bool best = c.old_best < c.score;
+        EXPECT_EQ(shown(glo->new_highscore_labels), best);
+        EXPECT_EQ(shown(glo->score_labels), !best);
+        EXPECT_EQ(Global_settings::ad_score_counter, 7 + c.score);
+    }
+}
+
+TEST_F(Result, TheChestWindowComesAfterTheEndWindowAndAnyUnlockNote) {
+    struct Case {
+        int new_unlock;
+        bool normal_note, hard_note;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}}) {
+        SCOPED_TRACE(c.new_unlock);
+        glo->end_window->game_object().set_active(true);
+        glo->unlock_window->game_object().set_active(false);
+        window_object->set_active(false);
+        match_over(1, 100, 60, c.new_unlock);
+        step(20);
+        EXPECT_FALSE(shown(window));
+
+        click(glo->end_window->butt);
+        ASSERT_TRUE(step_until([&] { return !shown(glo->end_window); }));
+        step();
+        if (c.new_unlock == 0) {
+            EXPECT_TRUE(shown(window));
+            EXPECT_FALSE(shown(glo->unlock_window));
+            continue;
+        }
+        EXPECT_FALSE(shown(window));
+        ASSERT_TRUE(shown(glo->unlock_window));
+        EXPECT_EQ(shown(glo->normal_unlock), c.normal_note);
+        EXPECT_EQ(shown(glo->hard_unlock), c.hard_note);
+        step(20);
+        EXPECT_FALSE(shown(window));
+
+        click(glo->unlock_window->butt);
+        ASSERT_TRUE(step_until([&] { return shown(window); }));
+        EXPECT_FALSE(shown(glo->unlock_window));
+    }
+}
+
+TEST_F(Result, TheCountStartsWhenTheChestWindowHasSlidIn) {
+    match_over(0, 100, 40);
+    click(glo->end_window->butt);
+    ASSERT_TRUE(step_until([&] { return shown(window); }));
+    EXPECT_FALSE(window->started);
+    // The slide-in takes 5 + 11 frames.
+    ASSERT_TRUE(step_until([&] { return window->started; }, 30));
+    EXPECT_TRUE(window->button_window->slide_in->animation.finished());
+    ASSERT_TRUE(step_until([&] { return buttons_shown(); }));
+    EXPECT_FALSE(window->started);
+    EXPECT_EQ(label(0), "40");
+}
+
+TEST_F(Result, TheVideoIsOfferedForTwentyFivePointsAndAReadyVideo) {
+    struct Case {
+        int score;
+        bool ready;
+        bool offer;
+    };
+    for (const Case& c : {Case{24, true, false}, Case{25, true, true}, Case{200, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.score << (c.ready ? " ready" : ""));
+        window->queue.clear();
+        glo->end_window->game_object().set_active(true);
+        window_object->set_active(false);
+        window->reward->game_object().set_active(false);
+        window->buttons->game_object().set_active(false);
+        ads->ready.clear();
+        if (c.ready) ads->ready.push_back("rewardedVideo");
+
+        match_over(0, 1000, c.score);
+        play_to_buttons();
+        step(3);
+        EXPECT_EQ(offer_shown(), c.offer);
+        EXPECT_EQ(glo->current_video_state, Glo::video_state::nothing);
+    }
+}
+
+TEST_F(Result, AWatchedVideoCountsTheChestPointsASecondTime) {
+    ads->ready.push_back("rewardedVideo");
+    Data::chest_progress.store(800);  // 200 points in the bar
+    match_over(2, 40, 60);            // 60 + 24 + 60 = 144 points
+    EXPECT_EQ(Data::new_chests.value, 1);
+    EXPECT_EQ(Data::chest_progress.value, 376);
+    play_to_buttons();
+    step();
+    ASSERT_TRUE(offer_shown());
+    EXPECT_EQ(window->chest_counter, 1);
+    EXPECT_TRUE(marker->symbol->animation.finished());  // no blink before the video
+
+    click(window->reward_butt);
+    EXPECT_EQ(glo->current_video_state, Glo::video_state::started);
+    EXPECT_TRUE(glo->fader->show_reward);
+    EXPECT_FALSE(glo->fader->is_fade_out);
+    EXPECT_FALSE(glo->game_over_music->fade_in);
+    ASSERT_TRUE(step_until([&] { return !ads->shown.empty(); }));
+    EXPECT_EQ(ads->shown.back(), "rewardedVideo");
+    step(5);
+    EXPECT_EQ(glo->current_video_state, Glo::video_state::started);
+
+    ads->finish("rewardedVideo");
+    step();
+    EXPECT_EQ(glo->current_video_state, Glo::video_state::watched);
+    EXPECT_FALSE(offer_shown());
+    EXPECT_FALSE(buttons_shown());
+    EXPECT_TRUE(glo->game_over_music->fade_in);
+    // Nothing is booked before the screen has faded back in.
+    EXPECT_EQ(Data::chest_progress.value, 376);
+
+    ASSERT_TRUE(step_until([&] { return window->started; }, 30));
+    EXPECT_EQ(window->points_for_double, 144);
+    EXPECT_EQ(Data::new_chests.value, 1);
+    EXPECT_EQ(Data::chest_progress.value, 952);  // 94 + 144 = 238 points, still no chest
+    EXPECT_EQ(platform::Pref_store(folder.path()).get_int("chest_progress", -1), 952);
+
+    ASSERT_TRUE(step_until([&] { return buttons_shown(); }));
+    step(3);
+    EXPECT_EQ(label(4), "144");
+    EXPECT_FALSE(offer_shown());
+    EXPECT_EQ(glo->current_video_state, Glo::video_state::nothing);
+    EXPECT_FALSE(marker->symbol->animation.finished());  // the marker blinks now
+    EXPECT_EQ(window->chest_counter, 1);
+}
+
+TEST_F(Result, AVideoFinishedWithoutAnOfferChangesNothing) {
+    ads->ready.push_back("rewardedVideo");
+    match_over(0, 1000, 100);
+    play_to_buttons();
+    step();
+    const int progress = Data::chest_progress.value;
+    glo->fader->rewarded_ad_finished = true;
+    step(30);
+    EXPECT_EQ(glo->current_video_state, Glo::video_state::nothing);
+    EXPECT_TRUE(buttons_shown());
+    EXPECT_TRUE(offer_shown());
+    EXPECT_EQ(Data::chest_progress.value, progress);
+    EXPECT_TRUE(window->queue.empty());
+}
+
+TEST_F(Result, LeavingDuringTheSecondCountDoesNotBookTheVideoAgain) {
+    ads->ready.push_back("rewardedVideo");
+    match_over(0, 1000, 100);
+    play_to_buttons();
+    step();
+    click(window->reward_butt);
+    ASSERT_TRUE(step_until([&] { return !ads->shown.empty(); }));
+    ads->finish("rewardedVideo");
+    ASSERT_TRUE(step_until([&] { return window->started; }, 30));
+    const int chests = Data::new_chests.value;
+    const int progress = Data::chest_progress.value;
+    EXPECT_EQ(progress, 800);  // 100 + 100 points
+
+    // The home button of the match leaves while the doubled points are being counted.
+    glo->fader->new_scene_name = "menu";
+    glo->leave_game();
+    // Until the fade is over and the menu loads (the controller goes with its scene).
+    for (int i = 0; i < 12; ++i) {
+        h->frames(1, frame_seconds);
+        if (scene_name() != "test") break;
+        glo->result_screen_update();
+    }
+    EXPECT_EQ(scene_name(), "menu");
+    EXPECT_EQ(Data::new_chests.value, chests);
+    EXPECT_EQ(Data::chest_progress.value, progress);
+}
+
+struct Leave_case {
+    bool replay;
+    const char* scene;
+};
+
+class Result_leave : public test::Result_fixture, public testing::WithParamInterface<Leave_case> {};
+
+TEST_P(Result_leave, TheLeaveButtonsGoThroughTheFader) {
+    const Leave_case& c = GetParam();
+    match_over(0, 1000, 30);
+    play_to_buttons();
+    step(2);
+    Glo::is_tutorial = true;
+    click(c.replay ? window->button_window->butt : window->chest_screen_butt->butt);
+    EXPECT_EQ(glo->fader->new_scene_name, c.scene);
+    EXPECT_TRUE(glo->fader->is_fade_out);
+    EXPECT_FALSE(Glo::is_tutorial);
+    EXPECT_FALSE(h->engine.ui().event_system().enabled);
+    // The fade (6 frames), then the save and the load in the frame after.
+    int frames = 0;
+    while (scene_name() == "test" && frames < 20) {
+        h->frames(1, frame_seconds);
+        ++frames;
+    }
+    EXPECT_EQ(scene_name(), c.scene);
+    EXPECT_GE(frames, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Result_leave,
+                         testing::Values(Leave_case{true, "game"}, Leave_case{false, "chest"}));
+
+}  // namespace
