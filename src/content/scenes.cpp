@@ -2,6 +2,7 @@
 
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
+#include "content/hud_scene.h"
 #include "content/music_scene.h"
 #include "content/sandbox_scene.h"
 #include "content/scene_basics.h"
@@ -37,6 +38,7 @@ platform::Game_setup game_setup() {
         register_widgets_scene(engine.scenes());
         register_sandbox_scene(engine.scenes());
         register_effects_scene(engine.scenes());
+        register_hud_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
