@@ -67,8 +67,8 @@ constexpr float ui_y(float world_y) {
 /// Outer edge of the top wall: the floor's top (6.2) and the 0.6 thick wall.
 constexpr float arena_top = 6.8f;
 constexpr float band_y = ui_y(arena_top + 1.1f);
-constexpr float score_y = 200.0f;  // the rest relative to the band's centre
-constexpr float strike_y = -300.0f;
+constexpr float score_y = 230.0f;  // the rest relative to the band's centre
+constexpr float strike_y = -290.0f;
 constexpr float strike_font = 430.0f;
 constexpr float reserve_x = -2330.0f;
 constexpr float reserve_icon = 350.0f;
@@ -207,7 +207,7 @@ void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Glo& glo) {
     hud.top_bar = &bar;
 
     platform::Text& score =
-        ui.label("score", bar, {0.0f, score_y}, {2200.0f, 620.0f}, "0", 560.0f, cream);
+        ui.label("score", bar, {0.0f, score_y}, {2200.0f, 600.0f}, "0", 520.0f, cream);
     auto& drop = score.game_object().add<Score_anim>();
     drop.offset = 260.0f;
     drop.start_on_enable = false;  // started by each point
@@ -225,7 +225,7 @@ void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Glo& glo) {
         const std::string name = "strike_" + std::to_string(i);
         platform::Text& mark =
             ui.label(name.c_str(), row, {static_cast<float>(i) * strike_mark_spacing, 0.0f},
-                     {strike_font, strike_font * 1.3f}, "X", strike_font, strike_red);
+                     {strike_font, strike_font * 1.2f}, "X", strike_font, strike_red);
         auto& pop = mark.game_object().add<X_pop>();
         pop.image = &mark;
         mark.game_object().set_active(false);
@@ -335,7 +335,7 @@ void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo,
     pause_window.clock = &clock;
 
     platform::Text& countdown =
-        ui.label("countdown", object, {0.0f, ui_y(0.6f)}, {2000.0f, 2200.0f}, "3", 2000.0f, gold);
+        ui.label("countdown", object, {0.0f, ui_y(0.6f)}, {2000.0f, 2400.0f}, "3", 2000.0f, gold);
     countdown.game_object().set_active(false);
     pause_window.countdown = &countdown;
 
@@ -344,7 +344,7 @@ void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo,
     panel.raycast_target = true;  // presses on the window stay on it
     Game_object& panel_object = panel.game_object();
     hud.pause_panel = &panel_object;
-    ui.label("title", panel_object, {0.0f, 1050.0f}, {4000.0f, 700.0f}, "Paused", 640.0f, night);
+    ui.label("title", panel_object, {0.0f, 1050.0f}, {4000.0f, 760.0f}, "Paused", 640.0f, night);
     Red_button& home = ui.button("give_up", panel_object, {-1100.0f, -250.0f}, {1800.0f, 1000.0f},
                                  "ui_button_purple", "ui_icon_home");
     Red_button& resume = ui.button("resume", panel_object, {1100.0f, -250.0f}, {1800.0f, 1000.0f},
@@ -427,7 +427,7 @@ void build_end_window(Ui_builder& ui, Game_object& root, Glo& glo,
     glo.border = &frame.game_object();
 
     platform::Text& end_score =
-        ui.label("end_score", object, {0.0f, 550.0f}, {2800.0f, 1100.0f}, "0", 1000.0f, shirt);
+        ui.label("end_score", object, {0.0f, 550.0f}, {2800.0f, 1150.0f}, "0", 1000.0f, shirt);
     auto& score_pop = end_score.game_object().add<Pop>();
     score_pop.limited_time = false;
     glo.end_score = &end_score;
