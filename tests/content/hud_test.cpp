@@ -372,6 +372,7 @@ namespace {
 
 TEST_F(Hud_fixture, DemoWalksThroughEachStateAndStartsOver) {
     ASSERT_NE(h.engine.scenes().load_scene_now(hud_scene_name), nullptr);
+    glo = nullptr;  // it went with the test's scene
     platform::Scene* demo = h.engine.scenes().find_scene(hud_scene_name);
     ASSERT_NE(demo, nullptr);
     auto shown = [&](const char* name) {
