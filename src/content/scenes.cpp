@@ -5,6 +5,7 @@
 #include "content/chest_window_scene.h"
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
+#include "content/hud_scene.h"
 #include "content/music_scene.h"
 #include "content/sandbox_scene.h"
 #include "content/scene_basics.h"
@@ -48,6 +49,7 @@ platform::Game_setup game_setup() {
             });
         register_chest_window_scene(engine.scenes());
         register_effects_scene(engine.scenes());
+        register_hud_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {

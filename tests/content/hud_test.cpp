@@ -1,0 +1,416 @@
+// The match's HUD as build_hud makes it, headless with the game's real pictures and font.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/hud.h"
+#include "content/hud_scene.h"
+#include "content/scene_basics.h"
+#include "content/scenes.h"
+#include "core/pool.h"
+#include "frontend/button_data.h"
+#include "frontend/button_window.h"
+#include "frontend/point_animation.h"
+#include "frontend/pop.h"
+#include "frontend/text_window.h"
+#include "match/balls_ui_anim.h"
+#include "match/glo.h"
+#include "match/pause_window.h"
+#include "match/plus_one.h"
+#include "match/x_pop.h"
+#include "platform/camera.h"
+#include "platform/headless_backend.h"
+#include "platform/input.h"
+#include "platform/options.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "platform/time.h"
+#include "support/harness.h"
+
+namespace {
+
+using platform::Game_object;
+
+/// The top wall's outer edge: the floor reaches 6.2 up, the wall is 0.6 thick.
+constexpr float arena_top = 6.8f;
+
+class Hud_fixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(backend.open(error)) << error;
+        platform::Options options;
+        options.window_width = 540;
+        options.window_height = 960;
+        ASSERT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
+        h.engine.scenes().register_scene("hud_test", [this](platform::Scene& scene) {
+            const Scene_basics basics = add_scene_basics(scene);
+            // A sleeping controller: it only holds the wiring.
+            Game_object& holder = scene.create("match");
+            holder.set_active(false);
+            glo = &holder.add<Glo>();
+            hud = build_hud(scene, basics, *glo);
+            camera = basics.camera;
+        });
+        set_screen(540, 960);
+        ASSERT_NE(h.engine.scenes().load_scene_now("hud_test"), nullptr);
+        // The fader's first fade-in runs on the scaled clock and lets input through at its
+        // end: past it before anything pauses the game.
+        h.frames(30);
+    }
+
+    void TearDown() override {
+        if (glo && glo->paused) glo->undo_pause();
+        h.engine.renderer().release_textures();
+        h.engine.ui().release_textures();
+    }
+
+    void set_screen(int width, int height) {
+        h.engine.renderer().set_target_size(width, height);
+        h.engine.ui().set_screen_size(width, height);
+    }
+
+    /// The screen height (pixels, y up) of a world height.
+    float screen_y(float world_y) const {
+        return camera->world_to_screen_point({0.0f, world_y, 0.0f}).y;
+    }
+
+    /// Presses at the centre of an element as last laid out and holds for a frame.
+    void press(const Game_object& element) {
+        platform::Input::queue_touch_down(3, element.transform().screen_rect.center());
+        h.frames(1);
+    }
+
+    test::Harness h;
+    platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+    Glo* glo = nullptr;
+    Hud hud;
+    platform::Camera* camera = nullptr;
+};
+
+TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
+    const Glo& g = *glo;
+    const struct {
+        const char* name;
+        const void* set;
+    } references[] = {
+        {"score_ui", g.score_ui},
+        {"minus_full", g.minus_full},
+        {"ball_display", g.ball_display},
+        {"pause", g.pause},
+        {"pause_window", g.pause_window},
+        {"pause_home", g.pause_home},
+        {"round_window", g.round_window},
+        {"end_tutorial", g.end_tutorial},
+        {"tut_pointer", g.tut_pointer},
+        {"thumb", g.thumb},
+        {"circle", g.circle},
+        {"thumb_hint", g.thumb_hint},
+        {"ingame", g.ingame},
+        {"end_window", g.end_window},
+        {"end_score", g.end_score},
+        {"old_score", g.old_score},
+        {"score_labels", g.score_labels},
+        {"new_highscore_labels", g.new_highscore_labels},
+        {"border", g.border},
+        {"new_highscore", g.new_highscore},
+        {"home", g.home},
+        {"unlock_window", g.unlock_window},
+        {"normal_unlock", g.normal_unlock},
+        {"hard_unlock", g.hard_unlock},
+        {"fps_display", g.fps_display},
+    };
+    for (const auto& reference : references)
+        EXPECT_NE(reference.set, nullptr) << reference.name;
+
+    // The parts the match reaches through them.
+    ASSERT_NE(g.pause_window, nullptr);
+    EXPECT_NE(g.pause_window->countdown, nullptr);
+    ASSERT_NE(g.pause_window->window, nullptr);
+    EXPECT_NE(g.pause_window->window->butt, nullptr);
+    EXPECT_NE(g.pause_window->window->slide_in, nullptr);
+    EXPECT_NE(g.pause_window->window->butt, g.pause_home) << "resume and give up are apart";
+    for (const Button_window* window : {g.end_window, g.unlock_window}) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(window->butt, nullptr);
+        EXPECT_NE(window->slide_in, nullptr);
+    }
+    ASSERT_NE(g.round_window, nullptr);
+    EXPECT_NE(g.round_window->text, nullptr);
+    EXPECT_NE(g.round_window->anim, nullptr);
+
+    // Lists: six strike marks, four tips, a chip per difficulty, an icon per whole ball of
+    // the largest reserve; every entry set and none twice.
+    const struct {
+        const char* name;
+        std::vector<const void*> entries;
+        std::size_t count;
+    } lists[] = {
+        {"x_display", {g.x_display.begin(), g.x_display.end()}, 6},
+        {"tutorials", {g.tutorials.begin(), g.tutorials.end()}, 4},
+        {"diffis_end", {g.diffis_end.begin(), g.diffis_end.end()}, 3},
+        {"ball_display icons",
+         {g.ball_display->ball_display.begin(), g.ball_display->ball_display.end()},
+         static_cast<std::size_t>(g.max_half_balls / 2)},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        EXPECT_EQ(list.entries.size(), list.count);
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            EXPECT_NE(list.entries[i], nullptr) << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_NE(list.entries[i], list.entries[j]) << i << " and " << j;
+        }
+    }
+}
+
+TEST_F(Hud_fixture, ThreeOrSixStrikeMarksSitCentredAboveTheArena) {
+    // The ball moves the marks' row to -1165 when it doubles the strikes; otherwise the row
+    // stays where the HUD put it, which the match reads as x_display_position.
+    ASSERT_EQ(glo->x_display.size(), 6u);
+    platform::Transform* row = glo->x_display[0]->transform().parent();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->rect.anchored_position.x, glo->x_display_position);
+    for (X_pop* mark : glo->x_display)
+        mark->game_object().set_active(true);
+
+    const struct {
+        float row_x;
+        int shown;
+    } cases[] = {{glo->x_display_position, 3}, {-1165.0f, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        row->rect.anchored_position.x = c.row_x;
+        h.frames(1);
+        const float first = glo->x_display[0]->transform().screen_rect.center().x;
+        const float last = glo->x_display[static_cast<std::size_t>(c.shown - 1)]
+                               ->transform()
+                               .screen_rect.center()
+                               .x;
+        EXPECT_NEAR((first + last) * 0.5f, 540.0f * 0.5f, 1.0f);
+        for (X_pop* mark : glo->x_display)
+            EXPECT_GT(mark->transform().screen_rect.y, screen_y(arena_top) - 0.5f);
+    }
+}
+
+TEST_F(Hud_fixture, LabelsFitTheirRects) {
+    // Every label as built, and the widest texts the match writes into the number labels.
+    const struct {
+        platform::Text* label;
+        const char* text;
+    } widest[] = {
+        {glo->score_ui, "888"},
+        {glo->end_score, "8888"},
+        {glo->old_score, "8888"},
+        {glo->round_window->text, "Round 88\r\n8 balls"},
+    };
+    for (const auto& w : widest) {
+        ASSERT_NE(w.label, nullptr);
+        w.label->text = w.text;
+    }
+    for (int digit = 1; digit <= 3; ++digit) {
+        glo->pause_window->countdown->text = std::to_string(digit);
+        hud.labels.push_back(glo->pause_window->countdown);
+    }
+    ASSERT_FALSE(hud.labels.empty());
+    for (platform::Text* label : hud.labels) {
+        const glm::vec2 needed = label->preferred_size();
+        const glm::vec2 room = label->transform().rect.size_delta;
+        const std::string where = label->game_object().name + ": \"" + label->text + "\"";
+        EXPECT_GT(needed.x, 0.0f) << where;
+        EXPECT_LE(needed.x, room.x) << where;
+        EXPECT_LE(needed.y, room.y) << where;
+    }
+}
+
+TEST_F(Hud_fixture, TopBarStaysAboveTheArenaOnEveryScreen) {
+    // The score, the reserve and the pause button are shown as in play.
+    glo->score_ui->game_object().set_active(true);
+    glo->ball_display->game_object().set_active(true);
+    const struct {
+        int width, height;
+    } screens[] = {{540, 960}, {720, 960}, {1080, 2340}, {960, 960}, {1440, 2560}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        set_screen(s.width, s.height);
+        h.frames(1);
+        const float top = screen_y(arena_top);
+        const platform::Rect pause = glo->pause->transform().screen_rect;
+        EXPECT_GT(pause.height, 0.0f);
+        EXPECT_GE(pause.y, top - 0.5f) << "the pause button overlaps the arena";
+        EXPECT_LE(pause.y + pause.height, static_cast<float>(s.height) + 0.5f) << "off screen";
+        EXPECT_GE(pause.x, 0.0f);
+        EXPECT_LE(pause.x + pause.width, static_cast<float>(s.width));
+        // The pause button is big enough for a thumb: about half a centimetre on a phone
+        // whose screen is some 6.5 cm across (wider screens show more beside the arena).
+        const float design_width = std::min(static_cast<float>(s.width), s.height * 0.5625f);
+        EXPECT_GT(pause.width, design_width * 0.08f);
+        for (const Game_object* part :
+             {&glo->score_ui->game_object(), &glo->ball_display->game_object()}) {
+            const platform::Rect r = part->transform().screen_rect;
+            EXPECT_GE(r.y, top - 0.5f) << part->name;
+            EXPECT_LE(r.y + r.height, static_cast<float>(s.height) + 0.5f) << part->name;
+        }
+    }
+}
+
+TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
+    const Game_object* hidden[] = {
+        &glo->score_ui->game_object(),
+        &glo->ball_display->game_object(),
+        &glo->minus_full->game_object(),
+        &glo->pause_window->game_object(),
+        &glo->round_window->game_object(),
+        &glo->end_window->game_object(),
+        &glo->unlock_window->game_object(),
+        &glo->tut_pointer->game_object(),
+        &glo->thumb->game_object(),
+        &glo->circle->game_object(),
+        glo->thumb_hint,
+        glo->border,
+        glo->new_highscore,
+        glo->new_highscore_labels,
+        glo->normal_unlock,
+        glo->hard_unlock,
+    };
+    for (const Game_object* object : hidden)
+        EXPECT_FALSE(object->active_self()) << object->name;
+    for (const X_pop* mark : glo->x_display)
+        EXPECT_FALSE(mark->game_object().active_self()) << mark->game_object().name;
+    for (const Pop* tip : glo->tutorials)
+        EXPECT_FALSE(tip->game_object().active_self()) << tip->game_object().name;
+    EXPECT_TRUE(glo->pause->game_object().active_in_hierarchy());
+    EXPECT_TRUE(glo->score_labels->active_self());
+    // Only the chip of the difficulty played is shown.
+    for (std::size_t i = 0; i < glo->diffis_end.size(); ++i)
+        EXPECT_EQ(glo->diffis_end[i]->active_self(), static_cast<int>(i) == Glo::difficulty_index)
+            << i;
+}
+
+TEST_F(Hud_fixture, PauseWindowComesAndTakesPressesWhileTimeStands) {
+    glo->start_pause_window();
+    ASSERT_TRUE(glo->paused);
+    ASSERT_EQ(platform::Time::time_scale, 0.0f);
+    h.frames(60);
+    Game_object& panel = *hud.pause_panel;
+    EXPECT_NEAR(panel.transform().local_scale().x, 1.0f, 1e-3f) << "the panel stuck on its way in";
+
+    const struct {
+        const char* name;
+        Button_data* button;
+    } buttons[] = {{"resume", glo->pause_window->window->butt}, {"give up", glo->pause_home}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        press(b.button->game_object());
+        EXPECT_TRUE(b.button->is_down);
+        platform::Input::queue_touch_up(3);
+        h.frames(1);
+    }
+
+    // The countdown leaves the window and hides it, all while the game stays paused.
+    glo->pause_window->animation.start();
+    h.frames(200);
+    EXPECT_FALSE(glo->pause_window->game_object().active_self());
+    EXPECT_EQ(glo->pause_window->countdown->text, "1");
+}
+
+TEST_F(Hud_fixture, StrikeLessonMovesAndTakesPressesWhileTimeStands) {
+    // What the guided match's first wall hit shows: the game paused, tip 2 with its button
+    // and the pointer hopping at the marks.
+    glo->do_pause();
+    Pop& tip = *glo->tutorials[2];
+    glo->x_display[1]->do_preview(glm::vec4(1.0f));
+    glo->x_display[2]->do_preview(glm::vec4(1.0f));
+    tip.game_object().set_active(true);
+    glo->tut_pointer->game_object().set_active(true);
+    h.frames(40);
+    EXPECT_NEAR(tip.transform().local_scale().x, tip.one_scale, 1e-3f);
+    std::vector<float> heights;
+    for (int i = 0; i < 20; ++i) {
+        h.frames(1);
+        heights.push_back(glo->tut_pointer->transform().rect.anchored_position.y);
+    }
+    EXPECT_NE(*std::min_element(heights.begin(), heights.end()),
+              *std::max_element(heights.begin(), heights.end()))
+        << "the pointer stands still";
+    // The pointer hops just below the marks, never onto them.
+    const float marks_bottom = glo->x_display[1]->transform().screen_rect.y;
+    EXPECT_LE(glo->tut_pointer->transform().screen_rect.y +
+                  glo->tut_pointer->transform().screen_rect.height,
+              marks_bottom + 0.5f);
+
+    press(glo->end_tutorial->game_object());
+    EXPECT_TRUE(glo->end_tutorial->is_down);
+}
+
+TEST_F(Hud_fixture, PointLabelGoesBackToItsPoolAndIsReused) {
+    Pool<Plus_one>& pool = Plus_one::pool;
+    pool.clear();
+    pool.fill(platform::Prefab<Plus_one>(build_plus_one), 1,
+              h.engine.scenes().find_scene("hud_test"));
+    ASSERT_EQ(pool.inactive.size(), 1u);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Plus_one* label = pool.activate_with_position({1.0f, 2.0f, 0.0f});
+        ASSERT_NE(label, nullptr);
+        h.frames(5);
+        EXPECT_TRUE(label->game_object().active_self());
+        h.frames(60);
+        EXPECT_FALSE(label->game_object().active_self());
+        EXPECT_TRUE(pool.active.empty());
+        EXPECT_EQ(pool.inactive.size(), 1u) << "the pool made a new label instead of reusing";
+    }
+    pool.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hud_fixture, DemoWalksThroughEachStateAndStartsOver) {
+    ASSERT_NE(h.engine.scenes().load_scene_now(hud_scene_name), nullptr);
+    glo = nullptr;  // it went with the test's scene
+    platform::Scene* demo = h.engine.scenes().find_scene(hud_scene_name);
+    ASSERT_NE(demo, nullptr);
+    auto shown = [&](const char* name) {
+        const Game_object* object = demo->find(name);
+        return object && object->active_in_hierarchy();
+    };
+    // The state each stop of the demo shows, some frames after it began.
+    const struct {
+        int frame;
+        const char* object;
+    } stops[] = {
+        {hud_demo::banner + 40, "round_window"},
+        {hud_demo::third_wall_hit + 20, "strike_2"},
+        {hud_demo::losing_wall_hit + 20, "minus_full"},
+        {hud_demo::lesson + 40, "tip_walls"},
+        {hud_demo::lesson + 40, "tut_pointer"},
+        {hud_demo::last_tip + 40, "tip_ghosts"},
+        {hud_demo::last_tip + 40, "thumb"},
+        {hud_demo::pause + 40, "pause_panel"},
+        {hud_demo::resume + 60, "countdown"},
+        {hud_demo::game_over + 160, "border"},
+        {hud_demo::unlock + 60, "hard_unlock"},
+    };
+    int frame = 0;
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.object);
+        h.frames(stop.frame - frame);
+        frame = stop.frame;
+        EXPECT_TRUE(shown(stop.object)) << "at frame " << frame;
+    }
+    EXPECT_EQ(platform::Time::time_scale, 1.0f) << "the countdown gave time back";
+    // It reloads itself, and the new copy starts from the banner again.
+    h.frames(hud_demo::restart - frame + 30);
+    demo = h.engine.scenes().find_scene(hud_scene_name);
+    ASSERT_NE(demo, nullptr);
+    h.frames(hud_demo::banner + 40);
+    EXPECT_TRUE(shown("round_window"));
+    EXPECT_FALSE(shown("end_window"));
+}
+
+}  // namespace
