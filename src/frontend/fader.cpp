@@ -36,6 +36,9 @@ void Fader::awake() {
 
     is_fade_out = false;
     set_fade(0.0f, 1.0f, 0.0f, 1.0f);
+    // Unscaled like the fade: a scene paused in its first frames (the app back from the
+    // background) must still fade in, or it would stay black with its input off.
+    load_delay.unscaled = true;
     load_delay.start();
     do_update(0.0f);
 

@@ -21,6 +21,7 @@
 #include "platform/scene_manager.h"
 #include "platform/text.h"
 #include "progression/data.h"
+#include "platform/time.h"
 #include "support/harness.h"
 
 namespace {
@@ -150,6 +151,21 @@ TEST(Fader, StartsBlackAndFadesInAfterTheLoadDelayWithInputOffMeanwhile) {
     EXPECT_TRUE(s.events().enabled);
     EXPECT_FALSE(s.overlay_active()) << "a fully clear overlay is switched off";
     EXPECT_TRUE(near(s.background->color(), Fader_scene::full));
+}
+
+TEST(Fader, FadesInEvenWhenTimeIsStoppedFromTheStart) {
+    // A match paused in its first frames (the app came back from the background) stops
+    // scaled time; the screen must still clear and take input for the pause window.
+    Fader_scene s;
+    platform::Time::time_scale = 0.0f;
+    Timers::ins->frozen = true;
+    s.settle();
+    const bool cleared = !s.overlay_active();
+    const bool takes_input = s.events().enabled;
+    platform::Time::time_scale = 1.0f;
+    Timers::ins->frozen = false;
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(takes_input);
 }
 
 TEST(Fader, InterstitialOnlyBeforeAMatchWithEnoughPointsAndAReadyVideo) {
