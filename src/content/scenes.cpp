@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/arena_scene.h"
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
 #include "content/music_scene.h"
@@ -37,6 +38,7 @@ platform::Game_setup game_setup() {
         register_widgets_scene(engine.scenes());
         register_sandbox_scene(engine.scenes());
         register_effects_scene(engine.scenes());
+        register_arena_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
