@@ -94,6 +94,50 @@ public:
         return true;
     }
 
+    /// An array of integers, of at least min_count entries (each 1 or more when positive).
+    bool get_ints(const toml::table& t, const std::string& prefix, std::string_view key,
+                  std::vector<int>& out, std::size_t min_count, bool positive) {
+        const std::string type = min_count > 0
+                                     ? "an array of at least " + std::to_string(min_count) +
+                                           (positive ? " positive" : "") + " integers"
+                                     : std::string("an array of integers");
+        const toml::node* n = node(t, prefix, key, type.c_str());
+        if (!n) return false;
+        const toml::array* array = n->as_array();
+        if (!array || array->size() < min_count) return fail(join(prefix, key), "expected " + type);
+        std::vector<int> values;
+        for (const toml::node& element : *array) {
+            const auto value = element.value_exact<std::int64_t>();
+            if (!value || *value < std::numeric_limits<int>::min() ||
+                *value > std::numeric_limits<int>::max() || (positive && *value < 1))
+                return fail(join(prefix, key), "expected " + type);
+            values.push_back(static_cast<int>(*value));
+        }
+        out = std::move(values);
+        return true;
+    }
+
+    /// An array of exactly count colour strings.
+    bool get_colours(const toml::table& t, const std::string& prefix, std::string_view key,
+                     std::vector<glm::vec4>& out, std::size_t count) {
+        const std::string type =
+            "an array of " + std::to_string(count) + " colour strings \"#rrggbb\" or \"#rrggbbaa\"";
+        const toml::node* n = node(t, prefix, key, type.c_str());
+        if (!n) return false;
+        const toml::array* array = n->as_array();
+        if (!array || array->size() != count) return fail(join(prefix, key), "expected " + type);
+        std::vector<glm::vec4> values;
+        for (const toml::node& element : *array) {
+            const auto value = element.value_exact<std::string>();
+            glm::vec4 colour{1.0f};
+            if (!value || !parse_colour(*value, colour))
+                return fail(join(prefix, key), "expected " + type);
+            values.push_back(colour);
+        }
+        out = std::move(values);
+        return true;
+    }
+
     static std::string join(const std::string& prefix, std::string_view key) {
         return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
     }
@@ -165,6 +209,86 @@ void read_colors(Reader& reader, const toml::table& root, Tuning& tuning) {
     reader.get_colour(*colors, "colors", "racket_locked_color", tuning.racket_locked_color);
 }
 
+void read_difficulty(Reader& reader, const toml::table& t, const std::string& prefix,
+                     Glo::Difficulty& d) {
+    reader.get_ints(t, prefix, "balls_change_rounds", d.balls_change_rounds, 0, false);
+    reader.get(t, prefix, "nasty_prob_start", d.nasty_prob_start);
+    reader.get(t, prefix, "nasty_prob_end", d.nasty_prob_end);
+    reader.get(t, prefix, "blue_lazy_start", d.blue_lazy_start);
+    reader.get(t, prefix, "blue_lazy_end", d.blue_lazy_end);
+    reader.get(t, prefix, "max_nasty", d.max_nasty);
+    reader.get(t, prefix, "start_lazy", d.start_lazy);
+}
+
+void read_match(Reader& reader, const toml::table& root, Tuning& tuning) {
+    const toml::table* t = reader.table(root, "", "match");
+    if (!t) return;
+    const std::string p = "match";
+    Tuning::Match& m = tuning.match;
+    reader.get(*t, p, "field_width", m.field_width);
+    reader.get(*t, p, "field_height", m.field_height);
+    reader.get(*t, p, "freeze_frames", m.freeze_frames);
+    reader.get(*t, p, "spawner_time", m.spawner_time);
+    reader.get(*t, p, "prng_value", m.prng_value);
+    reader.get(*t, p, "power_up_prng_value", m.power_up_prng_value);
+    reader.get_colours(*t, p, "ball_colors", m.ball_colors, 4);
+    reader.get(*t, p, "cam_follow_factor", m.cam_follow_factor);
+    reader.get(*t, p, "camera_lerp", m.camera_lerp);
+    reader.get(*t, p, "screen_shake_value", m.screen_shake_value);
+    reader.get(*t, p, "stick_radius_inch", m.stick_radius_inch);
+    reader.get(*t, p, "stick_head_size", m.stick_head_size);
+    reader.get(*t, p, "stick_dead_zone", m.stick_dead_zone);
+    reader.get(*t, p, "ball_bounce_timer", m.ball_bounce_timer);
+    reader.get(*t, p, "ball_floating_height", m.ball_floating_height);
+    reader.get(*t, p, "ball_floating_time", m.ball_floating_time);
+    reader.get(*t, p, "max_honing_angle", m.max_honing_angle);
+    reader.get(*t, p, "honing_radius", m.honing_radius);
+    reader.get(*t, p, "max_honing_speed", m.max_honing_speed);
+    reader.get(*t, p, "swing_angle", m.swing_angle);
+    reader.get(*t, p, "swing_tilt_angle", m.swing_tilt_angle);
+    reader.get(*t, p, "racket_cooldown", m.racket_cooldown);
+    reader.get(*t, p, "max_speed", m.max_speed);
+    reader.get(*t, p, "acc_time", m.acc_time);
+    reader.get(*t, p, "jump_length", m.jump_length);
+    reader.get(*t, p, "jump_squash", m.jump_squash);
+    reader.get(*t, p, "bounce_back_squash", m.bounce_back_squash);
+    reader.get(*t, p, "float_anim_frames", m.float_anim_frames);
+    reader.get(*t, p, "invincible_time", m.invincible_time);
+    reader.get(*t, p, "invinc_blink_alpha", m.invinc_blink_alpha);
+    reader.get(*t, p, "min_direction_change", m.min_direction_change);
+    reader.get(*t, p, "max_direction_change", m.max_direction_change);
+    reader.get(*t, p, "float_time", m.float_time);
+    reader.get(*t, p, "float_height", m.float_height);
+    reader.get(*t, p, "ghost_sensor_radius", m.ghost_sensor_radius);
+    reader.get(*t, p, "ghost_lazyness", m.ghost_lazyness);
+    reader.get(*t, p, "lazyness_start_seconds", m.lazyness_start_seconds);
+    reader.get(*t, p, "ghost_spawn_angle", m.ghost_spawn_angle);
+    reader.get(*t, p, "transp_alpha", m.transp_alpha);
+    reader.get(*t, p, "knife_reach_angle", m.knife_reach_angle);
+    if (!reader.ok()) return;
+
+    const toml::table* k = reader.table(*t, p, "keyframes");
+    if (!k) return;
+    const std::string kp = "match.keyframes";
+    reader.get_ints(*k, kp, "appear", m.appear_keyframes, 4, true);
+    reader.get_ints(*k, kp, "start", m.start_keyframes, 1, true);
+    reader.get_ints(*k, kp, "end_round", m.end_round_keyframes, 4, true);
+    reader.get_ints(*k, kp, "game_over", m.game_over_keyframes, 1, true);
+    reader.get_ints(*k, kp, "highscore", m.highscore_keyframes, 3, true);
+    reader.get_ints(*k, kp, "pause_countdown", m.pause_countdown_keyframes, 5, true);
+    if (!reader.ok()) return;
+
+    const toml::array* list = reader.array_of_tables(*t, p, "difficulties");
+    if (!list) return;
+    if (list->size() != m.difficulties.size()) {
+        reader.fail("match.difficulties", "expected three difficulties (easy, normal, hard)");
+        return;
+    }
+    for (std::size_t i = 0; i < list->size() && reader.ok(); ++i)
+        read_difficulty(reader, *list->get(i)->as_table(),
+                        "match.difficulties[" + std::to_string(i) + "]", m.difficulties[i]);
+}
+
 Tuning loaded_tuning;
 std::deque<Racket_item> loaded_rackets;
 
@@ -183,6 +307,7 @@ bool read_tuning(const std::string& path, Tuning& tuning, std::string& error) {
     Tuning read;
     read_rackets(reader, root, read);
     read_colors(reader, root, read);
+    read_match(reader, root, read);
     if (!reader.ok()) {
         error = reader.error();
         return false;
@@ -242,4 +367,52 @@ const Tuning& game_tuning() {
 
 const std::deque<Racket_item>& racket_catalogue() {
     return loaded_rackets;
+}
+
+void apply_match_tuning(const Tuning::Match& m, Glo& glo) {
+    glo.field = {-m.field_width * 0.5f, -m.field_height * 0.5f, m.field_width, m.field_height};
+    glo.freeze_frames = m.freeze_frames;
+    glo.spawner_time = m.spawner_time;
+    glo.prng_value = m.prng_value;
+    glo.power_up_prng_value = m.power_up_prng_value;
+    glo.ball_colors = m.ball_colors;
+    glo.cam_follow_factor = m.cam_follow_factor;
+    glo.camera_lerp = m.camera_lerp;
+    glo.screen_shake_value = m.screen_shake_value;
+    glo.stick_radius_inch = m.stick_radius_inch;
+    glo.stick_head_size = m.stick_head_size;
+    glo.stick_dead_zone = m.stick_dead_zone;
+    glo.ball_bounce_timer = m.ball_bounce_timer;
+    glo.ball_floating_height = m.ball_floating_height;
+    glo.ball_floating_time = m.ball_floating_time;
+    glo.max_honing_angle = m.max_honing_angle;
+    glo.honing_radius = m.honing_radius;
+    glo.max_honing_speed = m.max_honing_speed;
+    glo.swing_angle = m.swing_angle;
+    glo.swing_tilt_angle = m.swing_tilt_angle;
+    glo.racket_cooldown = m.racket_cooldown;
+    glo.max_speed = m.max_speed;
+    glo.acc_time = m.acc_time;
+    glo.jump_length = m.jump_length;
+    glo.jump_squash = m.jump_squash;
+    glo.bounce_back_squash = m.bounce_back_squash;
+    glo.float_anim_frames = m.float_anim_frames;
+    glo.invincible_time = m.invincible_time;
+    glo.invinc_blink_alpha = m.invinc_blink_alpha;
+    glo.min_direction_change = m.min_direction_change;
+    glo.max_direction_change = m.max_direction_change;
+    glo.float_time = m.float_time;
+    glo.float_height = m.float_height;
+    glo.ghost_sensor_radius = m.ghost_sensor_radius;
+    glo.ghost_lazyness = m.ghost_lazyness;
+    glo.lazyness_start_seconds = m.lazyness_start_seconds;
+    glo.ghost_spawn_angle = m.ghost_spawn_angle;
+    glo.transp_alpha = m.transp_alpha;
+    glo.knife_reach_angle = m.knife_reach_angle;
+    glo.difficulties = m.difficulties;
+    glo.appear_animation.keyframe_times = m.appear_keyframes;
+    glo.start_animation.keyframe_times = m.start_keyframes;
+    glo.end_round_animation.keyframe_times = m.end_round_keyframes;
+    glo.game_over_anim.keyframe_times = m.game_over_keyframes;
+    glo.highscore_animation.keyframe_times = m.highscore_keyframes;
 }

@@ -15,6 +15,7 @@
 #include "core/state_machine.h"
 #include "core/timer.h"
 #include "platform/behaviour.h"
+#include "platform/prefab.h"
 #include "platform/random.h"
 #include "platform/transform.h"
 #include "progression/costume_data.h"
@@ -205,6 +206,11 @@ public:
     Ghost* nasty_ghost = nullptr;
     Ghost* big_boy = nullptr;
     Ghost* easy_ghost = nullptr;
+    /// Number of ghost kinds; a kind is also the index of its pool.
+    static constexpr std::size_t ghost_kinds = 4;
+    /// The recipes the ghost pools copy, by kind (0 normal, 1 nasty, 2 big, 3 easy). A kind
+    /// without a recipe spawns nothing.
+    std::array<platform::Prefab<Ghost>, ghost_kinds> ghost_prefabs;
     Button_data* pause = nullptr;
     Button_data* end_tutorial = nullptr;
     Button_data* pause_home = nullptr;
@@ -320,6 +326,27 @@ public:
     /// pause window opens.
     void on_application_pause(bool paused) override;
     void on_application_quit() override;
+    /// Step 4 of the per-frame order: clears every live ghost's hunt flag and lets at most
+    /// one ghost hunt the player (the nearest within its reach, a higher type winning).
+    void choose_hunting_ghost();
+    /// The pause window's give-up: the whole reserve is lost and the pause ends.
+    void give_up();
+    /// The touch stick's thumb and circle, and the hint of where to touch.
+    void update_stick_visuals();
+    /// The frame-rate bar (debug builds, or while its renderer is enabled).
+    void update_frame_rate();
+    /// The tutorial start state's update.
+    void tutorial_start_update();
+    /// The play state's update.
+    void play_update();
+    /// The tutorial steps run in the play state.
+    void tutorial_play_update();
+    /// Next round: number, layout, and back to the round start.
+    void advance_round();
+    /// The game-over state's entry.
+    void game_over_entry();
+    /// Clears the ghost pools and fills one per kind from ghost_prefabs.
+    void fill_ghost_pools();
 
     // ----- Scoring, wall hits and the ball reserve (glo_scoring.cpp).
 
@@ -355,6 +382,11 @@ public:
     void spawn_step(int counted_ghosts, int counted_score);
     /// Schedules the next spawn and the power-up check.
     void check_for_ghost_spawn();
+    /// The kind of the ghost spawned at count c (draws from the random stream and moves
+    /// the normal-versus-easy ramp; the nasty ramp moves in spawn_step).
+    int choose_ghost_kind(int count);
+    /// Most ghosts alive at once for the points scored in the round.
+    static int live_ghost_limit(int points_in_round);
 
     // ----- Camera, freeze frames and pause (glo_camera.cpp).
 
@@ -372,6 +404,8 @@ public:
 
     void generate_animations();
     void create_highscore_animation();
+    /// Alpha of the player's sprite and of its shadow.
+    void set_player_alpha(float sprite_alpha, float shadow);
 
     // ----- Result screen (glo_result.cpp).
 

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/sounds.h"
 #include "content/tuning.h"
+#include "match/glo.h"
 #include "platform/assets.h"
 #include "platform/audio_system.h"
 #include "platform/file_test_support.h"
@@ -20,18 +23,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The shipped [match] table and its sub-tables (the end of the shipped file), with the
+/// first line starting with `key =` replaced by replacement when given.
+std::string match_tables(const std::string& key = {}, const std::string& replacement = {}) {
+    std::ifstream in(platform::assets_dir() + "/tuning.toml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t start = text.find("\n[match]\n");
+    if (start == std::string::npos) return {};
+    text = text.substr(start + 1);
+    if (!key.empty()) {
+        const std::size_t at = text.find("\n" + key + " =");
+        if (at == std::string::npos) return {};
+        const std::size_t end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, replacement);
+    }
+    return text;
+}
+
 /// A complete tuning file with one line replaceable, for the error cases.
 std::string tuning_text(const std::string& racket_1_id = "id = 1",
                         const std::string& racket_1_hands = "hands_width = 0.12",
                         const std::string& colours =
                             "gold_dot = \"#ffc300\"\nempty_dot = \"#00000059\"\n"
-                            "racket_locked_color = \"#1d1b2e\"\n") {
+                            "racket_locked_color = \"#1d1b2e\"\n",
+                        const std::string& match = match_tables()) {
     return "[colors]\n" + colours +
            "[[rackets]]\nid = 0\nsprite = \"a\"\ngolden = \"a_gold\"\nhands_width = 0.1\n"
            "sound = \"hit\"\n"
            "[[rackets]]\n" +
            racket_1_id + "\nsprite = \"b\"\ngolden = \"b_gold\"\n" + racket_1_hands +
-           "\nsound = \"hit\"\n";
+           "\nsound = \"hit\"\n" + match;
 }
 
 class Tuning_file : public ::testing::Test {
@@ -116,6 +137,116 @@ TEST_F(Tuning_file, ABadValueIsReportedWithFileKeyAndExpectedType) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
         EXPECT_EQ(tuning.rackets.size(), 1u) << "a failed read leaves the tuning alone";
     }
+}
+
+TEST_F(Tuning_file, ReadsTheMatchTableAndTheThreeDifficulties) {
+    Tuning tuning;
+    std::string error;
+    ASSERT_TRUE(read_tuning(write(tuning_text()), tuning, error)) << error;
+    const Tuning::Match& m = tuning.match;
+    EXPECT_FLOAT_EQ(m.field_width, 10.6f);
+    EXPECT_EQ(m.spawner_time, 45);
+    EXPECT_FLOAT_EQ(m.knife_reach_angle, 110.0f);
+    ASSERT_EQ(m.ball_colors.size(), 4u);
+    EXPECT_NEAR(m.ball_colors[3].x, 0xef / 255.0f, 1e-6f);
+    EXPECT_NEAR(m.ball_colors[3].y, 0x23 / 255.0f, 1e-6f);
+    EXPECT_EQ(m.appear_keyframes.size(), 4u);
+    EXPECT_EQ(m.pause_countdown_keyframes.size(), 5u);
+    EXPECT_EQ(m.difficulties[0].balls_change_rounds, (std::vector<int>{4, 8}));
+    EXPECT_EQ(m.difficulties[1].max_nasty, 2);
+    EXPECT_EQ(m.difficulties[2].start_lazy, 3);
+    EXPECT_FLOAT_EQ(m.difficulties[2].nasty_prob_end, 0.5f);
+    EXPECT_FLOAT_EQ(m.difficulties[0].blue_lazy_start, 0.3f);
+}
+
+TEST_F(Tuning_file, AMatchValueThatIsMissingOrWrongIsReportedWithItsKey) {
+    struct Case {
+        const char* key;
+        const char* replacement;
+        std::string message;  // after "<file>: "
+    };
+    const std::string colours = "an array of 4 colour strings \"#rrggbb\" or \"#rrggbbaa\"";
+    const Case cases[] = {
+        {"spawner_time", "# gone", "key 'match.spawner_time': is missing; expected an integer"},
+        {"spawner_time", "spawner_time = 4.5", "key 'match.spawner_time': expected an integer"},
+        {"camera_lerp", "camera_lerp = \"fast\"", "key 'match.camera_lerp': expected a number"},
+        {"ball_colors", "ball_colors = [\"#ffffff\", \"#ffd166\", \"#f8961e\"]",
+         "key 'match.ball_colors': expected " + colours},
+        {"ball_colors", "ball_colors = [\"#ffffff\", \"#ffd166\", \"#f8961e\", \"red\"]",
+         "key 'match.ball_colors': expected " + colours},
+        {"appear", "appear = [6, 6, 4]",
+         "key 'match.keyframes.appear': expected an array of at least 4 positive integers"},
+        {"pause_countdown", "pause_countdown = [8, 15, 0, 15, 6]",
+         "key 'match.keyframes.pause_countdown': expected an array of at least 5 positive "
+         "integers"},
+        {"start", "start = 40",
+         "key 'match.keyframes.start': expected an array of at least 1 positive integers"},
+        {"balls_change_rounds", "balls_change_rounds = 4",
+         "key 'match.difficulties[0].balls_change_rounds': expected an array of integers"},
+        {"max_nasty", "max_nasty = \"1\"",
+         "key 'match.difficulties[0].max_nasty': expected an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        const std::string match = match_tables(c.key, c.replacement);
+        ASSERT_FALSE(match.empty()) << "the shipped file has the key " << c.key;
+        const std::string path =
+            write(tuning_text("id = 1", "hands_width = 0.12",
+                              "gold_dot = \"#ffc300\"\nempty_dot = \"#00000059\"\n"
+                              "racket_locked_color = \"#1d1b2e\"\n",
+                              match));
+        Tuning tuning;
+        std::string error;
+        EXPECT_FALSE(read_tuning(path, tuning, error));
+        EXPECT_EQ(error, path + ": " + c.message);
+    }
+}
+
+TEST_F(Tuning_file, TheMatchNeedsItsTableAndExactlyThreeDifficulties) {
+    const std::string colours =
+        "gold_dot = \"#ffc300\"\nempty_dot = \"#00000059\"\nracket_locked_color = \"#1d1b2e\"\n";
+    std::string two = match_tables();
+    two = two.substr(0, two.rfind("[[match.difficulties]]"));
+    struct Case {
+        const char* what;
+        std::string match;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no match table", "", "key 'match': is missing; expected a table"},
+        {"two difficulties", two,
+         "key 'match.difficulties': expected three difficulties (easy, normal, hard)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path =
+            write(tuning_text("id = 1", "hands_width = 0.12", colours, c.match));
+        Tuning tuning;
+        std::string error;
+        EXPECT_FALSE(read_tuning(path, tuning, error));
+        EXPECT_EQ(error, path + ": " + c.message);
+    }
+}
+
+TEST_F(Tuning_file, TheMatchTableIsCopiedIntoTheMatchController) {
+    Tuning tuning;
+    std::string error;
+    ASSERT_TRUE(read_tuning(write(tuning_text()), tuning, error)) << error;
+    tuning.match.field_width = 8.0f;
+    tuning.match.field_height = 6.0f;
+    tuning.match.freeze_frames = 5;
+    tuning.match.difficulties[1].start_lazy = 11;
+    test::Harness h;
+    Glo& glo = h.scene->create("glo").add<Glo>();
+    apply_match_tuning(tuning.match, glo);
+    EXPECT_FLOAT_EQ(glo.field.x, -4.0f) << "the field is centred on the origin";
+    EXPECT_FLOAT_EQ(glo.field.y, -3.0f);
+    EXPECT_FLOAT_EQ(glo.field.width, 8.0f);
+    EXPECT_EQ(glo.freeze_frames, 5);
+    EXPECT_EQ(glo.difficulties[1].start_lazy, 11);
+    EXPECT_EQ(glo.ball_colors, tuning.match.ball_colors);
+    EXPECT_EQ(glo.appear_animation.keyframe_times, tuning.match.appear_keyframes);
+    EXPECT_EQ(glo.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
 }
 
 TEST_F(Tuning_file, SyntaxErrorsNameTheLine) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/pool.h"
+#include "platform/behaviour.h"
+
+class Random_pitch;
+
+namespace platform {
+class Audio_source;
+class Particle_system;
+}  // namespace platform
+
+/// The ball's bounce sound at floor bounces and counted wall hits, with a puff of dust.
+/// Pooled, so overlapping bounces each get their own copy; a copy returns itself once its
+/// sound has played out and its dust has settled.
+class Ball_sound final : public platform::Behaviour {
+public:
+    platform::Audio_source* source = nullptr;
+    /// The random-pitch player on the same object.
+    Random_pitch* player = nullptr;
+    platform::Particle_system* dust = nullptr;
+
+    /// Every pooled copy of the running scene (the scene's pool filler fills it with 2).
+    static inline Pool<Ball_sound> pool;
+    static constexpr int start_count = 2;
+
+    /// Plays the current ball settings' clip and volume at position with a random pitch,
+    /// puffs dust and turns the copy's up axis along direction (world up for floor bounces,
+    /// the wall's normal for wall hits). Nothing when no copy can be made.
+    static Ball_sound* play(glm::vec3 position, glm::vec2 direction);
+
+    /// Returns the copy to its pool when silent and without dust.
+    void late_update() override;
+};

@@ -1,0 +1,85 @@
+#include <glm/geometric.hpp>
+
+#include "ball/ball.h"
+#include "ball/ball_settings.h"
+#include "core/global_settings.h"
+#include "core/helper.h"
+#include "core/timers.h"
+#include "frontend/button_data.h"
+#include "frontend/button_window.h"
+#include "frontend/fader.h"
+#include "match/glo.h"
+#include "player/bob.h"
+#include "player/character.h"
+#include "player/input_script.h"
+#include "match/pause_window.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/time.h"
+
+void Glo::start_freeze() {
+    Helper::start_freeze(freeze_data, freeze_frames);
+}
+
+void Glo::do_pause() {
+    if (Timers::ins) Timers::ins->frozen = true;
+    platform::Time::time_scale = 0.0f;
+    paused = true;
+    if (input) input->disabled = true;
+    if (pause) pause->game_object().set_active(false);
+}
+
+void Glo::undo_pause() {
+    paused = false;
+    platform::Time::time_scale = 1.0f;
+    if (Timers::ins) Timers::ins->frozen = false;
+    if (input) input->disabled = false;
+    if (pause) pause->game_object().set_active(true);
+}
+
+void Glo::start_pause_window() {
+    if (paused || !pause || !pause->game_object().active_in_hierarchy()) return;
+    do_pause();
+    if (pause_window) {
+        pause_window->game_object().set_active(true);
+        if (pause_window->window) pause_window->window->game_object().set_active(true);
+        if (pause_window->countdown) pause_window->countdown->game_object().set_active(false);
+    }
+    if (fader) fader->fade_out_background();
+}
+
+void Glo::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
+                      glm::vec2& last_position, glm::vec2 base_size) {
+    const glm::vec2 d = position - last_position;
+    const bool iron = ball && ball->settings && ball->settings->iron;
+    platform::Transform& t = renderer.transform();
+    const glm::vec2 place = iron ? position : last_position + d * 0.5f;
+    t.set_position({place.x, place.y, 0.0f});
+    if (last_position != position) Helper::set_sprite_direction(t, glm::normalize(d));
+    renderer.size = iron ? base_size : glm::vec2(base_size.x, glm::length(d) + base_size.y);
+    last_position = position;
+}
+
+void Glo::update_camera() {
+    if (!cam) return;
+    target_cam_position = cam_start_position;
+    if (Global_settings::ins && !Global_settings::ins->is_mobile && bob && bob->chara &&
+        bob->chara->middle) {
+        const glm::vec3 middle = bob->chara->middle->position();
+        target_cam_position =
+            cam_start_position +
+            glm::vec3(middle.x - cam_start_position.x, middle.y - cam_start_position.y, 0.0f) *
+                cam_follow_factor;
+    }
+    platform::Transform& t = cam->transform();
+    const float fraction = glm::clamp(camera_lerp * platform::Time::delta_time, 0.0f, 1.0f);
+    glm::vec3 position = t.position();
+    position += (target_cam_position - position) * fraction;
+    if (screen_shake != glm::vec2(0.0f)) {
+        position += glm::vec3(screen_shake.x, screen_shake.y, 0.0f);
+        screen_shake = glm::vec2(0.0f);
+    }
+    t.set_position(position);
+}

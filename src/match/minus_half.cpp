@@ -1,0 +1,9 @@
+#include "match/minus_half.h"
+
+#include "match/x_pop.h"
+
+Pool<Minus_half> Minus_half::pool;
+
+void Minus_half::update() {
+    if (pop && pop->pop_out.just_finished()) pool.deactivate(this);
+}

@@ -1,0 +1,38 @@
+#include "match/pause_window.h"
+
+#include "audio/random_pitch.h"
+#include "frontend/button_window.h"
+#include "frontend/fader.h"
+#include "frontend/slide_in.h"
+#include "match/glo.h"
+#include "platform/game_object.h"
+#include "platform/text.h"
+
+Pause_window::Pause_window() {
+    animation.unscaled = true;
+    start_on_enable = false;
+}
+
+void Pause_window::awake() {
+    animation.unscaled = true;
+    animation.start_callback = [this] {
+        if (window && window->slide_in) window->slide_in->do_slide_out();
+    };
+    animation.next_keyframe({}, [this] {
+        show_number(0);
+        if (clock) clock->play();
+    });
+    animation.next_keyframe({}, [this] { show_number(1); });
+    animation.next_keyframe({}, [this] { show_number(2); });
+    animation.next_keyframe({}, [] {
+        if (Glo::ins && Glo::ins->fader) Glo::ins->fader->fade_in_background();
+    });
+    animation.next_keyframe({}, [this] { game_object().set_active(false); });
+}
+
+void Pause_window::show_number(int index) {
+    if (!countdown) return;
+    countdown->game_object().set_active(true);
+    const std::string_view number = numbers[static_cast<std::size_t>(index)];
+    countdown->text.assign(number.data(), number.size());
+}

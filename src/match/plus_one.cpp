@@ -1,0 +1,9 @@
+#include "match/plus_one.h"
+
+#include "match/x_pop.h"
+
+Pool<Plus_one> Plus_one::pool;
+
+void Plus_one::update() {
+    if (pop && pop->pop_out.just_finished() && !keep) pool.deactivate(this);
+}

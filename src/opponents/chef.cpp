@@ -1,0 +1,179 @@
+#include "opponents/chef.h"
+
+#include "core/helper.h"
+#include "effects/sprites_front_back.h"
+#include "match/glo.h"
+#include "match/plus_one.h"
+#include "opponents/ghost.h"
+#include "platform/game_object.h"
+#include "platform/rigid_body.h"
+#include "platform/sprite_renderer.h"
+#include "platform/transform.h"
+#include "player/character.h"
+#include "player/racket.h"
+
+namespace {
+
+void set_active(platform::Transform* transform, bool active) {
+    if (transform) transform->game_object().set_active(active);
+}
+
+/// Cubic ease-out of the swing: fast out, slowing into the reach angle.
+float swing_ease(float t) {
+    const float u = t - 1.0f;
+    return 1.0f + u * u * u;
+}
+
+}  // namespace
+
+Chef::Chef() {
+    hurt.keyframe_times = {5, 5, 5};
+}
+
+void Chef::awake() {
+    animation.next_keyframe(
+        [this](float t) {
+            const Glo* glo = Glo::ins;
+            const float e = swing_ease(t);
+            if (racket) racket->change_angle(e * (glo ? glo->knife_reach_angle : 0.0f));
+            set_tilt(e * static_cast<float>(racket ? racket->racket_sign : 1) *
+                     (glo ? glo->swing_tilt_angle : 0.0f));
+        },
+        [this] {
+            // The strike: the knife jumps to the other side and its hit area goes live.
+            const Glo* glo = Glo::ins;
+            if (racket) {
+                racket->flip_racket();
+                racket->change_angle(glo ? glo->knife_reach_angle : 0.0f);
+            }
+            set_tilt((glo ? glo->swing_tilt_angle : 0.0f) *
+                     static_cast<float>(racket ? racket->racket_sign : 1));
+            Character* chara = ghost ? ghost->chara : nullptr;
+            if (knife_swing && chara) {
+                knife_swing->set_position(chara->middle->position());
+                Helper::set_sprite_direction(*knife_swing, glm::vec2(chara->rotate->up()));
+                knife_swing->game_object().set_active(false);
+                knife_swing->game_object().set_active(true);
+            }
+            set_active(swing_collider, true);
+        });
+    animation.next_keyframe({}, [this] {
+        set_tilt(0.0f);
+        set_active(trigger, true);
+        if (ghost) ghost->state_machine.state = &ghost->floating_state;
+        if (racket) {
+            racket->change_angle(0.0f);
+            racket->flip_x();
+        }
+        set_knife_visible(false);
+    });
+
+    hurt.start_callback = [this] {
+        if (!ghost) return;
+        Character& chara = *ghost->chara;
+        if (chara.display) Helper::set_sprite_direction(*chara.display, ghost->impulse);
+        if (Glo::ins) Glo::ins->add_score_point(nullptr);
+        if (last_plus) {
+            last_plus->transform().set_position(chara.plus_one_pos->position());
+            last_plus->game_object().set_active(true);
+        }
+    };
+    hurt.next_keyframe(
+        [this](float t) {
+            if (ghost) ghost->chara->update_spring(t, 0.86f);
+        },
+        [this] {
+            if (!ghost) return;
+            Character& chara = *ghost->chara;
+            const glm::vec2 side{ghost->impulse.y, -ghost->impulse.x};
+            if (chara.display) Helper::set_sprite_direction(*chara.display, side);
+            if (ghost->hit_points > 0 && chara.sprites) chara.sprites->change_sprite(0);
+        });
+    hurt.next_keyframe([this](float t) {
+        if (ghost) ghost->chara->update_spring(1.0f - t, 0.93f);
+    });
+    hurt.next_keyframe([this](float t) {
+        if (ghost) ghost->chara->update_spring(t, 0.93f);
+    });
+}
+
+void Chef::start() {
+    // One label of its own, never returned to the pool, shown again at every hit.
+    last_plus = Plus_one::pool.activate();
+    if (last_plus) {
+        last_plus->game_object().set_active(false);
+        last_plus->keep = true;
+    }
+}
+
+void Chef::reset_animations() {
+    if (ghost) ghost->chara->reset_animations();
+    if (racket) racket->reset();
+    animation.stop();
+    set_active(trigger, true);
+    set_knife_visible(false);
+    set_active(swing_collider, false);
+}
+
+void Chef::start_swing() {
+    reset_animations();
+    if (ghost) {
+        ghost->state_machine.state = &ghost->chef_state;
+        if (ghost->chara->rigid) ghost->chara->rigid->set_velocity(glm::vec2(0.0f));
+    }
+    animation.start();
+    // No second swing can start during this one.
+    set_active(trigger, false);
+    set_knife_visible(true);
+}
+
+void Chef::do_update() {
+    // The hit area was live for the physics steps of one frame.
+    set_active(swing_collider, false);
+    animation.update();
+    hurt.update();
+
+    if (ghost && hurt.just_finished()) {
+        Character& chara = *ghost->chara;
+        // The bobbing resumes with the phase it was computed at last.
+        ghost->float_offset = ghost->current_float_value;
+        if (ghost->hit_points <= 0) {
+            // Defeated: it keeps the hurt look and drifts out on the side it faces.
+            if (chara.sprites) chara.sprites->change_sprite(1);
+            if (chara.renderer && Glo::ins)
+                Helper::set_alpha(*chara.renderer, Glo::ins->transp_alpha);
+            ghost->state_machine.state = &ghost->leaving_state;
+            chara.change_direction(chara.turned_right() ? glm::vec2(1.0f, 0.0f)
+                                                        : glm::vec2(-1.0f, 0.0f));
+            chara.set_direction();
+        } else {
+            ghost->state_machine.state = &ghost->floating_state;
+        }
+    }
+    if (ghost) ghost->chara->set_direction();
+}
+
+void Chef::prepare_spawn() {
+    set_active(trigger, false);
+    if (racket) {
+        racket->change_angle(0.0f);
+        racket->racket_sign = -1;
+        racket->set_flip(-1.0f);
+    }
+    set_knife_visible(false);
+}
+
+void Chef::hide_for_hit() {
+    set_active(trigger, false);
+    if (last_plus) last_plus->game_object().set_active(false);
+}
+
+void Chef::set_knife_visible(bool visible) {
+    if (racket && racket->racket) racket->racket->game_object().set_active(visible);
+}
+
+void Chef::set_tilt(float degrees) {
+    if (!ghost || !ghost->chara->renderer) return;
+    if (platform::Transform* pivot = ghost->chara->renderer->transform().parent())
+        pivot->set_local_euler_angles({0.0f, 0.0f, degrees});
+}

@@ -1,0 +1,131 @@
+#include "opponents/power_up.h"
+
+#include "audio/random_pitch.h"
+#include "ball/ball.h"
+#include "ball/ball_settings.h"
+#include "core/helper.h"
+#include "effects/hit_effect.h"
+#include "effects/trail2.h"
+#include "frontend/blink_thumb.h"
+#include "frontend/vanish.h"
+#include "match/glo.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/random.h"
+#include "platform/sprite_renderer.h"
+#include "platform/transform.h"
+
+#if __has_include("match/diffi_background_tiles.h")
+#include "match/diffi_background_tiles.h"
+#define POWER_UP_HAS_TILES 1
+#endif
+
+namespace {
+
+/// The coin lies 450 frames (15 s), then blinks out over 49.
+constexpr int lying_frames = 450;
+constexpr int vanish_frames = 49;
+
+Blink_thumb* icon_blink(platform::Image* icon) {
+    return icon ? icon->game_object().get<Blink_thumb>() : nullptr;
+}
+
+/// The world position of one of the layout's marker tiles: one of the first three when the
+/// third is a drawn tile, else one of the first two. False when the layout has none.
+bool coin_place(const Glo& glo, glm::vec3& position) {
+#ifdef POWER_UP_HAS_TILES
+    if (!glo.current_power_up_tiles) return false;
+    const std::vector<platform::Transform*>& tiles = glo.current_power_up_tiles->tiles;
+    if (tiles.empty()) return false;
+    const bool third =
+        tiles.size() >= 3 && tiles[2]->game_object().get<platform::Sprite_renderer>();
+    const int count = third ? 3 : static_cast<int>(std::min<std::size_t>(tiles.size(), 2));
+    position = tiles[static_cast<std::size_t>(platform::Random::range(0, count))]->position();
+    return true;
+#else
+    (void)glo;
+    (void)position;
+    return false;
+#endif
+}
+
+}  // namespace
+
+Power_up::Power_up() {
+    fade_anim.keyframe_times = {lying_frames, vanish_frames};
+    fade_anim.next_keyframe({}, [this] {
+        if (power_up_sprite) power_up_sprite->animation.start();
+    });
+    fade_anim.next_keyframe({}, [this] { game_object().set_active(false); });
+}
+
+void Power_up::check_activation(int round) {
+    const Glo* glo = Glo::ins;
+    bool granted = false;
+    if (round == 1)
+        granted = false;
+    else if (round == 2)
+        granted = true;
+    else if (round == 4 && last_round_result)
+        granted = false;
+    else
+        granted = platform::Random::value() < current_prngvalue;
+    last_round_result = granted;
+    // The ramp runs for the fixed rounds too.
+    Helper::pseudo_rng(granted, rng, current_prngvalue, glo ? glo->power_up_prng_value : 0.5f);
+    if (!granted || ball_settings.empty()) return;
+
+    game_object().set_active(true);
+    // Never the same kind twice in a row; with a single kind there is nothing else to offer.
+    last_index = Helper::random_index_from_list(ball_settings, last_index);
+    const Ball_settings* kind = ball_settings[static_cast<std::size_t>(last_index)];
+    if (kind) {
+        if (power_up_icon) power_up_icon->sprite = kind->power_up_icon_ui;
+        if (coin_icon) coin_icon->sprite = kind->power_up_icon;
+    }
+    if (power_up_sprite && power_up_sprite->sprite)
+        Helper::set_alpha(*power_up_sprite->sprite, 1.0f);
+    fade_anim.start();
+
+    glm::vec3 position{0.0f};
+    if (glo && coin_place(*glo, position)) transform().set_position(position);
+}
+
+void Power_up::do_reset() {
+    Glo* glo = Glo::ins;
+    if (glo && glo->ball && glo->ball->normal_settings)
+        glo->ball->set_ball_settings(glo->ball->normal_settings);
+    if (Blink_thumb* blink = icon_blink(power_up_icon)) blink->disable = true;
+}
+
+void Power_up::update() {
+    fade_anim.update();
+}
+
+void Power_up::on_trigger_enter(platform::Collider& other) {
+    Glo* glo = Glo::ins;
+    if (!glo || last_index < 0 || last_index >= static_cast<int>(ball_settings.size())) return;
+    Ball* ball = glo->ball;
+
+    if (ball && ball->game_object().active_in_hierarchy() && glo->chest_effect && ball->real) {
+        glo->chest_effect->transform().set_position(ball->real->position());
+        glo->chest_effect->single_spawn();
+    }
+    if (other.game_object().layer != glo->ball_layer && second_effect) {
+        const platform::Transform& coin =
+            power_up_sprite ? power_up_sprite->transform() : transform();
+        second_effect->transform().set_position(coin.position());
+        second_effect->single_spawn();
+    }
+    if (glo->trail2 && glo->trail2->active) glo->trail2->pause();
+    if (ball) ball->set_ball_settings(ball_settings[static_cast<std::size_t>(last_index)]);
+    glo->reset_wall_hits();
+
+    game_object().set_active(false);
+    if (power_up_icon) {
+        power_up_icon->game_object().set_active(true);
+        if (Blink_thumb* blink = icon_blink(power_up_icon)) blink->disable = false;
+    }
+    if (glo->reward_sound) glo->reward_sound->play();
+}

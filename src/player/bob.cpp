@@ -1,0 +1,432 @@
+#include "player/bob.h"
+
+#include <cmath>
+
+#include "audio/random_pitch.h"
+#include "ball/ball.h"
+#include "core/easing.h"
+#include "core/global_settings.h"
+#include "core/helper.h"
+#include "effects/floor_trail.h"
+#include "effects/hit_effect.h"
+#include "effects/sprites_front_back.h"
+#include "match/glo.h"
+#include "platform/box_collider.h"
+#include "platform/circle_collider.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/rigid_body.h"
+#include "platform/sprite_renderer.h"
+#include "platform/transform.h"
+#include "player/character.h"
+#include "player/input_script.h"
+#include "player/racket.h"
+#include "player/swing_collider.h"
+#include "progression/racket_item.h"
+
+namespace {
+
+constexpr glm::vec2 zero{0.0f, 0.0f};
+constexpr glm::vec3 world_down{0.0f, -1.0f, 0.0f};
+
+bool touch_mode() {
+    return !Global_settings::ins || Global_settings::ins->is_mobile;
+}
+
+/// other lies within half_angle of the pivot's up axis (2D, at any distance).
+bool reach_test(const platform::Transform& pivot, float half_angle,
+                const platform::Transform& other) {
+    const glm::vec2 offset = glm::vec2(other.position()) - glm::vec2(pivot.position());
+    return platform::math::angle(offset, glm::vec2(pivot.up())) < half_angle;
+}
+
+/// Moves t so that its lowest edge stays on the floor line while scaled along its right
+/// (x) or up (y) axis, treating it as one world unit across with its pivot in the centre.
+void bottom_edge_x(platform::Transform& t) {
+    const glm::vec3 axis = t.right();
+    t.set_position(t.position() +
+                   axis * glm::dot(world_down, axis) * (1.0f - t.local_scale().x) * 0.5f);
+}
+void bottom_edge_y(platform::Transform& t) {
+    const glm::vec3 axis = t.up();
+    t.set_position(t.position() +
+                   axis * glm::dot(world_down, axis) * (1.0f - t.local_scale().y) * 0.5f);
+}
+
+void play(Random_pitch* sound) {
+    if (sound) sound->play();
+}
+
+}  // namespace
+
+Bob::Bob() {
+    contact_normals.reserve(wall_contacts.size());
+}
+
+void Bob::awake() {
+    build_cycles();
+    state_machine.state = &stand;
+
+    swing_anim.keyframe_times = {2, 5};
+    bounce_back.keyframe_times = {5};
+
+    swing_anim.start_callback = [this] {
+        chara->jump(jump_vector);
+        if (platform::Transform* pivot = lean_pivot())
+            pivot->set_local_euler_angles(glm::vec3(0.0f));
+        bottom_edge_x(*chara->display);
+        if (pain && chara->sprites) chara->sprites->change_sprite(1);
+    };
+    swing_anim.next_keyframe({}, [this] {
+        chara->transform().set_position(chara->jump_target_point);
+        chara->display->set_local_position(glm::vec3(0.0f));
+        if (pain) show_minus_half();
+    });
+    swing_anim.next_keyframe(
+        [this](float t) {
+            chara->update_spring(t, Glo::ins ? Glo::ins->bounce_back_squash : 0.8f);
+            fix_bounce_back();
+        },
+        [this] {
+            chara->reset_animations();
+            if (chara->sprites) chara->sprites->change_sprite(0);
+            if (pain) blink_timer.start(6);
+        });
+
+    bounce_back.next_keyframe([this](float t) {
+        chara->update_spring(t, 0.82f);
+        fix_bounce_back();
+    });
+
+    build_states();
+}
+
+void Bob::build_cycles() {
+    if (start_running.keyframe_times.empty()) start_running.keyframe_times = {3};
+    if (running.keyframe_times.empty()) running.keyframe_times = {4, 4};
+    if (breathing.keyframe_times.empty()) breathing.keyframe_times = {18, 24, 18};
+    running.looping = true;
+    breathing.looping = true;
+
+    start_running.next_keyframe(
+        [this](float t) {
+            update_scale(Helper::remap_from_01(Easing::Quad::InOut(t), 1.0f, 0.9f));
+        },
+        [this] { start_animation(running); });
+
+    running.next_keyframe([this](float t) {
+        update_scale(Helper::remap_from_01(Easing::Cubic::InOut(t), 0.9f, 1.1f));
+    });
+    running.next_keyframe(
+        [this](float t) { update_scale(Helper::remap_from_01(Easing::Cubic::In(t), 1.1f, 0.9f)); },
+        [this] { Floor_trail::spawn(transform().position(), platform::Random::value() > 0.5f); });
+
+    breathing.next_keyframe([this](float t) {
+        change_scale(Helper::remap_from_01(Easing::Cubic::Out(t), 1.0f, 0.94f));
+    });
+    breathing.next_keyframe([this](float t) {
+        change_scale(Helper::remap_from_01(Easing::Cubic::InOut(t), 0.94f, 1.06f));
+    });
+    breathing.next_keyframe([this](float t) {
+        change_scale(Helper::remap_from_01(Easing::Cubic::In(t), 1.06f, 1.0f));
+    });
+}
+
+void Bob::build_states() {
+    stand.update_action = [this] {
+        if (input && input->is_running())
+            state_machine.state = &run;
+        else if (bounce_back.finished() && breathing.finished())
+            start_animation(breathing);
+    };
+    run.enter_action = [this] {
+        acc_timer.start(Glo::ins ? Glo::ins->acc_time : 6);
+        start_animation(start_running);
+    };
+    run.update_action = [this] { running_step(); };
+    swing.update_action = [this] {
+        if (swing_timer.elapsed()) state_machine.state = &cooldown;
+        chara->set_direction();
+    };
+    // The dash starts when the swing state is left.
+    swing.exit_action = [this] { start_animation(swing_anim); };
+    cooldown.update_action = [this] {
+        if (swing_anim.finished()) state_machine.state = &stand;
+        chara->set_direction();
+    };
+}
+
+void Bob::start() {
+    if (!input && Glo::ins) input = Glo::ins->input;
+    apply_costume();
+    if (cursor) cursor->game_object().set_active(touch_mode());
+}
+
+void Bob::apply_costume() {
+    const Racket_item* item = costume.racket;
+    if (!item) return;
+    if (racket && racket->racket)
+        racket->racket->sprite = costume.golden_racket ? item->golden : item->sprite;
+    if (rthumb) rthumb->set_local_position({item->hands_width, 0.0f, 0.0f});
+    if (fingers) fingers->set_local_position({-item->hands_width, 0.0f, 0.0f});
+}
+
+void Bob::do_update() {
+    const bool touched = input && input->stick_data.touched;
+    if (chara->rotate) chara->rotate->game_object().set_active(touched);
+
+    // Blinking goes on in cycles while more than one cycle of invincibility remains.
+    if (blink_timer.elapsed_this_frame() &&
+        invincible_timer.normalized_time_left() * static_cast<float>(invincible_timer.frames()) >
+            static_cast<float>(blink_timer.frames()))
+        blink_timer.start();
+    if (invincible_timer.elapsed_this_frame() && chara->body) chara->body->set_enabled(true);
+    if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && chara->renderer) {
+        const float p = Helper::pingpong_010(blink_timer.normalized_time());
+        const float low = Glo::ins ? Glo::ins->invinc_blink_alpha : 0.3f;
+        Helper::set_alpha(*chara->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
+    }
+
+    racket_step();
+    state_machine.update();
+    chara->do_update();
+    if (current_animation) current_animation->update();
+}
+
+void Bob::racket_step() {
+    if (racket_flip_cooldown.elapsed_this_frame()) {
+        if (cursor) cursor->game_object().set_active(touch_mode());
+        if (racket) racket->flip_animation.start();
+    }
+    if (racket_cooldown.elapsed_this_frame() && swing_collider) swing_collider->set_enabled(true);
+
+    if (touch_mode() || !input || !input->stick_data.racket_down) return;
+    if (!ready_to_swing() || !racket_cooldown.elapsed()) return;
+    do_racket_swing();
+
+    // A ball already in reach is hit at once; otherwise the swing area stays live and may
+    // still catch it in this frame's physics.
+    Glo* glo = Glo::ins;
+    Ball* ball = glo ? glo->ball : nullptr;
+    if (!ball || !ball->real || !swing_collider) return;
+    const platform::Transform& reach = swing_collider->transform();
+    const glm::vec3 scale = glm::abs(reach.lossy_scale());
+    const float radius = swing_collider->radius() * std::max(scale.x, scale.y);
+    std::array<platform::Collider*, 1> found{};
+    if (platform::Engine::get().physics().overlap_circle(glm::vec2(reach.position()), radius,
+                                                         glo->ball_layer_mask, found) > 0 &&
+        reach_test(*chara->rotate, glo->swing_angle, *ball->real)) {
+        ball->do_ball_hit(input->stick_data.direction);
+        if (swing_animm)
+            if (Swing_collider* area = swing_animm->game_object().get<Swing_collider>())
+                area->stop();
+    }
+}
+
+bool Bob::ready_to_swing() const {
+    return state_machine.state == &stand || state_machine.state == &run;
+}
+
+void Bob::turn() {
+    if (!input) return;
+    const glm::vec2 d = input->stick_data.run_direction;
+    if (d.x == 0.0f && d.y == 0.0f) return;
+    chara->change_direction(d);
+    chara->set_direction();
+}
+
+void Bob::start_animation(Animation_sequence& a) {
+    stop_animations();
+    a.start();
+    current_animation = &a;
+}
+
+void Bob::stop_animations() {
+    chara->reset_animations();
+    running.stop();
+    start_running.stop();
+    swing_anim.stop();
+    bounce_back.stop();
+    breathing.stop();
+    if (chara->sprites) chara->sprites->change_sprite(0);
+}
+
+void Bob::make_invincible() {
+    if (chara && chara->body) chara->body->set_enabled(false);
+}
+
+void Bob::change_scale(float scale) {
+    platform::Transform& d = *chara->display;
+    d.set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    d.set_local_scale({1.0f / scale, scale, 1.0f});
+    d.set_local_position(glm::vec3(0.0f));
+    bottom_edge_y(d);
+}
+
+void Bob::update_scale(float y_scale) {
+    change_scale(y_scale);
+    chara->lean_running(10.0f, acc_timer.normalized_time(),
+                        input ? input->stick_data.run_direction : zero);
+}
+
+void Bob::fix_bounce_back() {
+    platform::Transform& d = *chara->display;
+    d.set_local_position(glm::vec3(0.0f));
+    bottom_edge_x(d);
+    bottom_edge_y(d);
+}
+
+void Bob::play_step() {
+    if (step_index >= 0 && step_index < static_cast<int>(steps.size()))
+        play(steps[static_cast<std::size_t>(step_index)]);
+    step_index = step_index == 0 ? 1 : 0;
+}
+
+void Bob::running_step() {
+    chara->rigid->set_velocity(zero);
+    if (!input || !input->is_running()) {
+        // The settle stretches up and narrows: with the display's up axis turned to the
+        // left, its x scale acts vertically.
+        Helper::set_sprite_direction(*chara->display, {-1.0f, 0.0f});
+        state_machine.state = &stand;
+        start_animation(bounce_back);
+        return;
+    }
+    turn();
+    const int n = chara->floor_collider ? chara->floor_collider->get_contacts(wall_contacts) : 0;
+    const glm::vec2 run_direction = input->stick_data.run_direction;
+    const glm::vec2 d = wall_slide_direction(run_direction, n);
+    if (platform::math::angle(run_direction, last_run_vector) > 90.5f)
+        acc_timer.start(Glo::ins ? Glo::ins->acc_time : 6);
+    last_run_vector = run_direction;
+    const float max_speed = Glo::ins ? Glo::ins->max_speed : 7.0f;
+    chara->rigid->set_velocity(d * max_speed * acc_timer.normalized_time());
+}
+
+glm::vec2 Bob::wall_slide_direction(glm::vec2 direction, int n) {
+    contact_normals.clear();
+    const int count = std::min(n, static_cast<int>(wall_contacts.size()));
+    for (int i = 0; i < count; ++i) {
+        const glm::vec2 normal = wall_contacts[static_cast<std::size_t>(i)].normal;
+        bool known = false;
+        for (const glm::vec2& seen : contact_normals) {
+            const glm::vec2 gap = seen - normal;
+            if (glm::dot(gap, gap) < 1e-10f) known = true;
+        }
+        if (!known) contact_normals.push_back(normal);
+    }
+
+    glm::vec2 v = direction;
+    bool adjusted = false;
+    for (const glm::vec2& normal : contact_normals) {
+        const float a = platform::math::signed_angle(normal, v);
+        if (std::abs(a) <= 90.0f) continue;  // not pointing into this wall
+        if (adjusted)
+            v = zero;  // caught in a corner
+        else if (!touch_mode() && platform::math::approximately(a, 180.0f))
+            v = zero;  // head-on into a wall stops in keyboard mode
+        else
+            v = platform::math::rotate(normal, platform::math::sign(a) * 90.0f);
+        adjusted = true;
+    }
+    return v;
+}
+
+void Bob::do_racket_swing() {
+    Glo* glo = Glo::ins;
+    stop_animations();
+    if (input) input->stick_data.run_direction = input->stick_data.direction;
+    turn();
+    state_machine.state = &swing;
+    pain = false;
+    jump_vector = platform::math::normalized(glm::vec2(chara->rotate->up())) *
+                  (glo ? glo->jump_length : 0.8f);
+    if (racket) racket->flip_racket();
+
+    if (swing_animm) {
+        // Re-activation restarts the effect and re-arms its swing area.
+        platform::Game_object& effect = swing_animm->game_object();
+        effect.set_active(false);
+        effect.set_active(true);
+        swing_animm->set_position(chara->middle->position());
+        Helper::set_sprite_direction(*swing_animm, glm::vec2(chara->rotate->up()));
+    }
+    if (platform::Transform* pivot = lean_pivot()) {
+        const float sign = racket ? static_cast<float>(racket->racket_sign) : 1.0f;
+        pivot->set_local_euler_angles({0.0f, 0.0f, (glo ? glo->swing_tilt_angle : 20.0f) * sign});
+    }
+    const int cooldown_frames = glo ? glo->racket_cooldown : 12;
+    racket_cooldown.start(cooldown_frames);
+    // The 3-frame turn-over ends exactly when the cooldown does.
+    racket_flip_cooldown.start(cooldown_frames - 3);
+    if (cursor) cursor->game_object().set_active(false);
+    swing_timer.start();
+}
+
+void Bob::on_trigger_enter(platform::Collider& other) {
+    handle_contact(other);
+}
+
+void Bob::on_trigger_stay(platform::Collider& other) {
+    handle_contact(other);
+}
+
+void Bob::handle_contact(platform::Collider& other) {
+    Glo* glo = Glo::ins;
+    if (!glo) return;
+    const int layer = other.game_object().layer;
+    if (layer == glo->ball_swing) {
+        // The ball's reach trigger: an automatic swing when it is in front of the player.
+        if (ready_to_swing() && reach_test(*chara->rotate, glo->swing_angle, other.transform()) &&
+            touch_mode()) {
+            do_racket_swing();
+            if (glo->ball && input) glo->ball->do_ball_hit(input->stick_data.direction);
+            // Off until the cooldown ends, so one swing cannot fire twice.
+            if (swing_collider) swing_collider->set_enabled(false);
+            return;
+        }
+    }
+    if (layer != glo->ghost_layer && layer != glo->swing_chef_layer) return;
+    get_hurt(other);
+}
+
+void Bob::get_hurt(platform::Collider& other) {
+    Glo& glo = *Glo::ins;
+    stop_animations();
+    state_machine.state = &swing;
+    pain = true;
+    chara->blink_red();
+    invincible_timer.start(glo.invincible_time);
+
+    glm::vec3 away = transform().position() - other.transform().position();
+    away.z = 0.0f;
+    const glm::vec2 push = platform::math::normalized(glm::vec2(away));
+    glo.screen_shake = push * glo.screen_shake_value;
+    jump_vector = push * glo.jump_length;
+    play(punch);
+    play(scream);
+    glo.start_freeze();
+    make_invincible();
+    glo.substract_balls(1);
+
+    if (other.game_object().layer == glo.ghost_layer) {
+        const glm::vec3 other_position = other.transform().position();
+        const platform::Rigid_body* other_body = other.rigid_body();
+        const glm::vec3 body_position =
+            other_body ? other_body->transform().position() : other_position;
+        Hit_effect::spawn(Helper::point_between_points(chara->middle->position(), other_position),
+                          Helper::point_between_points(transform().position(), body_position));
+    }
+}
+
+void Bob::show_minus_half() {
+    // The "-½" label comes with the match's scoring displays.
+}
+
+platform::Transform* Bob::lean_pivot() const {
+    return chara && chara->renderer ? chara->renderer->transform().parent() : nullptr;
+}

@@ -1,0 +1,1 @@
+#include "progression/score_calc.h"

@@ -1,0 +1,212 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/figures_scene.h"
+#include "core/clock_fixture.h"
+#include "core/global_settings.h"
+#include "core/timers.h"
+#include "effects/sprites_front_back.h"
+#include "match/glo.h"
+#include "platform/box_collider.h"
+#include "platform/circle_collider.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+#include "platform/rigid_body.h"
+#include "platform/scene_manager.h"
+#include "platform/sprite.h"
+#include "platform/sprite_renderer.h"
+#include "player/bob.h"
+#include "player/character.h"
+#include "player/input_script.h"
+#include "player/racket.h"
+#include "player/swing_collider.h"
+#include "player/touch_feed.h"
+
+namespace bob_test {
+
+/// The fingers the tests put on the stick.
+class Fingers final : public Touch_feed {
+public:
+    const std::vector<platform::Touch>& touches() const override { return list; }
+    std::vector<platform::Touch> list;
+};
+
+/// Runs the match's share of a frame for the player, in the match's order: input, velocity
+/// cleared, the figure, then the physics steps of the frame.
+class Player_driver final : public platform::Behaviour {
+public:
+    Input_script* input = nullptr;
+    Bob* bob = nullptr;
+    /// The velocity the figure asked for in the latest frame.
+    glm::vec2 velocity{0.0f};
+
+    void update() override {
+        input->do_update({0.0f, 0.0f});
+        bob->chara->rigid->set_velocity({0.0f, 0.0f});
+        bob->do_update();
+        velocity = bob->chara->rigid->velocity();
+        Timers* clock = Timers::ins;
+        if (clock && !clock->frozen)
+            for (int i = 0; i < clock->delta; ++i)
+                platform::Engine::get().physics().step(1.0f / 60.0f);
+    }
+};
+
+/// Bob built the way the match builds him: the figure at the origin with hands, the reach
+/// circle (radius 1.1), a racket held at 30°, the swing effect with its keyboard swing
+/// area, the reach cursor on the facing pivot, the stick, and a match controller that is
+/// never woken but holds the tuning and the layers. A stick radius of 50 pixels.
+class Bob_fixture : public test::Clock_fixture {
+protected:
+    Bob_fixture() {
+        platform::Input::reset();
+        platform::Physics& p = physics();
+        wall_layer = p.add_layer("wall");
+        const int player_layer = p.add_layer("player");
+        ghost_layer = p.add_layer("ghost");
+        knife_layer = p.add_layer("swing_chef");
+        ball_swing_layer = p.add_layer("ball_swing");
+        const int reach_layer = p.add_layer("reach");
+        const int swing_anim_layer = p.add_layer("swing_anim");
+
+        front.name = "front";
+        back.name = "back";
+        settings = &h.scene->create("settings").add<Global_settings>();
+
+        platform::Game_object& glo_object = h.scene->create("glo");
+        glo_object.set_active(false);
+        glo = &glo_object.add<Glo>();
+        glo->dpi = 100.0f;
+        glo->stick_radius_inch = 0.5f;
+        glo->ghost_layer = ghost_layer;
+        glo->swing_chef_layer = knife_layer;
+        glo->ball_swing = ball_swing_layer;
+        glo->wall_layer = wall_layer;
+        glo->swing_anim_layer = swing_anim_layer;
+        glo->wall_layer_mask = p.layer_mask("wall");
+        glo->ball_layer_mask = p.layer_mask("ball_swing");
+        Glo::ins = glo;
+
+        platform::Scene_manager::Build_scope scope(h.engine.scenes());
+        input = &h.scene->create("input").add<Input_script>();
+        input->touch_feed = &fingers;
+        glo->input = input;
+
+        Figure_config config;
+        config.name = "bob";
+        config.hands = true;
+        config.layer = player_layer;
+        config.sprites.front = {Sprite_list{{&front}}, Sprite_list{{&hurt}}};
+        config.sprites.back = {Sprite_list{{&back}}, Sprite_list{{&hurt}}};
+        chara = &build_figure(*h.scene, config);
+        chara->wall_layer_mask = glo->wall_layer_mask;
+        platform::Game_object& root = chara->game_object();
+
+        platform::Game_object& reach = h.scene->create("reach", &root.transform());
+        reach.layer = reach_layer;
+        auto& reach_circle = reach.add<platform::Circle_collider>();
+        reach_circle.set_trigger(true);
+        reach_circle.set_radius(1.1f);
+
+        platform::Game_object& racket_object =
+            h.scene->create("racket", chara->renderer->transform().parent());
+        auto& racket_sprite = racket_object.add<platform::Sprite_renderer>();
+        racket_object.transform().set_local_euler_angles({0.0f, 0.0f, 30.0f});
+        racket = &racket_object.add<Racket>();
+        racket->racket = &racket_sprite;
+
+        platform::Game_object& effect = h.scene->create("swing_effect");
+        platform::Game_object& area_object = h.scene->create("area", &effect.transform());
+        area_object.layer = swing_anim_layer;
+        area_object.transform().set_local_position({0.0f, 0.6f, 0.0f});
+        auto& area_circle = area_object.add<platform::Circle_collider>();
+        area_circle.set_trigger(true);
+        area_circle.set_radius(0.6f);
+        area = &effect.add<Swing_collider>();
+        area->collider = &area_circle;
+
+        platform::Game_object& cursor_object = h.scene->create("cursor", chara->rotate);
+        auto& cursor = cursor_object.add<platform::Sprite_renderer>();
+
+        bob = &root.add<Bob>();
+        bob->chara = chara;
+        bob->swing_collider = &reach_circle;
+        bob->racket = racket;
+        bob->swing_animm = &effect.transform();
+        bob->cursor = &cursor;
+
+        driver = &h.scene->create("driver").add<Player_driver>();
+        driver->input = input;
+        driver->bob = bob;
+    }
+    ~Bob_fixture() override {
+        Glo::ins = nullptr;
+        platform::Input::reset();
+    }
+
+    platform::Physics& physics() { return h.engine.physics(); }
+
+    /// Puts one finger down at the stick's centre (100, 100), then holds it toward
+    /// direction, beyond the dead zone.
+    void hold_stick(glm::vec2 direction) {
+        if (fingers.list.empty()) {
+            fingers.list.push_back({1, {100.0f, 100.0f}});
+            frames(1);
+        }
+        fingers.list[0].position = input->stick_data.center + direction * 40.0f;
+    }
+    void release_stick() { fingers.list.clear(); }
+
+    /// A static wall box centred at position.
+    void wall(glm::vec2 position, glm::vec2 size) {
+        platform::Game_object& o = h.scene->create("wall");
+        o.layer = wall_layer;
+        o.transform().set_position({position.x, position.y, 0.0f});
+        o.add<platform::Box_collider>().set_size(size);
+    }
+
+    /// A collider on layer at position, to hand to the figure's contact handling.
+    platform::Circle_collider& touching(int layer, glm::vec2 position) {
+        platform::Game_object& o = h.scene->create("other");
+        o.layer = layer;
+        o.transform().set_position({position.x, position.y, 0.0f});
+        auto& c = o.add<platform::Circle_collider>();
+        c.set_trigger(true);
+        c.set_radius(0.1f);
+        return c;
+    }
+
+    glm::vec2 position() const { return glm::vec2(chara->transform().position()); }
+    bool state_is(const tolbek::state_machine::State& s) const {
+        return bob->state_machine.state == &s;
+    }
+    /// Faces the figure along direction at once.
+    void face(glm::vec2 direction) {
+        chara->change_direction(direction);
+        chara->set_direction();
+    }
+
+    platform::Sprite front, back, hurt;
+    int wall_layer = -1, ghost_layer = -1, knife_layer = -1, ball_swing_layer = -1;
+    Fingers fingers;
+    Global_settings* settings = nullptr;
+    Glo* glo = nullptr;
+    Input_script* input = nullptr;
+    Character* chara = nullptr;
+    Racket* racket = nullptr;
+    Swing_collider* area = nullptr;
+    Bob* bob = nullptr;
+    Player_driver* driver = nullptr;
+};
+
+inline void expect_vec(glm::vec2 actual, glm::vec2 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+}  // namespace bob_test
