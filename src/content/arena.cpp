@@ -8,6 +8,9 @@
 
 #include "content/scene_basics.h"
 #include "effects/multi_sprites.h"
+#include "match/diffi_background_tiles.h"
+#include "match/glo.h"
+#include "match/list_container.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -175,23 +178,6 @@ void make_label(platform::Scene& scene, Arena& arena, platform::Transform& ui) {
 
 }  // namespace
 
-void Arena::show_layout(int layout, int difficulty) {
-    if (layout < 0 || layout >= layout_count || difficulty < 0 || difficulty >= difficulty_count)
-        return;
-    for (int i = 0; i < layout_count; ++i) {
-        floors[static_cast<std::size_t>(i)]->game_object().set_active(i == layout);
-        marker_sets[static_cast<std::size_t>(i)]->set_active(i == layout);
-    }
-    for (Multi_sprites* segment : wall_segments)
-        segment->change_sprite(layout);
-    for (int d = 0; d < difficulty_count; ++d)
-        symbol_sets[static_cast<std::size_t>(d)]->set_active(d == difficulty);
-    const auto& on = markers[static_cast<std::size_t>(layout)];
-    auto& placed = symbols[static_cast<std::size_t>(difficulty)];
-    for (std::size_t i = 0; i < on.size() && i < placed.size(); ++i)
-        placed[i]->set_position(on[i]->position());
-}
-
 Arena make_arena(platform::Scene& scene, platform::Transform* ui) {
     Arena arena;
     arena.root = &scene.create("arena");
@@ -229,5 +215,27 @@ Arena make_arena(platform::Scene& scene, platform::Transform* ui) {
 
     make_walls(scene, arena);
     if (ui) make_label(scene, arena, *ui);
+    return arena;
+}
+
+Arena build_arena(platform::Scene& scene, Glo& glo, platform::Transform* ui) {
+    Arena arena = make_arena(scene, ui);
+    glo.tiles_grid = arena.floors;
+    glo.diffi_tile_backgrounds.clear();
+    for (std::size_t i = 0; i < arena.marker_sets.size(); ++i) {
+        auto& tiles = arena.marker_sets[i]->add<Diffi_background_tiles>();
+        tiles.tiles = arena.markers[i];
+        glo.diffi_tile_backgrounds.push_back(&tiles);
+    }
+    glo.diffi_tiles.clear();
+    for (std::size_t d = 0; d < arena.symbol_sets.size(); ++d) {
+        auto& symbols = arena.symbol_sets[d]->add<List_container>();
+        symbols.list = arena.symbols[d];
+        glo.diffi_tiles.push_back(&symbols);
+    }
+    glo.wall_sprites = arena.wall_segments;
+    glo.round_number_wall = arena.round_number_wall;
+    const glm::vec2 half = Arena::field_size * 0.5f;
+    glo.field = {-half.x, -half.y, Arena::field_size.x, Arena::field_size.y};
     return arena;
 }

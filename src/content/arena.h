@@ -7,6 +7,7 @@
 
 #include "platform/transform.h"
 
+class Glo;
 class Multi_sprites;
 
 namespace platform {
@@ -64,12 +65,6 @@ public:
     std::vector<std::vector<platform::Transform*>> symbols;
     /// The round number on the top wall, a UI label kept over the wall's middle segment.
     platform::Text* round_number_wall = nullptr;
-
-    /// Shows one layout the way a round change does: its floor and markers alone active,
-    /// every wall segment on the variant of the same number, only the symbols of
-    /// difficulty active and moved onto the layout's markers. Indices out of range are
-    /// ignored.
-    void show_layout(int layout, int difficulty);
 };
 
 /// Makes the arena's objects in scene: the floors, markers and difficulty symbols, the
@@ -77,3 +72,10 @@ public:
 /// number label under ui (the scene's canvas; no label when null). Needs the sprite atlas
 /// loaded; a missing picture is reported on stderr and drawn as nothing.
 Arena make_arena(platform::Scene& scene, platform::Transform* ui);
+
+/// Makes the arena (make_arena) and hands it to the match controller: a
+/// Diffi_background_tiles on each layout's marker set and a List_container on each
+/// difficulty's symbol set, and glo's tiles_grid, diffi_tile_backgrounds, wall_sprites,
+/// diffi_tiles, round_number_wall and field. Glo's own set-up then picks the difficulty's
+/// symbols and the first layout.
+Arena build_arena(platform::Scene& scene, Glo& glo, platform::Transform* ui);

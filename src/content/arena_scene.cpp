@@ -5,6 +5,9 @@
 
 #include "content/arena.h"
 #include "content/scene_basics.h"
+#include "match/glo.h"
+#include "match/list_container.h"
+#include "core/helper.h"
 #include "core/timer.h"
 #include "core/timers.h"
 #include "platform/canvas.h"
@@ -31,31 +34,49 @@ public:
     }
 };
 
-/// Walks through the layouts, one a second, and through the difficulties, one per pass.
+/// Plays the match's round changes, one a second: the round counts up on the top wall and
+/// the match controller's layout generator changes the floor and the walls. After every
+/// four rounds the next difficulty's symbols take over.
 class Arena_tour final : public platform::Behaviour {
 public:
-    Arena arena;
+    /// A match controller that never wakes: only its layout operations are used.
+    Glo* glo = nullptr;
     Timer switch_timer{30};
-    int layout = 0;
     int difficulty = 0;
-    int round = 1;
 
     void start() override {
-        arena.show_layout(layout, difficulty);
+        if (!glo) return;
+        difficulty = std::clamp(Glo::difficulty_index, 0, Arena::difficulty_count - 1);
+        glo->round = 1;
+        glo->init_level_creator();
+        show_difficulty();
+        glo->change_level();
+        show_round();
         switch_timer.start();
     }
 
     void update() override {
-        if (!switch_timer.elapsed()) return;
+        if (!glo || !switch_timer.elapsed()) return;
         switch_timer.start();
-        layout = (layout + 1) % Arena::layout_count;
-        if (layout == 0) difficulty = (difficulty + 1) % Arena::difficulty_count;
-        ++round;
-        arena.show_layout(layout, difficulty);
-        if (!arena.round_number_wall) return;
+        ++glo->round;
+        if ((glo->round - 1) % Arena::layout_count == 0) {
+            difficulty = (difficulty + 1) % Arena::difficulty_count;
+            show_difficulty();
+        }
+        glo->change_level();
+        show_round();
+    }
+
+private:
+    void show_difficulty() {
+        Helper::activate_from_list(glo->diffi_tiles, difficulty);
+        glo->current_diffi_symbols = glo->diffi_tiles[static_cast<std::size_t>(difficulty)];
+    }
+    void show_round() {
+        if (!glo->round_number_wall) return;
         char buffer[16];
-        const int length = std::snprintf(buffer, sizeof buffer, "%d", round);
-        arena.round_number_wall->text.assign(buffer, static_cast<std::size_t>(std::max(length, 0)));
+        const int length = std::snprintf(buffer, sizeof buffer, "%d", glo->round);
+        glo->round_number_wall->text.assign(buffer, static_cast<std::size_t>(std::max(length, 0)));
     }
 };
 
@@ -79,9 +100,12 @@ void make_ball(platform::Scene& scene) {
 void build_arena_scene(platform::Scene& scene) {
     Scene_basics basics = add_scene_basics(scene);
     scene.create("physics").add<Arena_physics>();
-    Arena arena = make_arena(scene, basics.ui ? &basics.ui->transform() : nullptr);
+    platform::Game_object& controller = scene.create("layout_controller");
+    controller.set_active(false);
+    Glo& glo = controller.add<Glo>();
+    build_arena(scene, glo, basics.ui ? &basics.ui->transform() : nullptr);
     make_ball(scene);
-    scene.create("tour").add<Arena_tour>().arena = std::move(arena);
+    scene.create("tour").add<Arena_tour>().glo = &glo;
 }
 
 void register_arena_scene(platform::Scene_manager& scenes) {
