@@ -27,12 +27,14 @@ using platform::Game_object;
 using platform::Sorting_layer;
 using platform::Sprite_renderer;
 
-// Draw order within the floor layer: floor, marker tiles, symbols, walls. Shadows and
+// Draw order within the floor layer: floor, marker tiles, symbols, walls, the plate of the
+// round number. Shadows and
 // floor effects come after these.
 constexpr int floor_order = -10;
 constexpr int marker_order = -9;
 constexpr int symbol_order = -8;
 constexpr int wall_order = -7;
+constexpr int plate_order = -6;
 
 /// Length of the end caps (both together) and of the repeating stretch of a wall picture.
 constexpr float wall_caps = 0.2f;
@@ -171,8 +173,10 @@ void make_label(platform::Scene& scene, Arena& arena, platform::Transform& ui) {
     text.alignment = platform::Text_alignment::middle_center;
     text.color = {0xfe / 255.0f, 0xfe / 255.0f, 0xfe / 255.0f, 1.0f};
     text.raycast_target = false;
-    // The top wall's middle segment is the second one made.
-    object.add<Wall_label_anchor>().wall = &arena.wall_segments[1]->transform();
+    // The top wall's middle segment is the second one made; the number sits on a plate.
+    Game_object& segment = arena.wall_segments[1]->game_object();
+    add_sprite(child(scene, "round_plate", segment, {0, 0}), "wall_plate", plate_order);
+    object.add<Wall_label_anchor>().wall = &segment.transform();
     arena.round_number_wall = &text;
 }
 
