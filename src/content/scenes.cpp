@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/chest_window_scene.h"
+#include "content/arena_scene.h"
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
 #include "content/hud_scene.h"
@@ -50,6 +51,7 @@ platform::Game_setup game_setup() {
         register_chest_window_scene(engine.scenes());
         register_effects_scene(engine.scenes());
         register_hud_scene(engine.scenes());
+        register_arena_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {
