@@ -21,6 +21,7 @@
 #include "match/one_ball_display.h"
 #include "match/x_pop.h"
 #include "opponents/ghost.h"
+#include "opponents/power_up.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/circle_collider.h"
