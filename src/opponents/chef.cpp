@@ -27,6 +27,8 @@ float swing_ease(float t) {
 }  // namespace
 
 Chef::Chef() {
+    // Swing out, then recover; a scene may retime both.
+    animation.keyframe_times = {4, 6};
     hurt.keyframe_times = {5, 5, 5};
 }
 

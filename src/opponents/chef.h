@@ -18,8 +18,8 @@ class Racket;
 /// after the last one, sends the ghost drifting out of the arena.
 ///
 /// Set-up by a scene builder: racket (the knife), ghost (on the same object), the
-/// swing_collider, trigger and knife_swing objects, and `animation.keyframe_times` (two
-/// segments: swing out, recover). `hurt` and the callbacks are built when created.
+/// swing_collider, trigger and knife_swing objects, optionally `animation.keyframe_times`.
+/// `hurt` and the callbacks are built when created.
 class Chef final : public platform::Behaviour {
 public:
     /// The knife.
@@ -32,7 +32,8 @@ public:
     platform::Transform* trigger = nullptr;
     /// The swing effect object, restarted at each strike.
     platform::Transform* knife_swing = nullptr;
-    /// The knife swing: keyframe times from the scene, two segments.
+    /// The knife swing, two segments: swing out (ending in the strike), recover. Starts as
+    /// [4, 6] frames; the scene may retime it.
     Animation_sequence animation;
     /// The hurt animation: three segments of 5 frames.
     Animation_sequence hurt;

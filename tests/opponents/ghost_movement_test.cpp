@@ -224,6 +224,41 @@ TEST_F(Ghost_movement, AnAvoidedNeighbourLeftBehindTriggersNoNewDecision) {
     EXPECT_LE(angle(heading(g), position(g) - position(other)), 45.0f + 1e-3f);
 }
 
+TEST_F(Ghost_movement, AnIdlingGhostAvoidsOnlyNeighboursThatIdleOrStrayedOutOfTheirField) {
+    Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
+    Ghost& other = calm(Ghost::normal_type, {0.0f, 0.0f});
+    // Last in the list, so it decides before the neighbour's own update can wake it.
+    std::swap(glo->ghost_list[0], glo->ghost_list[1]);
+    const float right = g.field.x + g.field.width;
+    struct Case {
+        const char* what;
+        bool other_lazy;
+        glm::vec2 ghost_at, other_at;
+        bool reacts;
+    };
+    const Case cases[] = {
+        {"busy neighbour inside its field", false, {0.0f, 0.0f}, {1.0f, 0.0f}, false},
+        {"idling neighbour", true, {0.0f, 0.0f}, {1.0f, 0.0f}, true},
+        {"neighbour beyond the border", false, {right - 0.5f, 0.0f}, {right + 0.3f, 0.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        place(g, c.ghost_at, {0.0f, 1.0f});
+        place(other, c.other_at, {0.0f, -1.0f});
+        g.lazy = true;
+        other.lazy = c.other_lazy;
+        g.near_ghost = nullptr;
+        g.direction_timer.start(1000);
+        other.direction_timer.start(1000);
+        step();
+        EXPECT_EQ(g.lazy, !c.reacts) << "a decision wakes it";
+        if (c.reacts)
+            EXPECT_LE(angle(heading(g), c.ghost_at - c.other_at), 45.0f + 1e-3f);
+        else
+            EXPECT_NEAR(angle(heading(g), {0.0f, 1.0f}), 0.0f, 1e-3f);
+    }
+}
+
 TEST_F(Ghost_movement, LazinessComesOnlyAfterTheStartTimeAndEndsAtTheNextDecision) {
     struct Case {
         const char* what;
