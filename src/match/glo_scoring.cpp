@@ -100,6 +100,7 @@ void Glo::add_wall_hit() {
 }
 
 void Glo::reset_wall_hits() {
+    if (wall_hits != 0) platform::event("wall_hit").field("value", 0);
     wall_hits = 0;
     if (!ball_colors.empty())
         if (ball && ball->renderer) ball->renderer->color = ball_colors[0];
