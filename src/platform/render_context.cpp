@@ -131,6 +131,12 @@ void Render_context::flush() {
         indices_.clear();
         return;
     }
+    if (tint_ != glm::vec4(1.0f)) {
+        for (SDL_Vertex& v : vertices_) {
+            const glm::vec4 c(v.color.r, v.color.g, v.color.b, v.color.a);
+            v.color = to_sdl_color(c * tint_ / 255.0f);
+        }
+    }
     SDL_RenderGeometry(target_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     ++draw_calls_;

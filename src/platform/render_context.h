@@ -47,6 +47,9 @@ public:
                        const int* indices, int index_count);
     /// Draws everything queued so far.
     void flush();
+    /// A colour every vertex is multiplied by when drawn (the world's shared tint, which
+    /// the scene fader dims behind windows); white leaves colours as they are.
+    void set_tint(glm::vec4 tint) { tint_ = tint; }
 
     /// Reusable buffers a drawable may fill during its draw (cleared by the caller).
     std::vector<SDL_Vertex>& scratch_vertices() { return scratch_vertices_; }
@@ -57,6 +60,8 @@ public:
 
 private:
     void use_texture(SDL_Texture* texture);
+
+    glm::vec4 tint_{1.0f};
 
     SDL_Renderer* target_ = nullptr;
     int width_ = 0, height_ = 0;
