@@ -16,6 +16,7 @@
 #include "match/glo.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "player/autoplay.h"
 
 platform::Game_setup game_setup() {
     platform::Game_setup setup;
@@ -32,6 +33,8 @@ platform::Game_setup game_setup() {
         // What the menu would pass to a match started directly.
         if (options.difficulty >= 0) Glo::difficulty_index = options.difficulty;
         Glo::is_tutorial = options.tutorial;
+        // The match's builder hands the stick to the built-in player when asked for.
+        Autoplay::switched_on = options.autoplay;
         // Until the first frame is drawn, pointers are hit-tested at the window's size.
         engine.ui().set_screen_size(options.window_width, options.window_height);
         register_music_scene(engine.scenes());

@@ -16,6 +16,7 @@
 #include "platform/math.h"
 #include "platform/raycast_hit.h"
 #include "platform/rigid_body.h"
+#include "platform/scene.h"
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/input_script.h"
@@ -135,6 +136,7 @@ bool Autoplay::look(View& view) {
 }
 
 glm::vec2 Autoplay::steer(const View& view) {
+    const int planned = meet_frame;
     target = -1;
     meet_frame = -1;
     path_count = 0;
@@ -154,30 +156,35 @@ glm::vec2 Autoplay::steer(const View& view) {
         spot = keep_inside(meet_point - aim * standoff, view.field, inset);
     } else if (view.ball_state == Ball_state::in_play) {
         path_count = predict_path(view);
-        // The first point of the flight the player can reach in time; failing that, the one
-        // it misses by the least.
-        int best = -1;
-        float best_late = 1e9f;
-        for (int k = 0; k < path_count; ++k) {
+        const glm::vec2 flight = unit_or_zero(view.ball_direction);
+        const bool same_flight = glm::dot(flight, planned_flight_) > 0.9999f;
+        planned_flight_ = flight;
+        // Frames the player would arrive after the ball at flight point k (negative: early).
+        auto lateness = [&](int k) {
             const glm::vec2 b = path[static_cast<std::size_t>(k)].position;
-            // Cheap bound first: even the nearest waiting spot must be reachable.
-            const float bound = std::max(0.0f, glm::length(b - view.bob) - standoff - view.reach);
-            if (bound * frames_per_unit > static_cast<float>(k) + 0.5f && k + 1 < path_count)
-                continue;
             const glm::vec2 h = choose_aim(view, b);
             const glm::vec2 s = keep_inside(b - h * standoff, view.field, inset);
             const float run = std::max(0.0f, glm::length(s - view.bob) - arrive_distance);
             const float need =
                 run * frames_per_unit + (run > 0.0f ? start_delay / frame_seconds : 0.0f);
-            const float late = need - static_cast<float>(k);
-            if (late <= 0.0f) {
-                best = k;
-                break;
-            }
-            if (late < best_late) {
-                best_late = late;
-                best = k;
-            }
+            return need - static_cast<float>(k);
+        };
+        int best = -1;
+        // Keep to the meeting planned last frame while it still works: re-planning toward an
+        // earlier point would have the player run at the ball and send it back the way it
+        // came.
+        if (same_flight && planned >= 1 && planned - 1 < path_count &&
+            lateness(planned - 1) <= 0.0f)
+            best = planned - 1;
+        // Else the first point of the flight the player can reach in time; failing that, the
+        // last one.
+        for (int k = 0; best < 0 && k < path_count; ++k) {
+            const glm::vec2 b = path[static_cast<std::size_t>(k)].position;
+            // Cheap bound first: even the nearest waiting spot must be reachable.
+            const float bound = std::max(0.0f, glm::length(b - view.bob) - standoff - view.reach);
+            if (bound * frames_per_unit > static_cast<float>(k) + 0.5f && k + 1 < path_count)
+                continue;
+            if (lateness(k) <= 0.0f || k + 1 == path_count) best = k;
         }
         if (best >= 0) {
             meet_frame = best;

@@ -15,6 +15,10 @@ class Glo;
 class Ghost;
 class Input_script;
 
+namespace platform {
+class Scene;
+}  // namespace platform
+
 /// A built-in player for demos, soak runs and benchmarks. It plays through the same touch
 /// stick a hand would: after every frame it looks at the match, decides where the player's
 /// figure should run next, and moves one virtual finger (down at the stick centre, then
@@ -142,7 +146,14 @@ public:
     std::array<Path_point, path_frames + 1> path{};
     int path_count = 0;
 
+    /// Set at start-up from the command line (--autoplay): the match gets a built-in player.
+    static bool switched_on;
+
     Autoplay();
+
+    /// When switched_on: a new object in scene carrying an Autoplay that feeds input's stick;
+    /// otherwise nothing. Returns the player or nullptr. Call while building the scene.
+    static Autoplay* attach_if_on(platform::Scene& scene, Input_script& input);
 
     /// The fingers of this frame: none or one.
     const std::vector<platform::Touch>& touches() const override;
@@ -170,5 +181,7 @@ public:
 private:
     std::vector<platform::Touch> fingers_;
     int next_finger_id_ = 1;
+    /// The ball's flight direction when meet_frame was planned.
+    glm::vec2 planned_flight_{0.0f};
     View view_;
 };
