@@ -48,6 +48,15 @@ glm::vec2 keep_inside(glm::vec2 p, const platform::Rect& rect, float inset) {
 
 }  // namespace
 
+bool Autoplay::switched_on = false;
+
+Autoplay* Autoplay::attach_if_on(platform::Scene& scene, Input_script& input) {
+    if (!switched_on) return nullptr;
+    Autoplay& player = scene.create("autoplay").add<Autoplay>();
+    input.touch_feed = &player;
+    return &player;
+}
+
 Autoplay::Autoplay() {
     fingers_.reserve(2);
 }
