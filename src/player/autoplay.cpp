@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
@@ -44,6 +45,18 @@ glm::vec2 keep_inside(glm::vec2 p, const platform::Rect& rect, float inset) {
     const glm::vec2 hi = rect.max() - glm::vec2(inset);
     return {lo.x < hi.x ? std::clamp(p.x, lo.x, hi.x) : rect.center().x,
             lo.y < hi.y ? std::clamp(p.y, lo.y, hi.y) : rect.center().y};
+}
+
+/// h turned toward axis just enough to lie within max_degrees of it.
+glm::vec2 within_cone(glm::vec2 h, glm::vec2 axis, float max_degrees) {
+    const glm::vec2 a = unit_or_zero(axis);
+    if (a.x == 0.0f && a.y == 0.0f) return h;
+    const float cos_max = std::cos(glm::radians(max_degrees));
+    if (glm::dot(h, a) >= cos_max) return h;
+    const float side = a.x * h.y - a.y * h.x >= 0.0f ? 1.0f : -1.0f;
+    const float angle = glm::radians(max_degrees) * side;
+    const float c = std::cos(angle), s = std::sin(angle);
+    return {a.x * c - a.y * s, a.x * s + a.y * c};
 }
 
 }  // namespace
@@ -211,6 +224,23 @@ glm::vec2 Autoplay::steer(const View& view) {
             go = to / distance;
         else if (meet_frame <= lead_frames || glm::dot(view.facing, aim) < 0.985f)
             go = aim;  // step into the ball, or turn to face the aim while waiting
+    }
+
+    // The ball about to come into reach on the way to the spot: the racket fires along the
+    // run direction, so face a useful way now, as near the target as the reach cone allows.
+    if (view.ball_state == Ball_state::in_play && meet_frame > imminent_frames) {
+        for (int k = 0; k <= imminent_frames && k < path_count; ++k) {
+            const glm::vec2 b = path[static_cast<std::size_t>(k)].position;
+            const glm::vec2 to_ball = b - view.bob;
+            if (glm::length(to_ball) > view.reach + view.ball_radius) continue;
+            const glm::vec2 h = choose_aim(view, b);
+            go = within_cone(h, to_ball, cone_angle);
+            meet_frame = k;
+            meet_point = b;
+            aim = go;
+            spot = view.bob;
+            break;
+        }
     }
 
     const glm::vec2 result = go + push * dodge_weight;

@@ -121,6 +121,11 @@ public:
     float wall_margin = 0.6f;
     /// Weight of dodging against going for the ball.
     float dodge_weight = 2.5f;
+    /// A ball coming into reach within this many frames off the plan is hit on the way...
+    int imminent_frames = 2;
+    /// ...toward the target, turned as needed to within this angle of the ball (degrees;
+    /// inside the racket's reach angle).
+    float cone_angle = 55.0f;
     /// Seconds lost to the stick and the speed ramp when starting to run.
     float start_delay = 0.15f;
 

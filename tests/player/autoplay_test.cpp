@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,27 @@ TEST(Autoplay_aim, waits_facing_the_aim_until_the_ball_is_close) {
     v.facing = -player.aim;
     v.ball.x += 0.4f;
     expect_near(player.steer(v), player.aim, 1e-3f, "turns to face the aim");
+}
+
+TEST(Autoplay_aim, a_ball_coming_into_reach_on_the_way_is_sent_off_as_near_the_target_as_it_can) {
+    View v = match_view();
+    v.ball_state = Ball_state::in_play;
+    v.ball = {1.5f, -3.0f};
+    v.ball_direction = {-1.0f, 0.0f};  // at the player from the right, in reach next frame
+    add_foe(v, {0.0f, 4.0f});          // the target straight up
+    Autoplay player;
+    const glm::vec2 wish = player.steer(v);
+    // The racket only reaches 70 degrees either side of the facing: face 55 degrees up from
+    // the ball's side, the nearest to the target that still fires.
+    const float a = glm::radians(55.0f);
+    expect_near(wish, {std::cos(a), std::sin(a)}, 1e-3f, "faces into the cone");
+    EXPECT_EQ(player.meet_frame, 1);
+
+    // With the target inside the cone the hit goes straight at it.
+    View ahead = v;
+    ahead.foes[0].position = {5.0f, -1.0f};
+    expect_near(player.steer(ahead), unit(glm::vec2(5.0f, -1.0f) - glm::vec2(1.1f, -3.0f)), 1e-3f,
+                "straight at the target");
 }
 
 // ----- With the engine: walls, the stick and the figure.
