@@ -6,6 +6,7 @@
 #include "content/arena_scene.h"
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
+#include "content/game_scene.h"
 #include "content/hud_scene.h"
 #include "content/music_scene.h"
 #include "content/sandbox_scene.h"
@@ -33,6 +34,7 @@ platform::Game_setup game_setup() {
         // What the menu would pass to a match started directly.
         if (options.difficulty >= 0) Glo::difficulty_index = options.difficulty;
         Glo::is_tutorial = options.tutorial;
+        set_game_keyboard_mode(options.keyboard);
         // The match's builder hands the stick to the built-in player when asked for.
         Autoplay::switched_on = options.autoplay;
         // Until the first frame is drawn, pointers are hit-tested at the window's size.
@@ -55,6 +57,7 @@ platform::Game_setup game_setup() {
         register_effects_scene(engine.scenes());
         register_hud_scene(engine.scenes());
         register_arena_scene(engine.scenes());
+        register_game_scene(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {

@@ -1,0 +1,56 @@
+#pragma once
+
+// The parts of the match scene's builder (game_scene.cpp and its game_*.cpp pieces).
+
+#include <vector>
+
+#include "content/game_scene.h"
+#include "content/hud.h"
+#include "content/scene_basics.h"
+
+class Ball_settings;
+class Glo;
+class Pool_filler;
+class Random_pitch;
+
+namespace platform {
+class Scene;
+class Sprite;
+class Transform;
+}  // namespace platform
+
+/// What the pieces share while the match scene is built.
+struct Game_build {
+    platform::Scene& scene;
+    Scene_basics basics;
+    Glo& glo;
+    Game_layers layers;
+    /// What the HUD builder made.
+    Hud hud{};
+    /// The ball kinds the power-up gives (made with the ball).
+    std::vector<const Ball_settings*> power_up_kinds{};
+};
+
+/// A sound player on its own object (under parent when given) playing clip at volume.
+Random_pitch& game_sound(platform::Scene& scene, const char* name, const char* clip, float volume,
+                         platform::Transform* parent = nullptr);
+/// A picture of the engine's atlas, or null (reported on stderr) when missing.
+const platform::Sprite* game_sprite(const char* name);
+
+/// Adds the match's own clips (footsteps, punches, screams, the ghost's pop) to the
+/// engine's library unless they are there already.
+void add_game_sounds();
+
+/// The player: figure, racket with hands, reach circle, cursor, swing effect and area,
+/// sounds, and the input reader; sets glo.bob and glo.input.
+void build_game_player(Game_build& b);
+
+/// The ball with its looks, colliders, preview arrows and the ball kinds, and the trail;
+/// sets glo.ball and glo.trail2. Fills the ball's pool templates on filler.
+void build_game_ball(Game_build& b, Pool_filler& filler);
+
+/// The four ghost recipes (glo.ghost_prefabs) and the power-up coin with its HUD icon.
+void build_game_ghosts(Game_build& b);
+
+/// The chest window, the highscore bursts, the chest effect and the match's sounds.
+void build_game_result(Game_build& b);
