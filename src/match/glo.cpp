@@ -28,6 +28,7 @@
 #include "platform/camera.h"
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
+#include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -324,10 +325,14 @@ void Glo::update_frame_rate() {
 // ----- Round flow.
 
 void Glo::generate_state_machine() {
-    start_state.enter_action = [this] { appear_animation.start(); };
+    start_state.enter_action = [this] {
+        platform::event("state").field("name", "start");
+        appear_animation.start();
+    };
     start_state.update_action = [this] { tutorial_start_update(); };
 
     start_round_state.enter_action = [this] {
+        platform::event("state").field("name", "start_round");
         if (round == 1 && is_tutorial)
             start_animation.start();
         else
@@ -341,12 +346,16 @@ void Glo::generate_state_machine() {
     };
 
     play_state.enter_action = [this] {
+        platform::event("state").field("name", "play");
         set_spawn_probabilities();
         ball_timer.start(138);
     };
     play_state.update_action = [this] { play_update(); };
 
-    game_over_state.enter_action = [this] { game_over_entry(); };
+    game_over_state.enter_action = [this] {
+        platform::event("state").field("name", "game_over");
+        game_over_entry();
+    };
     game_over_state.update_action = [this] { result_screen_update(); };
 
     state_machine.state = is_tutorial ? &start_state : &start_round_state;
@@ -375,6 +384,7 @@ void Glo::play_update() {
 
     if (debug_build && platform::Input::key_down(platform::Key::escape)) {
         score += 300;
+        platform::event("score").field("value", score);
         substract_balls(half_balls);
     }
 
@@ -391,6 +401,7 @@ void Glo::play_update() {
     if (kill_all_timer.elapsed_this_frame() && !ghost_list.empty()) {
         Ghost* first = ghost_list.front();
         score += 1;
+        platform::event("score").field("value", score);
         add_score_point(first->chara);
         first->kill(true);
         kill_all_timer.start(6);
@@ -433,6 +444,7 @@ void Glo::tutorial_play_update() {
 
 void Glo::advance_round() {
     round += 1;
+    platform::event("round").field("value", round);
     if (round_number_wall) {
         char buffer[16];
         const int length = std::snprintf(buffer, sizeof buffer, "%d", round);
@@ -448,6 +460,7 @@ void Glo::advance_round() {
 }
 
 void Glo::game_over_entry() {
+    platform::event("game_over").field("score", score);
     if (Data::play_music.value > 0 && Music::ins && Music::ins->audio)
         Music::ins->audio->start_fade(30);
     game_over_anim.start();

@@ -14,6 +14,7 @@
 #include "match/plus_one.h"
 #include "match/x_pop.h"
 #include "platform/audio_source.h"
+#include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
@@ -69,8 +70,10 @@ void Glo::add_wall_hit() {
     }
 
     wall_hits = k + 1;
+    platform::event("wall_hit").field("value", wall_hits);
     if (wall_hits > m) {
         wall_hits = 0;
+        platform::event("ball_lost");
         if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
         ball_timer.start(50);
         substract_balls(2);
@@ -97,6 +100,7 @@ void Glo::add_wall_hit() {
 }
 
 void Glo::reset_wall_hits() {
+    if (wall_hits != 0) platform::event("wall_hit").field("value", 0);
     wall_hits = 0;
     if (!ball_colors.empty())
         if (ball && ball->renderer) ball->renderer->color = ball_colors[0];
@@ -124,6 +128,7 @@ int Glo::max_x() const {
 
 void Glo::substract_balls(int half_balls_lost) {
     half_balls -= half_balls_lost;
+    platform::event("half_balls").field("value", half_balls);
     if (half_balls <= 0) state_machine.state = &game_over_state;
     fading_balls += half_balls_lost;
     if (ball_display) {
@@ -144,6 +149,7 @@ void Glo::grant_round_reserve() {
         ball_display->old_balls_number = 0;
     }
     half_balls = max_half_balls;
+    platform::event("half_balls").field("value", half_balls);
     if (ball_display) {
         ball_display->anim.stop();
         ball_display->start_anim.start();

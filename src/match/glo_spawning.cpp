@@ -2,6 +2,7 @@
 #include "match/glo.h"
 #include "opponents/ghost.h"
 #include "opponents/power_up.h"
+#include "platform/events_writer.h"
 #include "platform/random.h"
 
 void Glo::set_spawn_probabilities() {
@@ -37,8 +38,10 @@ void Glo::spawn_step(int counted_ghosts, int counted_score) {
     if (count > 20 || !spawn_timer.elapsed_this_frame()) return;
     const int kind = choose_ghost_kind(count);
     if (kind < static_cast<int>(Ghost::ghost_pools.size()))
-        if (Ghost* g = Ghost::ghost_pools[static_cast<std::size_t>(kind)].activate())
+        if (Ghost* g = Ghost::ghost_pools[static_cast<std::size_t>(kind)].activate()) {
             ghost_list.push_back(g);
+            platform::event("ghost_spawn").field("kind", g->type);
+        }
     Helper::pseudo_rng(kind == Ghost::nasty_type, round_prng_prob, current_prng_prob, prng_value);
     spawn_timer.stop();
     check_for_ghost_spawn();

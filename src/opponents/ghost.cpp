@@ -16,6 +16,7 @@
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
 #include "platform/collision.h"
+#include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/random.h"
@@ -446,6 +447,7 @@ void Ghost::process_hit() {
     hit = false;
     hit_points -= 1;
     glo.score += 1;
+    platform::event("score").field("value", glo.score);
     if (type == big_type) {
         if (hit_points <= 0) {
             glo.kill_all_timer.start(15);
@@ -463,7 +465,10 @@ void Ghost::process_hit() {
 void Ghost::kill(bool after_boss) {
     Glo& glo = *Glo::ins;
     const auto live = std::find(glo.ghost_list.begin(), glo.ghost_list.end(), this);
-    if (live != glo.ghost_list.end()) glo.ghost_list.erase(live);
+    if (live != glo.ghost_list.end()) {
+        glo.ghost_list.erase(live);
+        platform::event("ghost_killed").field("kind", type);
+    }
     if (std::find(glo.dead_ghosts.begin(), glo.dead_ghosts.end(), this) == glo.dead_ghosts.end())
         glo.dead_ghosts.push_back(this);
     set_body_enabled(false);

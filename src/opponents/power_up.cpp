@@ -13,6 +13,7 @@
 #include "match/diffi_background_tiles.h"
 #include "match/glo.h"
 #include "platform/collider.h"
+#include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -112,6 +113,7 @@ void Power_up::on_trigger_enter(platform::Collider& other) {
     }
     if (glo->trail2 && glo->trail2->active) glo->trail2->pause();
     if (ball) ball->set_ball_settings(ball_settings[static_cast<std::size_t>(last_index)]);
+    platform::event("power_up").field("kind", last_index);
     glo->reset_wall_hits();
 
     game_object().set_active(false);

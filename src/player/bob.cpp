@@ -16,6 +16,7 @@
 #include "platform/circle_collider.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/physics.h"
@@ -397,6 +398,7 @@ void Bob::handle_contact(platform::Collider& other) {
 
 void Bob::get_hurt(platform::Collider& other) {
     Glo& glo = *Glo::ins;
+    platform::event("player_hurt");
     stop_animations();
     state_machine.state = &swing;
     pain = true;

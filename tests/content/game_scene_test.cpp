@@ -1,0 +1,234 @@
+// The match scene as the game builds it, headless with the game's real pictures and sounds.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ball/ball.h"
+#include "ball/ball_hit.h"
+#include "ball/ball_sound.h"
+#include "ball/racket_sound.h"
+#include "content/game_scene.h"
+#include "content/scenes.h"
+#include "core/global_settings.h"
+#include "effects/floor_trail.h"
+#include "effects/hit_effect.h"
+#include "match/glo.h"
+#include "match/minus_half.h"
+#include "match/plus_one.h"
+#include "opponents/ghost.h"
+#include "platform/audio_source.h"
+#include "platform/circle_collider.h"
+#include "platform/engine.h"
+#include "platform/events_writer.h"
+#include "platform/game_object.h"
+#include "platform/headless_backend.h"
+#include "platform/input.h"
+#include "platform/options.h"
+#include "platform/physics.h"
+#include "platform/renderer.h"
+#include "platform/scene_manager.h"
+#include "platform/ui_system.h"
+#include "player/bob.h"
+#include "progression/data.h"
+#include "support/harness.h"
+
+namespace {
+
+class Game_scene_fixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(backend.open(error)) << error;
+        platform::Options options;
+        options.window_width = 540;
+        options.window_height = 960;
+        ASSERT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
+        h.engine.renderer().set_target_size(540, 960);
+        h.engine.ui().set_screen_size(540, 960);
+        h.engine.events().keep_copy = true;
+        platform::Input::reset();
+        ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
+        glo = Glo::ins;
+        ASSERT_NE(glo, nullptr);
+    }
+
+    void TearDown() override {
+        platform::Input::reset();
+        h.engine.renderer().release_textures();
+        h.engine.ui().release_textures();
+        Glo::difficulty_index = 0;
+        Glo::is_tutorial = false;
+        Data::reset_for_tests();
+    }
+
+    /// The events written so far (the writer buffers them).
+    const std::string& written() {
+        h.engine.events().flush();
+        return h.engine.events().copy();
+    }
+    bool wrote(const std::string& event) {
+        return written().find("\"event\":\"" + event + "\"") != std::string::npos;
+    }
+    /// Runs frames until the text appears in the events (at most limit frames).
+    bool run_until_written(const std::string& text, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (written().find(text) != std::string::npos) return true;
+            h.frames(1);
+        }
+        return written().find(text) != std::string::npos;
+    }
+    bool ball_in_play() const { return glo->ball->ghost_collider->game_object().active_self(); }
+
+    test::Harness h;
+    platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+    Glo* glo = nullptr;
+};
+
+TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
+    const Glo& g = *glo;
+    const struct {
+        const char* name;
+        const void* set;
+    } references[] = {
+        {"ball", g.ball},
+        {"bob", g.bob},
+        {"input", g.input},
+        {"power_up", g.power_up},
+        {"trail2", g.trail2},
+        {"fader", g.fader},
+        {"pause", g.pause},
+        {"end_tutorial", g.end_tutorial},
+        {"pause_home", g.pause_home},
+        {"home", g.home},
+        {"end_window", g.end_window},
+        {"unlock_window", g.unlock_window},
+        {"chest_window", g.chest_window},
+        {"pause_window", g.pause_window},
+        {"round_window", g.round_window},
+        {"round_number_wall", g.round_number_wall},
+        {"score_ui", g.score_ui},
+        {"end_score", g.end_score},
+        {"old_score", g.old_score},
+        {"score_labels", g.score_labels},
+        {"new_highscore_labels", g.new_highscore_labels},
+        {"ingame", g.ingame},
+        {"normal_unlock", g.normal_unlock},
+        {"hard_unlock", g.hard_unlock},
+        {"minus_full", g.minus_full},
+        {"ball_display", g.ball_display},
+        {"thumb", g.thumb},
+        {"circle", g.circle},
+        {"thumb_hint", g.thumb_hint},
+        {"tut_pointer", g.tut_pointer},
+        {"fps_display", g.fps_display},
+        {"game_over_music", g.game_over_music},
+        {"pling1", g.pling1},
+        {"pling2", g.pling2},
+        {"appear", g.appear},
+        {"disappear", g.disappear},
+        {"reward_sound", g.reward_sound},
+        {"border", g.border},
+        {"new_highscore", g.new_highscore},
+        {"current_diffi_symbols", g.current_diffi_symbols},
+        {"current_power_up_tiles", g.current_power_up_tiles},
+        {"chest_effect", g.chest_effect},
+        {"cam", g.cam},
+    };
+    for (const auto& r : references)
+        EXPECT_NE(r.set, nullptr) << r.name;
+
+    EXPECT_EQ(g.diffis_end.size(), 3u);
+    EXPECT_EQ(g.diffi_tiles.size(), 3u);
+    EXPECT_GE(g.tutorials.size(), 4u);
+    EXPECT_EQ(g.x_display.size(), 6u);
+    EXPECT_EQ(g.wall_hit_sounds.size(), 4u);
+    EXPECT_EQ(g.ball_colors.size(), 4u);
+    EXPECT_GE(g.highscore_effects.size(), 2u);
+    EXPECT_FALSE(g.tiles_grid.empty());
+    EXPECT_FALSE(g.wall_sprites.empty());
+    for (std::size_t i = 0; i < g.wall_hit_sounds.size(); ++i)
+        EXPECT_NE(g.wall_hit_sounds[i]->clip, nullptr) << "wall hit sound " << i;
+    for (const auto* list : {&g.tutorials})
+        for (const auto* tip : *list)
+            EXPECT_NE(tip, nullptr);
+
+    // Every kind has a recipe and its pool was filled with ghosts of that kind.
+    ASSERT_EQ(Ghost::ghost_pools.size(), Glo::ghost_kinds);
+    for (std::size_t kind = 0; kind < Glo::ghost_kinds; ++kind) {
+        EXPECT_TRUE(static_cast<bool>(g.ghost_prefabs[kind])) << "kind " << kind;
+        const Pool<Ghost>& pool = Ghost::ghost_pools[kind];
+        ASSERT_FALSE(pool.inactive.empty() && pool.active.empty()) << "kind " << kind;
+        const Ghost* ghost = pool.inactive.empty() ? pool.active.front() : pool.inactive.front();
+        EXPECT_EQ(ghost->type, static_cast<int>(kind));
+    }
+    // The effect and label pools hold copies made in this scene.
+    EXPECT_FALSE(Ball_sound::pool.inactive.empty());
+    EXPECT_FALSE(Racket_sound::pool.inactive.empty());
+    EXPECT_FALSE(Ball_hit::pool.inactive.empty());
+    EXPECT_FALSE(Hit_effect::pool.inactive.empty());
+    EXPECT_FALSE(Floor_trail::pool.inactive.empty());
+    EXPECT_FALSE(Plus_one::pool.inactive.empty() && Plus_one::pool.active.empty());
+    EXPECT_FALSE(Minus_half::pool.inactive.empty());
+}
+
+TEST_F(Game_scene_fixture, LayerMatrixLetsOnlyTheMatchsPairsMeet) {
+    const platform::Physics& p = h.engine.physics();
+    auto layer = [&p](const char* name) {
+        const int index = p.layer_index(name);
+        EXPECT_GE(index, 0) << name;
+        return index;
+    };
+    const struct {
+        const char* a;
+        const char* b;
+        bool meet;
+    } cases[] = {
+        {"ball_body", "wall", true},     {"ball_body", "ghost", false},
+        {"ball_body", "player", false},  {"ball", "ghost", true},
+        {"ball", "ghost_easy", true},    {"ball", "wall", false},
+        {"ball", "power_up", true},      {"ball", "player", false},
+        {"ball_swing", "reach", true},   {"ball_swing", "swing_anim", true},
+        {"ball_swing", "player", false}, {"ball_swing", "player_feet", false},
+        {"ball_swing", "wall", false},   {"player_feet", "wall", true},
+        {"player_feet", "ghost", false}, {"player", "wall", false},
+        {"player", "ghost", true},       {"player", "swing_chef", true},
+        {"player", "ghost_easy", false}, {"player", "chef_reach", true},
+        {"player", "power_up", true},    {"reach", "ghost", false},
+        {"reach", "swing_chef", false},  {"reach", "chef_reach", false},
+        {"reach", "power_up", false},    {"ghost", "ghost", false},
+        {"ghost", "wall", false},        {"ghost_feet", "wall", false},
+        {"ghost_feet", "player", false}, {"chef_reach", "ball", false},
+        {"swing_chef", "ball", false},   {"power_up", "wall", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(p.layers_collide(layer(c.a), layer(c.b)), c.meet) << c.a << " / " << c.b;
+}
+
+TEST_F(Game_scene_fixture, AScriptedMatchServesHitsAndCountsWallHits) {
+    // The round banner, then play: a ghost comes and the ball is served at the centre.
+    ASSERT_TRUE(run_until_written("\"name\":\"play\"", 400));
+    ASSERT_TRUE(run_until_written("\"event\":\"ghost_spawn\"", 100));
+    for (int i = 0; i < 400 && !glo->ball->ball_container->game_object().active_self(); ++i)
+        h.frames(1);
+    ASSERT_TRUE(glo->ball->ball_container->game_object().active_self()) << "no serve";
+    EXPECT_FALSE(ball_in_play());
+
+    // A finger drags up from the lower third: Bob runs to the waiting ball and swings at it.
+    platform::Input::queue_touch_down(1, {270.0f, 144.0f});
+    h.frames(2);
+    platform::Input::queue_touch_move(1, {270.0f, 230.0f});
+    for (int i = 0; i < 120 && !ball_in_play(); ++i)
+        h.frames(1);
+    platform::Input::queue_touch_up(1);
+    ASSERT_TRUE(ball_in_play()) << "the racket never met the ball";
+
+    EXPECT_TRUE(run_until_written("\"event\":\"wall_hit\"", 600));
+    // A long run: ghosts come and go, balls are lost, and nothing breaks.
+    h.frames(2000);
+    for (const char* event : {"state", "half_balls", "ghost_spawn", "wall_hit"})
+        EXPECT_TRUE(wrote(event)) << event;
+}
+
+}  // namespace
