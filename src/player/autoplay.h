@@ -105,7 +105,7 @@ public:
     // ----- Tuning.
 
     /// Where the finger goes down, screen pixels.
-    glm::vec2 stick_center{270.0f, 260.0f};
+    glm::vec2 stick_center{270.0f, 150.0f};
     /// How far the finger is dragged from the centre, as a share of the stick radius.
     float drag_share = 0.8f;
     /// Distance from the ball at which the player waits behind it, as a share of the reach.

@@ -9,7 +9,16 @@
 #include <glm/geometric.hpp>
 
 #include "bob_fixture.h"
+#include "content/game_scene.h"
+#include "content/scenes.h"
+#include "platform/events_writer.h"
+#include "platform/headless_backend.h"
+#include "platform/options.h"
+#include "platform/renderer.h"
+#include "platform/ui_system.h"
+#include "progression/data.h"
 #include "support/allocation_counter.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -385,6 +394,85 @@ TEST_F(Autoplay_stick, deciding_and_pressing_allocate_nothing_once_warm) {
     player->press({0.0f, 0.0f}, {0.0f, 0.0f}, 50.0f);
     player->press({1.0f, 0.0f}, {0.0f, 0.0f}, 50.0f);
     EXPECT_EQ(test::allocations.load(), before);
+}
+
+// ----- A whole match on normal, played by the built-in player.
+
+int occurrences(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+/// The match's own lines of an events text. The records' start-up lines and the music
+/// scene (loaded once per program) depend on what ran earlier in this test program.
+std::string match_events(const std::string& text) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find("\"event\":\"record\"") == std::string::npos &&
+            line.find("\"event\":\"saved\"") == std::string::npos &&
+            line.find("\"name\":\"music\"") == std::string::npos)
+            kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
+/// Plays the game scene for frames frames with the built-in player on (or off) and returns
+/// the events written; score is the match's score at the end.
+std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& score,
+                       bool& attached) {
+    test::Harness h({}, seed);
+    platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+    std::string error;
+    EXPECT_TRUE(backend.open(error)) << error;
+    platform::Options options;
+    options.difficulty = 1;
+    options.autoplay = autoplay;
+    EXPECT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
+    h.engine.renderer().set_target_size(540, 960);
+    h.engine.ui().set_screen_size(540, 960);
+    h.engine.events().keep_copy = true;
+    platform::Input::reset();
+    EXPECT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
+    Glo* glo = Glo::ins;
+    attached = glo && glo->input && glo->input->touch_feed != nullptr;
+    h.frames(frame_count);
+    score = Glo::ins ? Glo::ins->score : -1;
+    h.engine.events().flush();
+    std::string events = h.engine.events().copy();
+    platform::Input::reset();
+    h.engine.renderer().release_textures();
+    h.engine.ui().release_textures();
+    Glo::difficulty_index = 0;
+    Glo::is_tutorial = false;
+    Autoplay::switched_on = false;
+    Data::reset_for_tests();
+    return events;
+}
+
+TEST(Autoplay_match, scores_on_normal_and_plays_the_same_match_from_the_same_seed) {
+    int score = 0, again_score = 0;
+    bool attached = false;
+    const std::string events = play_match(5, 3000, true, score, attached);
+    EXPECT_TRUE(attached) << "the switch hands the stick to the built-in player";
+    EXPECT_GE(score, 5) << "hits ghosts within 50 seconds";
+    EXPECT_GE(occurrences(events, "\"event\":\"ghost_killed\""), 5);
+    const std::string again = play_match(5, 3000, true, again_score, attached);
+    EXPECT_EQ(again_score, score);
+    EXPECT_TRUE(match_events(events) == match_events(again)) << "same seed, same events";
+}
+
+TEST(Autoplay_match, is_off_unless_switched_on) {
+    int score = 0;
+    bool attached = true;
+    play_match(5, 1, false, score, attached);
+    EXPECT_FALSE(attached);
 }
 
 }  // namespace
