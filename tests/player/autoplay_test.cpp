@@ -9,8 +9,16 @@
 #include <glm/geometric.hpp>
 
 #include "bob_fixture.h"
+#include "ball/ball_hit.h"
+#include "ball/ball_sound.h"
+#include "ball/racket_sound.h"
 #include "content/game_scene.h"
 #include "content/scenes.h"
+#include "effects/floor_trail.h"
+#include "effects/hit_effect.h"
+#include "match/minus_half.h"
+#include "match/plus_one.h"
+#include "opponents/ghost.h"
 #include "platform/events_writer.h"
 #include "platform/headless_backend.h"
 #include "platform/options.h"
@@ -423,36 +431,56 @@ std::string match_events(const std::string& text) {
     return kept;
 }
 
+/// The match's statics (pools with their recipes, singletons, menu choices) point into the
+/// engine of whoever set them last; a match of its own starts and ends with them new.
+void forget_match_statics() {
+    Glo::ins = nullptr;
+    Glo::difficulty_index = 0;
+    Glo::is_tutorial = false;
+    Glo::costume_data = Costume_data{};
+    Autoplay::switched_on = false;
+    Ghost::ghost_pools.clear();
+    Plus_one::pool = Pool<Plus_one>{};
+    Minus_half::pool = Pool<Minus_half>{};
+    Floor_trail::pool = Pool<Floor_trail>{};
+    Hit_effect::pool = Pool<Hit_effect>{};
+    Ball_hit::pool = Pool<Ball_hit>{};
+    Ball_sound::pool = Pool<Ball_sound>{};
+    Racket_sound::pool = Pool<Racket_sound>{};
+    Data::reset_for_tests();
+}
+
 /// Plays the game scene for frames frames with the built-in player on (or off) and returns
 /// the events written; score is the match's score at the end.
 std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& score,
                        bool& attached) {
-    test::Harness h({}, seed);
-    platform::Headless_backend backend{540, 960, 1.0 / 60.0};
-    std::string error;
-    EXPECT_TRUE(backend.open(error)) << error;
-    platform::Options options;
-    options.difficulty = 1;
-    options.autoplay = autoplay;
-    EXPECT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
-    h.engine.renderer().set_target_size(540, 960);
-    h.engine.ui().set_screen_size(540, 960);
-    h.engine.events().keep_copy = true;
-    platform::Input::reset();
-    EXPECT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
-    Glo* glo = Glo::ins;
-    attached = glo && glo->input && glo->input->touch_feed != nullptr;
-    h.frames(frame_count);
-    score = Glo::ins ? Glo::ins->score : -1;
-    h.engine.events().flush();
-    std::string events = h.engine.events().copy();
-    platform::Input::reset();
-    h.engine.renderer().release_textures();
-    h.engine.ui().release_textures();
-    Glo::difficulty_index = 0;
-    Glo::is_tutorial = false;
-    Autoplay::switched_on = false;
-    Data::reset_for_tests();
+    forget_match_statics();
+    std::string events;
+    {
+        test::Harness h({}, seed);
+        platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+        std::string error;
+        EXPECT_TRUE(backend.open(error)) << error;
+        platform::Options options;
+        options.difficulty = 1;
+        options.autoplay = autoplay;
+        EXPECT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
+        h.engine.renderer().set_target_size(540, 960);
+        h.engine.ui().set_screen_size(540, 960);
+        h.engine.events().keep_copy = true;
+        platform::Input::reset();
+        EXPECT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
+        Glo* glo = Glo::ins;
+        attached = glo && glo->input && glo->input->touch_feed != nullptr;
+        h.frames(frame_count);
+        score = Glo::ins ? Glo::ins->score : -1;
+        h.engine.events().flush();
+        events = h.engine.events().copy();
+        platform::Input::reset();
+        h.engine.renderer().release_textures();
+        h.engine.ui().release_textures();
+    }
+    forget_match_statics();
     return events;
 }
 
