@@ -26,6 +26,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite_atlas.h"
+#include "player/autoplay.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ void build_game_scene(platform::Scene& scene) {
     build_game_ball(b, filler);
     build_game_ghosts(b);
     build_game_result(b);
+    // --autoplay: a built-in player holds the stick.
+    if (Autoplay* autoplay = Autoplay::attach_if_on(scene, *glo.input)) autoplay->glo = &glo;
 
     glo.fader = basics.fader;
     apply_match_tuning(game_tuning().match, glo);

@@ -17,6 +17,7 @@
 #include "match/glo.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "player/autoplay.h"
 
 platform::Game_setup game_setup() {
     platform::Game_setup setup;
@@ -34,6 +35,8 @@ platform::Game_setup game_setup() {
         if (options.difficulty >= 0) Glo::difficulty_index = options.difficulty;
         Glo::is_tutorial = options.tutorial;
         set_game_keyboard_mode(options.keyboard);
+        // The match's builder hands the stick to the built-in player when asked for.
+        Autoplay::switched_on = options.autoplay;
         // Until the first frame is drawn, pointers are hit-tested at the window's size.
         engine.ui().set_screen_size(options.window_width, options.window_height);
         register_music_scene(engine.scenes());
