@@ -42,6 +42,15 @@ void Render_context::begin(SDL_Renderer* target, int width, int height, glm::vec
     draw_calls_ = 0;
 }
 
+Render_context::Render_context() {
+    vertices_.reserve(8192);
+    indices_.reserve(16384);
+    scratch_vertices_.reserve(256);
+    scratch_points_.reserve(256);
+    clip_in_.reserve(64);
+    clip_out_.reserve(64);
+}
+
 const std::vector<Sprite_mask*>& Render_context::masks() const {
     return masks_ ? *masks_ : no_masks;
 }

@@ -16,6 +16,10 @@ class Sprite_mask;
 /// nothing. Positions handed to it are target pixels (x right, y down, SDL's convention).
 class Render_context final {
 public:
+    /// Reserves room for a busy frame's batch, so that drawing allocates nothing in play
+    /// (a batch is flushed at every texture change, so it rarely holds more).
+    Render_context();
+
     /// Starts a frame on target (width × height pixels) seen by a camera centred on
     /// camera_center with the given scale. masks are the live sprite masks.
     void begin(SDL_Renderer* target, int width, int height, glm::vec2 camera_center,
