@@ -48,9 +48,11 @@ public:
         glm::vec2 velocity{0.0f};
         /// Body radius.
         float radius = 0.5f;
-        /// Radius of the chef's reach zone around the body centre while it can start a
-        /// swing; 0 when the ghost carries no chef or the zone is off.
+        /// Reach of the chef's knife (its swing trigger or its hit area, the larger) around
+        /// knife_center, the big ghost's floor point, while the chef can swing; 0 when the
+        /// ghost carries no chef or it cannot swing now.
         float knife_zone = 0.0f;
+        glm::vec2 knife_center{0.0f};
         /// Its body can touch the player now (or will as soon as it has risen).
         bool solid = true;
         /// It hunts the player this frame.
@@ -117,6 +119,8 @@ public:
     float hunter_margin = 1.2f;
     /// Clearance kept from the chef's reach zone.
     float knife_margin = 0.4f;
+    /// Seconds a ghost's drift is looked ahead when keeping clear of it.
+    float ghost_lookahead = 0.3f;
     /// Distance from the walls below which the player is pushed back toward the middle.
     float wall_margin = 0.6f;
     /// Weight of dodging against going for the ball.
@@ -126,6 +130,9 @@ public:
     /// ...toward the target, turned as needed to within this angle of the ball (degrees;
     /// inside the racket's reach angle).
     float cone_angle = 55.0f;
+    /// Largest turn of the run direction from one frame to the next, degrees (below the
+    /// right angle at which the figure's speed ramp restarts).
+    float max_turn = 80.0f;
     /// Seconds lost to the stick and the speed ramp when starting to run.
     float start_delay = 0.15f;
 

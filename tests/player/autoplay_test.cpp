@@ -151,19 +151,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Steer_case>& param_info) { return param_info.param.name; });
 
 TEST(Autoplay_dodging, keeps_off_the_knife_further_than_off_a_plain_ghost) {
-    // Big ghost body radius 1: touching at 1.5, plain clearance to 2.2, knife clearance to 2.5.
+    // Big ghost body radius 1: plain clearance to 2.2 from its body; the knife reaches 1.6
+    // from its floor point (1 below the body), clearance to 2.5 from there.
     struct Case {
         float knife_zone;
+        glm::vec2 offset;  // of the player's body from the ghost's floor point
         bool pushed;
     };
-    for (const Case c : {Case{0.0f, false}, Case{1.6f, true}}) {
+    for (const Case c : {Case{0.0f, {2.35f, 1.0f}, false}, Case{1.6f, {2.35f, 1.0f}, false},
+                         Case{1.6f, {2.35f, 0.0f}, true}, Case{1.6f, {-2.0f, -1.0f}, true}}) {
         View v = match_view();
         v.ball_state = Ball_state::out;
-        add_foe(v, v.bob_body + glm::vec2(2.35f, 0.0f), 1.0f).knife_zone = c.knife_zone;
+        Autoplay::Foe& big = add_foe(v, v.bob_body - c.offset + glm::vec2(0.0f, 1.0f), 1.0f);
+        big.knife_zone = c.knife_zone;
+        big.knife_center = v.bob_body - c.offset;
         Autoplay player;
         const glm::vec2 wish = player.steer(v);
         if (c.pushed) {
-            EXPECT_LT(wish.x, -0.9f) << "knife zone " << c.knife_zone;
+            EXPECT_GT(glm::dot(wish, unit(c.offset)), 0.9f) << "knife zone " << c.knife_zone;
         } else {
             EXPECT_EQ(wish, glm::vec2(0.0f)) << "knife zone " << c.knife_zone;
         }
