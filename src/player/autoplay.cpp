@@ -87,15 +87,7 @@ void Autoplay::late_update() {
     }
     const glm::vec2 previous = wish;
     wish = steer(view_);
-    // Turns of more than a right angle restart the figure's speed ramp: turn around in
-    // steps instead, at full speed.
-    if ((previous.x != 0.0f || previous.y != 0.0f) && (wish.x != 0.0f || wish.y != 0.0f) &&
-        glm::dot(previous, wish) < std::cos(glm::radians(max_turn))) {
-        const float side = previous.x * wish.y - previous.y * wish.x >= 0.0f ? 1.0f : -1.0f;
-        const float a = glm::radians(max_turn) * side;
-        wish = {previous.x * std::cos(a) - previous.y * std::sin(a),
-                previous.x * std::sin(a) + previous.y * std::cos(a)};
-    }
+    wish = limit_turn(previous, wish);
     const Input_script& input = *g->input;
     const float radius =
         input.stick_data.radius > 0.0f ? input.stick_data.radius : g->stick_radius_inch * g->dpi;
@@ -346,6 +338,17 @@ glm::vec2 Autoplay::choose_aim(const View& view, glm::vec2 point) {
     const glm::vec2 to_middle = view.field.center() - point;
     if (glm::length(to_middle) < 0.5f) return {0.0f, 1.0f};
     return glm::normalize(to_middle);
+}
+
+glm::vec2 Autoplay::limit_turn(glm::vec2 previous, glm::vec2 next) const {
+    const bool was_running = previous.x != 0.0f || previous.y != 0.0f;
+    const bool runs = next.x != 0.0f || next.y != 0.0f;
+    if (!was_running || !runs || glm::dot(previous, next) >= std::cos(glm::radians(max_turn)))
+        return next;
+    const float side = previous.x * next.y - previous.y * next.x >= 0.0f ? 1.0f : -1.0f;
+    const float a = glm::radians(max_turn) * side;
+    return {previous.x * std::cos(a) - previous.y * std::sin(a),
+            previous.x * std::sin(a) + previous.y * std::cos(a)};
 }
 
 glm::vec2 Autoplay::dodge(const View& view) const {

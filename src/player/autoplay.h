@@ -187,7 +187,11 @@ public:
     /// The direction to send the ball from point: toward the nearest hittable ghost with a
     /// clear line, led by its motion, else toward the arena's middle. Sets target.
     glm::vec2 choose_aim(const View& view, glm::vec2 point);
-    /// Push away from ghosts, the knife and the walls around the player.
+    /// next, turned back toward previous to within max_turn degrees when both are runs: a
+    /// sharper turn would restart the figure's speed ramp, so it turns around in steps.
+    glm::vec2 limit_turn(glm::vec2 previous, glm::vec2 next) const;
+    /// Push away from ghosts, the knife and the walls around the player; pressed against a
+    /// wall, along it toward the middle's side.
     glm::vec2 dodge(const View& view) const;
 
 private:

@@ -203,6 +203,34 @@ TEST(Autoplay_dodging, walls_push_back_only_while_dodging) {
         << "the wall takes part of the push back";
 }
 
+TEST(Autoplay_dodging, pinned_to_a_wall_by_a_hunter_it_escapes_along_the_wall) {
+    View v = match_view();
+    v.ball_state = Ball_state::out;
+    v.bob = {1.0f, 6.0f};  // against the top wall, right of the middle
+    v.bob_body = {1.0f, 6.5f};
+    add_foe(v, {1.0f, 5.4f}).hunting = true;  // straight below
+    Autoplay player;
+    const glm::vec2 wish = player.steer(v);
+    EXPECT_LT(wish.x, -0.6f) << "slips left, toward the middle's side";
+    EXPECT_LE(wish.y, 0.1f) << "not into the wall";
+}
+
+TEST(Autoplay_turning, turns_around_in_steps_that_keep_the_speed) {
+    Autoplay player;
+    const float a = glm::radians(80.0f);
+    struct Case {
+        glm::vec2 previous, next, expected;
+    };
+    for (const Case& c : {
+             Case{{1.0f, 0.0f}, {-1.0f, 0.0f}, {std::cos(a), std::sin(a)}},   // reversal
+             Case{{1.0f, 0.0f}, {0.0f, -1.0f}, {std::cos(a), -std::sin(a)}},  // right angle
+             Case{{1.0f, 0.0f}, unit({1.0f, 1.0f}), unit({1.0f, 1.0f})},      // gentle turn
+             Case{{0.0f, 0.0f}, {-1.0f, 0.0f}, {-1.0f, 0.0f}},                // from standing
+             Case{{1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}},                  // stopping
+         })
+        expect_near(player.limit_turn(c.previous, c.next), c.expected, 1e-4f, "turn");
+}
+
 // ----- Aiming and meeting a flying ball.
 
 TEST(Autoplay_aim, goes_for_the_hunter_and_leads_moving_ghosts) {
