@@ -107,6 +107,7 @@ bool Autoplay::look(View& view) {
 
     view.active =
         !g->input->disabled && !g->paused && g->state_machine.state != &g->game_over_state;
+    view.wants_a_run = g->state_machine.state == &g->start_state && g->tut_counter <= 0;
     view.bob = flat(chara.transform().position());
     view.bob_body = chara.body ? flat(chara.body->transform().position()) : view.bob;
     view.bob_radius = chara.body ? chara.body->radius() : chara.radius();
@@ -247,6 +248,12 @@ glm::vec2 Autoplay::steer(const View& view) {
             spot = view.bob;
             break;
         }
+    }
+
+    // The guided match's first step: a short run toward the middle.
+    if (view.wants_a_run && go == glm::vec2(0.0f)) {
+        const glm::vec2 to_middle = view.field.center() - view.bob;
+        go = glm::length(to_middle) > 0.5f ? glm::normalize(to_middle) : glm::vec2(0.0f, 1.0f);
     }
 
     const glm::vec2 result = go + push * dodge_weight;

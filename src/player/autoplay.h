@@ -69,6 +69,8 @@ public:
     struct View {
         /// The stick may be used (match running, input not muted, not paused).
         bool active = false;
+        /// The guided match waits for a first run before its first round.
+        bool wants_a_run = false;
         /// The player's floor point and its body centre.
         glm::vec2 bob{0.0f};
         glm::vec2 bob_body{0.0f};

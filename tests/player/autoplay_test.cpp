@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                        add_foe(v, {1.5f, -2.5f}).hunting = true;
                    },
                    {-1.0f, 0.0f}},
+        // The guided match waits for a first run: one toward the middle.
+        Steer_case{"guided_start_runs",
+                   [](View& v) {
+                       v.ball_state = Ball_state::out;
+                       v.wants_a_run = true;
+                   },
+                   {0.0f, 1.0f}},
         // Paused or muted: the finger stays off even with a ghost on top of the player.
         Steer_case{"inactive_stands",
                    [](View& v) {
