@@ -7,13 +7,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/game_scene.h"
 #include "content/scenes.h"
+#include "content/startup.h"
+#include "match/glo.h"
+#include "opponents/ghost.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/options.h"
 #include "platform/random.h"
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
+#include "player/autoplay.h"
+#include "progression/data.h"
 
 namespace {
 
@@ -40,6 +46,11 @@ struct Running_scene {
         engine.scenes().unload_all();
         engine.renderer().release_textures();
         engine.ui().release_textures();
+        // The run's statics go with the engine: the next benchmark starts afresh.
+        Startup::done = false;
+        Glo::costume_data = {};
+        Autoplay::switched_on = false;
+        Data::reset_for_tests();
     }
 
     void frame(bool draw) {
@@ -50,6 +61,41 @@ struct Running_scene {
     platform::Engine engine;
     platform::Headless_backend backend;
 };
+
+/// A match on normal played by the built-in player, in play with seven live ghosts.
+struct Running_match {
+    explicit Running_match(int width, int height)
+        : scene((Autoplay::switched_on = true, Glo::difficulty_index = 1, game_scene_name), width,
+                height) {
+        for (int i = 0; i < 600 && Glo::ins; ++i)
+            scene.frame(i % 10 == 0);
+        if (!Glo::ins || Ghost::ghost_pools.empty()) {
+            std::fprintf(stderr, "frame_bench: the match did not start\n");
+            std::abort();
+        }
+        while (Glo::ins->ghost_list.size() < 7)
+            Glo::ins->ghost_list.push_back(Ghost::ghost_pools[0].activate());
+        for (int i = 0; i < 60; ++i)
+            scene.frame(true);  // the new ghosts risen, everything drawn once more
+    }
+    Running_scene scene;
+};
+
+void match_logic_frame(benchmark::State& state) {
+    Running_match match(540, 960);
+    for (auto _ : state)
+        match.scene.frame(false);
+    state.counters["ghosts"] = static_cast<double>(Glo::ins ? Glo::ins->ghost_list.size() : 0);
+}
+
+void match_drawn_frame(benchmark::State& state) {
+    Running_match match(1080, 1920);
+    for (auto _ : state)
+        match.scene.frame(true);
+}
+
+BENCHMARK(match_logic_frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(match_drawn_frame)->Unit(benchmark::kMillisecond);
 
 void logic_frame(benchmark::State& state, const char* scene) {
     Running_scene running(scene, 540, 960);

@@ -10,6 +10,8 @@
 #include "platform/canvas_scaler.h"
 #include "platform/engine.h"
 #include "platform/image.h"
+#include "platform/material.h"
+#include "platform/renderer.h"
 #include "platform/scene.h"
 
 Scene_basics add_scene_basics(platform::Scene& scene) {
@@ -41,6 +43,12 @@ Scene_basics add_scene_basics(platform::Scene& scene) {
     made.fader = &fader_object.add<Fader>();
     made.fader->event_system = &platform::Engine::get().ui().event_system();
     made.fader->fade_overlay = made.fade_overlay;
+    // Behind windows the whole world dims, the UI stays bright.
+    Fader::Mat_to_fade world;
+    world.prop = platform::Material::main_color_name;
+    world.id = platform::Material::main_color_id();
+    world.mat = platform::Engine::get().renderer().world_material();
+    made.fader->mats.push_back(world);
 
     Global_settings& settings = scene.create("global_settings").add<Global_settings>();
     const Tuning& tuning = game_tuning();

@@ -8,7 +8,7 @@
 #include "progression/data.h"
 #include "progression/racket_item.h"
 
-void Startup::start() {
+void Startup::awake() {
     run_once();
 }
 

@@ -11,7 +11,9 @@ public:
     /// True once the start-up ran in this process.
     static inline bool done = false;
 
-    void start() override;
+    /// In awake, so objects made later in the same scene (the match's controller, which
+    /// hands the selected racket to the player) already see the loaded records.
+    void awake() override;
     /// Runs the start-up now unless it already ran (needs a live Global_settings).
     static void run_once();
 };

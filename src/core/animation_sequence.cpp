@@ -5,6 +5,9 @@
 void Animation_sequence::next_keyframe(Update_callback update_between, End_callback end) {
     update_callbacks.push_back(std::move(update_between));
     end_callbacks.push_back(std::move(end));
+    // Room for the segment times taken at the first start, so that start (often in play)
+    // allocates nothing; the callbacks are attached at set-up.
+    internal_times_.reserve(update_callbacks.size());
 }
 
 void Animation_sequence::start() {

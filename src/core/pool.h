@@ -22,8 +22,9 @@
 ///
 /// Inactive copies: the prefab is only a recipe, so there is no template object to switch
 /// off. Instead each copy is switched off inside its build, before its behaviours wake, just
-/// as a copy of an inactive template would be: a copy wakes (awake, on_enable) the first
-/// time it is handed out. Copies are named after the built object plus a running number.
+/// as a copy of an inactive template would be. The copies fill() makes are woken there
+/// (awake, while inactive), so their set-up work is not done in play; on_enable comes when a
+/// copy is handed out. Copies are named after the built object plus a running number.
 template <class T>
 class Pool final {
 public:
@@ -45,9 +46,15 @@ public:
               platform::Scene* scene = nullptr) {
         prefab = template_prefab;
         scene_ = scene;
+        // Handing out and taking back the pre-made copies moves pointers between the two
+        // lists; with room for all of them that allocates nothing in play.
+        const std::size_t copies = active.size() + inactive.size() + std::max(start_count, 0);
+        active.reserve(copies);
+        inactive.reserve(copies);
         for (int i = 0; i < start_count; ++i) {
             T* copy = make_copy();
             if (!copy) break;
+            copy->game_object().scene().manager().wake(copy->game_object());
             inactive.push_back(copy);
         }
     }

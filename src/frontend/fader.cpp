@@ -50,6 +50,10 @@ void Fader::on_destroy() {
     if (listening_ && platform::Engine::exists())
         platform::Engine::get().ads().remove_listener(*this);
     listening_ = false;
+    // Materials may outlive the scene (the world's shared tint does): the next scene starts
+    // from their full colour, not from this fade's last dimmed or black one.
+    for (const Mat_to_fade& entry : mats)
+        if (entry.mat && entry.id >= 0) entry.mat->set_color(entry.id, entry.color);
 }
 
 void Fader::late_update() {

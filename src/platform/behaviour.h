@@ -68,7 +68,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool awake_pending_ = false;
-    bool live_ = false;  // on_enable delivered, on_disable not yet
+    bool wake_requested_ = false;  // wake(): awake even while inactive
+    bool live_ = false;            // on_enable delivered, on_disable not yet
     bool started_ = false;
     bool destroyed_ = false;
 };

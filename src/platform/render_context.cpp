@@ -42,6 +42,15 @@ void Render_context::begin(SDL_Renderer* target, int width, int height, glm::vec
     draw_calls_ = 0;
 }
 
+Render_context::Render_context() {
+    vertices_.reserve(8192);
+    indices_.reserve(16384);
+    scratch_vertices_.reserve(256);
+    scratch_points_.reserve(256);
+    clip_in_.reserve(64);
+    clip_out_.reserve(64);
+}
+
 const std::vector<Sprite_mask*>& Render_context::masks() const {
     return masks_ ? *masks_ : no_masks;
 }
@@ -130,6 +139,12 @@ void Render_context::flush() {
         vertices_.clear();
         indices_.clear();
         return;
+    }
+    if (tint_ != glm::vec4(1.0f)) {
+        for (SDL_Vertex& v : vertices_) {
+            const glm::vec4 c(v.color.r, v.color.g, v.color.b, v.color.a);
+            v.color = to_sdl_color(c * tint_ / 255.0f);
+        }
     }
     SDL_RenderGeometry(target_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));

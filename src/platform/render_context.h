@@ -16,6 +16,10 @@ class Sprite_mask;
 /// nothing. Positions handed to it are target pixels (x right, y down, SDL's convention).
 class Render_context final {
 public:
+    /// Reserves room for a busy frame's batch, so that drawing allocates nothing in play
+    /// (a batch is flushed at every texture change, so it rarely holds more).
+    Render_context();
+
     /// Starts a frame on target (width × height pixels) seen by a camera centred on
     /// camera_center with the given scale. masks are the live sprite masks.
     void begin(SDL_Renderer* target, int width, int height, glm::vec2 camera_center,
@@ -47,6 +51,9 @@ public:
                        const int* indices, int index_count);
     /// Draws everything queued so far.
     void flush();
+    /// A colour every vertex is multiplied by when drawn (the world's shared tint, which
+    /// the scene fader dims behind windows); white leaves colours as they are.
+    void set_tint(glm::vec4 tint) { tint_ = tint; }
 
     /// Reusable buffers a drawable may fill during its draw (cleared by the caller).
     std::vector<SDL_Vertex>& scratch_vertices() { return scratch_vertices_; }
@@ -57,6 +64,8 @@ public:
 
 private:
     void use_texture(SDL_Texture* texture);
+
+    glm::vec4 tint_{1.0f};
 
     SDL_Renderer* target_ = nullptr;
     int width_ = 0, height_ = 0;

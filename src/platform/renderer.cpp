@@ -31,7 +31,9 @@ bool draws_before(const Drawable* a, const Drawable* b) {
 
 }  // namespace
 
-Renderer::Renderer() : context_(std::make_unique<Render_context>()) {
+Renderer::Renderer()
+    : world_material_(std::make_shared<Material>("world")),
+      context_(std::make_unique<Render_context>()) {
     drawables_.reserve(256);
     cameras_.reserve(4);
     masks_.reserve(16);
@@ -93,10 +95,12 @@ void Renderer::draw(SDL_Renderer* target, int width, int height) {
         std::sort(drawables_.begin(), drawables_.end(), draws_before);
         const glm::vec3 center = camera->transform().position();
         context_->begin(target, width, height, {center.x, center.y}, ppu, &masks_);
+        context_->set_tint(world_material_->color());
         for (Drawable* drawable : drawables_)
             drawable->draw(*context_);
         context_->flush();
         last_draw_calls_ = context_->draw_calls();
+        context_->set_tint(glm::vec4(1.0f));
         context_->begin(nullptr, width, height, {0.0f, 0.0f}, 1.0f, nullptr);
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/material.h"
 #include "platform/sprite_atlas.h"
 
 struct SDL_Renderer;
@@ -57,6 +58,10 @@ public:
     /// Removes an overlay; unknown ids are ignored. Not from inside an overlay.
     void remove_overlay(int id);
 
+    /// The material every world drawable is also tinted by (its main colour; white by
+    /// default). The scene fader dims it behind windows; UI canvases are not affected.
+    const std::shared_ptr<Material>& world_material() const { return world_material_; }
+
     /// The live camera made first, or nullptr.
     Camera* main_camera() const;
     const std::vector<Sprite_mask*>& masks() const { return masks_; }
@@ -84,6 +89,7 @@ private:
     };
 
     std::function<float(int, int)> density_source_;
+    std::shared_ptr<Material> world_material_;
     Sprite_atlas atlas_;
     std::unique_ptr<Render_context> context_;
     std::vector<Drawable*> drawables_;

@@ -120,7 +120,9 @@ void Scene_manager::end_build() {
         Behaviour* b = awake_queue_[i];
         if (!b) continue;
         b->awake_pending_ = false;
-        if (b->owner_->active_in_hierarchy() && !b->destroyed_) activate(*b);
+        const bool wake_anyway = b->wake_requested_;
+        b->wake_requested_ = false;
+        if ((b->owner_->active_in_hierarchy() || wake_anyway) && !b->destroyed_) activate(*b);
     }
     awake_queue_.clear();
     processing_awakes_ = false;
@@ -141,6 +143,23 @@ void Scene_manager::merge_added() {
             registry_.insert(std::upper_bound(registry_.begin(), registry_.end(), b, runs_before),
                              b);
     added_.clear();
+}
+
+void Scene_manager::wake(Game_object& object) {
+    for (const std::unique_ptr<Behaviour>& b : object.behaviours()) {
+        if (b->awoken_ || b->destroyed_) continue;
+        if (build_depth_ > 0) {
+            b->wake_requested_ = true;
+            if (!b->awake_pending_) {
+                b->awake_pending_ = true;
+                awake_queue_.push_back(b.get());
+            }
+            continue;
+        }
+        activate(*b);  // awake; on_enable only if its object is active
+    }
+    for (Transform* child : object.transform().children())
+        wake(child->game_object());
 }
 
 void Scene_manager::activate(Behaviour& b) {

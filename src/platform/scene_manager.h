@@ -65,6 +65,10 @@ public:
     Scene& persistent_scene() { return *persistent_; }
     /// Moves the root of object's hierarchy into the persistent scene.
     void dont_destroy_on_load(Game_object& object);
+    /// Runs awake now (at the end of the build when inside one) on every behaviour of
+    /// object's hierarchy that has not woken yet, inactive ones included, without enabling
+    /// them: a pool's pre-made copies do their set-up work at fill time, not in play.
+    void wake(Game_object& object);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* find_scene(std::string_view name) const;
 

@@ -11,6 +11,7 @@
 #include "ball/racket_sound.h"
 #include "content/game_scene.h"
 #include "content/scenes.h"
+#include "content/startup.h"
 #include "core/global_settings.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
@@ -21,6 +22,8 @@
 #include "platform/audio_source.h"
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
+#include "platform/pref_store.h"
+#include "progression/racket_item.h"
 #include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/headless_backend.h"
@@ -49,6 +52,7 @@ protected:
         h.engine.ui().set_screen_size(540, 960);
         h.engine.events().keep_copy = true;
         platform::Input::reset();
+        before_load();
         ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
         glo = Glo::ins;
         ASSERT_NE(glo, nullptr);
@@ -60,8 +64,13 @@ protected:
         h.engine.ui().release_textures();
         Glo::difficulty_index = 0;
         Glo::is_tutorial = false;
+        Glo::costume_data = {};
+        Startup::done = false;
         Data::reset_for_tests();
     }
+
+    /// What the player's records hold before the match starts (the records load with it).
+    virtual void before_load() {}
 
     /// The events written so far (the writer buffers them).
     const std::string& written() {
@@ -171,6 +180,22 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
     EXPECT_FALSE(Floor_trail::pool.inactive.empty());
     EXPECT_FALSE(Plus_one::pool.inactive.empty() && Plus_one::pool.active.empty());
     EXPECT_FALSE(Minus_half::pool.inactive.empty());
+}
+
+/// A player who chose the gold variant of racket 3 in an earlier run.
+class Game_scene_with_racket : public Game_scene_fixture {
+protected:
+    void before_load() override {
+        h.engine.prefs().set_int("selected_racket", 3);
+        h.engine.prefs().set_int("selected_racket_gold", 1);
+    }
+};
+
+TEST_F(Game_scene_with_racket, AMatchStartedDirectlyPlaysWithTheSelectedRacket) {
+    ASSERT_NE(glo->bob, nullptr);
+    ASSERT_NE(glo->bob->costume.racket, nullptr);
+    EXPECT_EQ(glo->bob->costume.racket->id, 3);
+    EXPECT_TRUE(glo->bob->costume.golden_racket);
 }
 
 TEST_F(Game_scene_fixture, LayerMatrixLetsOnlyTheMatchsPairsMeet) {

@@ -3,7 +3,7 @@
 
 // Counts heap allocations of this test program, so the sandbox's frames can be shown to
 // make none once warm.
-#include "support/allocation_counter.h"
+#include "support/count_allocations.h"
 
 using test::allocations;
 

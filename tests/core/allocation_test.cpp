@@ -12,7 +12,7 @@
 #include "core/timer.h"
 
 // Counts heap allocations of this test program, so per-frame paths can be shown to make none.
-#include "support/allocation_counter.h"
+#include "support/count_allocations.h"
 
 using test::allocations;
 

@@ -43,16 +43,19 @@ protected:
     Pool<Pooled> pool;
 };
 
-TEST_F(Pool_test, FillMakesNumberedCopiesThatSleepUntilHandedOut) {
+TEST_F(Pool_test, FillMakesNumberedCopiesThatWakeButStayOffUntilHandedOut) {
+    // Their set-up (awake) is done at fill time, so handing one out in play does no set-up
+    // work; they are neither enabled nor updated until then.
     pool.fill(prefab, 3);
     EXPECT_EQ(names(pool.inactive), (Log{"pop0", "pop1", "pop2"}));
     EXPECT_TRUE(pool.active.empty());
     for (Pooled* p : pool.inactive) {
         EXPECT_FALSE(p->game_object().active_self());
-        EXPECT_FALSE(p->awoken());
+        EXPECT_TRUE(p->awoken());
         EXPECT_EQ(&p->game_object().scene(), h.scene);
     }
-    EXPECT_EQ(journal, Log{});
+    EXPECT_EQ(journal, (Log{"pop0 awake", "pop1 awake", "pop2 awake"}));
+    journal.clear();
     h.frames(2);
     EXPECT_EQ(journal, Log{});
 }
@@ -67,7 +70,7 @@ TEST_F(Pool_test, ActivateHandsOutTheFrontThenResetsAndPositions) {
     Pooled* first = pool.activate_with_position({1, 2, 3});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->game_object().name, "pop0");
-    EXPECT_EQ(journal, (Log{"pop0 awake", "pop0 enable", "pop0 reset"}));
+    EXPECT_EQ(journal, (Log{"pop0 awake", "pop1 awake", "pop0 enable", "pop0 reset"}));
     EXPECT_EQ(first->transform().position(), glm::vec3(1, 2, 3));  // after the reset
     EXPECT_TRUE(first->game_object().active_in_hierarchy());
     EXPECT_EQ(names(pool.active), Log{"pop0"});
@@ -158,13 +161,17 @@ TEST_F(Pool_test, ClearedAlongWithItsSceneItFillsAgainInTheNewOne) {
     EXPECT_EQ(p->game_object().scene().name(), "next");
 }
 
-TEST_F(Pool_test, FilledWhileASceneIsBuiltCopiesStillSleep) {
-    h.engine.scenes().register_scene("built", [this](platform::Scene&) { pool.fill(prefab, 2); });
+TEST_F(Pool_test, FilledWhileASceneIsBuiltCopiesWakeWithTheSceneButStayOff) {
+    h.engine.scenes().register_scene("built", [this](platform::Scene&) {
+        pool.fill(prefab, 2);
+        EXPECT_EQ(journal, Log{}) << "inside the build, awake waits for its end";
+    });
     h.engine.scenes().load_scene_now("built");
     ASSERT_EQ(pool.inactive.size(), 2u);
     EXPECT_EQ(pool.inactive[0]->game_object().scene().name(), "built");
-    EXPECT_FALSE(pool.inactive[0]->awoken());
-    EXPECT_EQ(journal, Log{});
+    EXPECT_TRUE(pool.inactive[0]->awoken());
+    EXPECT_FALSE(pool.inactive[0]->game_object().active_self());
+    EXPECT_EQ(journal, (Log{"pop0 awake", "pop1 awake"}));
 }
 
 }  // namespace

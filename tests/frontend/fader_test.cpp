@@ -168,6 +168,21 @@ TEST(Fader, FadesInEvenWhenTimeIsStoppedFromTheStart) {
     EXPECT_TRUE(takes_input);
 }
 
+TEST(Fader, ItsMaterialsReturnToFullColourWhenItGoes) {
+    // Materials can outlive the scene (the world's tint does): the next scene must not start
+    // dimmed or black from this one's last fade.
+    auto background = std::shared_ptr<platform::Material>();
+    {
+        Fader_scene s;
+        background = s.background;
+        s.settle();
+        s.fader->fade_out_background();
+        s.h.frames(20);
+        ASSERT_FALSE(near(background->color(), Fader_scene::full)) << "dimmed behind a window";
+    }
+    EXPECT_TRUE(near(background->color(), Fader_scene::full));
+}
+
 TEST(Fader, InterstitialOnlyBeforeAMatchWithEnoughPointsAndAReadyVideo) {
     struct Case {
         const char* target;

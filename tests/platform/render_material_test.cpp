@@ -56,6 +56,21 @@ TEST_F(Render_material, DimmingASharedMaterialDarkensEverySpriteUsingIt) {
     EXPECT_TRUE(near_color(at({-2.5f, 0.0f}), black));
 }
 
+TEST_F(Render_material, TheWorldMaterialTintsEveryWorldDrawableButNotTheUi) {
+    platform::Sprite_renderer& own = sprite_at({-2.5f, 0.0f});
+    own.material = std::make_shared<Material>("own");  // its own material, and the world's
+    sprite_at({2.5f, 0.0f});
+    const std::shared_ptr<Material>& world = renderer().world_material();
+    world.get()->set_color({0.5f, 0.5f, 0.5f, 1.0f});
+    draw();
+    EXPECT_TRUE(near_color(at({-2.5f, 0.0f}), {128, 128, 128, 255}));
+    EXPECT_TRUE(near_color(at({2.5f, 0.0f}), {128, 128, 128, 255}));
+
+    world.get()->set_color(glm::vec4(1.0f));
+    draw();
+    EXPECT_TRUE(near_color(at({2.5f, 0.0f}), white)) << "white leaves the world as it is";
+}
+
 TEST_F(Render_material, MeshColourIsMultipliedByItsMaterial) {
     auto& mesh_renderer = harness->scene->create("mesh").add<platform::Mesh_renderer>();
     platform::Mesh& mesh = mesh_renderer.mesh;

@@ -7,7 +7,7 @@
 
 // Counts heap allocations made through operator new while counting is on: the one sure way
 // to see a std::string or vector growing.
-#include "support/allocation_counter.h"
+#include "support/count_allocations.h"
 
 using test::allocations;
 using test::counting;

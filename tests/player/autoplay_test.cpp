@@ -25,7 +25,7 @@
 #include "platform/renderer.h"
 #include "platform/ui_system.h"
 #include "progression/data.h"
-#include "support/allocation_counter.h"
+#include "support/count_allocations.h"
 #include "support/harness.h"
 
 namespace {

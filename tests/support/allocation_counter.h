@@ -1,13 +1,11 @@
 #pragma once
 
-// Replaces the global allocation operators of the test program whose one source file includes
-// this header, so its tests can count heap allocations: a per-frame path must make none once
-// warm. Include it in exactly one source file of a test program (a second would define the
-// operators twice).
+// The heap-allocation counters of a test program. They count only in a program that
+// replaces its allocation operators: one of its source files includes
+// support/count_allocations.h. Any other file of that program may include this header.
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 
 namespace test {
 
@@ -24,37 +22,3 @@ namespace detail {
 }  // namespace detail
 
 }  // namespace test
-
-// Every plain form is replaced, so whatever allocates through one frees through another of ours.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (void* p = test::detail::counted_alloc(size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    if (void* p = test::detail::counted_alloc(size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return test::detail::counted_alloc(size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return test::detail::counted_alloc(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}

@@ -1,0 +1,73 @@
+// Play allocates nothing: a whole match frame (logic, physics, drawing) makes no heap
+// allocation once warm, with the built-in player keeping the ball, the ghosts and the
+// effects busy.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/game_scene.h"
+#include "content/scenes.h"
+#include "content/startup.h"
+#include "match/glo.h"
+#include "platform/engine.h"
+#include "platform/headless_backend.h"
+#include "platform/input.h"
+#include "platform/options.h"
+#include "platform/renderer.h"
+#include "platform/scene_manager.h"
+#include "player/autoplay.h"
+#include "progression/data.h"
+#include "support/allocation_counter.h"
+#include "support/harness.h"
+
+namespace {
+
+TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
+    test::Harness h({}, 7);
+    platform::Headless_backend backend(540, 960, 1.0 / 60.0);
+    std::string error;
+    ASSERT_TRUE(backend.open(error)) << error;
+    platform::Options options;
+    ASSERT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
+    h.engine.renderer().set_target_size(540, 960);
+    h.engine.ui().set_screen_size(540, 960);
+    platform::Input::reset();
+    Autoplay::switched_on = true;
+    Glo::difficulty_index = 1;
+    ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
+
+    auto frame = [&](bool draw) {
+        h.frames(1);
+        if (draw) h.engine.renderer().draw(backend);
+    };
+    // Warm-up: the banner, the first ghosts and serves, every pool and list at its size.
+    for (int i = 0; i < 1500; ++i)
+        frame(i % 10 == 0);
+    ASSERT_NE(Glo::ins, nullptr);
+    ASSERT_GT(Glo::ins->ghost_list.size(), 0u) << "ghosts are in play";
+
+    int allocating_frames = 0;
+    int first = -1;
+    for (int i = 0; i < 600; ++i) {
+        const long before = test::allocations.load();
+        frame(true);
+        if (test::allocations.load() != before) {
+            ++allocating_frames;
+            if (first < 0) first = i;
+        }
+        if (!Glo::ins) break;  // the match ended: nothing more to measure
+    }
+    EXPECT_EQ(allocating_frames, 0) << "first allocating frame: " << first;
+
+    Autoplay::switched_on = false;
+    Glo::difficulty_index = 0;
+    h.engine.scenes().unload_all();
+    h.engine.renderer().release_textures();
+    h.engine.ui().release_textures();
+    Startup::done = false;
+    Glo::costume_data = {};
+    Data::reset_for_tests();
+}
+
+}  // namespace
