@@ -85,7 +85,9 @@ void Autoplay::late_update() {
         press(wish, stick_center, 1.0f);
         return;
     }
+    const glm::vec2 previous = wish;
     wish = steer(view_);
+    wish = limit_turn(previous, wish);
     const Input_script& input = *g->input;
     const float radius =
         input.stick_data.radius > 0.0f ? input.stick_data.radius : g->stick_radius_inch * g->dpi;
@@ -105,6 +107,7 @@ bool Autoplay::look(View& view) {
 
     view.active =
         !g->input->disabled && !g->paused && g->state_machine.state != &g->game_over_state;
+    view.wants_a_run = g->state_machine.state == &g->start_state && g->tut_counter <= 0;
     view.bob = flat(chara.transform().position());
     view.bob_body = chara.body ? flat(chara.body->transform().position()) : view.bob;
     view.bob_radius = chara.body ? chara.body->radius() : chara.radius();
@@ -148,10 +151,14 @@ bool Autoplay::look(View& view) {
         foe.hunting = ghost->hunt;
         foe.hittable = body_on;
         foe.knife_zone = 0.0f;
-        if (ghost->chef && ghost->chef->trigger &&
-            ghost->chef->trigger->game_object().active_in_hierarchy()) {
-            const auto* zone = ghost->chef->trigger->game_object().get<platform::Circle_collider>();
-            if (zone) foe.knife_zone = zone->radius();
+        foe.knife_center = flat(ghost->transform().position());
+        const Chef* chef = ghost->chef;
+        if (chef && (state == &ghost->floating_state || state == &ghost->chef_state)) {
+            for (const platform::Transform* part : {chef->trigger, chef->swing_collider}) {
+                if (!part) continue;
+                const auto* zone = part->game_object().get<platform::Circle_collider>();
+                if (zone) foe.knife_zone = std::max(foe.knife_zone, zone->radius());
+            }
         }
     }
     return true;
@@ -241,6 +248,12 @@ glm::vec2 Autoplay::steer(const View& view) {
             spot = view.bob;
             break;
         }
+    }
+
+    // The guided match's first step: a short run toward the middle.
+    if (view.wants_a_run && go == glm::vec2(0.0f)) {
+        const glm::vec2 to_middle = view.field.center() - view.bob;
+        go = glm::length(to_middle) > 0.5f ? glm::normalize(to_middle) : glm::vec2(0.0f, 1.0f);
     }
 
     const glm::vec2 result = go + push * dodge_weight;
@@ -334,6 +347,17 @@ glm::vec2 Autoplay::choose_aim(const View& view, glm::vec2 point) {
     return glm::normalize(to_middle);
 }
 
+glm::vec2 Autoplay::limit_turn(glm::vec2 previous, glm::vec2 next) const {
+    const bool was_running = previous.x != 0.0f || previous.y != 0.0f;
+    const bool runs = next.x != 0.0f || next.y != 0.0f;
+    if (!was_running || !runs || glm::dot(previous, next) >= std::cos(glm::radians(max_turn)))
+        return next;
+    const float side = previous.x * next.y - previous.y * next.x >= 0.0f ? 1.0f : -1.0f;
+    const float a = glm::radians(max_turn) * side;
+    return {previous.x * std::cos(a) - previous.y * std::sin(a),
+            previous.x * std::sin(a) + previous.y * std::cos(a)};
+}
+
 glm::vec2 Autoplay::dodge(const View& view) const {
     glm::vec2 away_sum{0.0f};
     if (view.untouchable) return away_sum;
@@ -341,23 +365,47 @@ glm::vec2 Autoplay::dodge(const View& view) const {
         const Foe& foe = view.foes[static_cast<std::size_t>(i)];
         if (!foe.solid) continue;
         const float margin = foe.hunting ? hunter_margin : ghost_margin;
-        float zone = foe.radius + view.bob_radius + margin;
-        if (foe.knife_zone > 0.0f)
-            zone = std::max(zone, foe.knife_zone + view.bob_radius + knife_margin);
-        const glm::vec2 off = view.bob_body - foe.position;
-        const float distance = glm::length(off);
-        if (distance >= zone) continue;
+        const float zone = foe.radius + view.bob_radius + margin;
+        // The nearer of where the ghost is and where its drift takes it shortly.
+        glm::vec2 off = view.bob_body - foe.position;
+        const glm::vec2 ahead = view.bob_body - (foe.position + foe.velocity * ghost_lookahead);
+        if (glm::length(ahead) < glm::length(off)) off = ahead;
+        float distance = glm::length(off);
+        float depth = (zone - distance) / margin;
+        if (foe.knife_zone > 0.0f) {
+            const glm::vec2 knife_off = view.bob_body - foe.knife_center;
+            const float knife_distance = glm::length(knife_off);
+            const float knife_depth =
+                (foe.knife_zone + view.bob_radius + knife_margin - knife_distance) / knife_margin;
+            if (knife_depth > depth) {
+                off = knife_off;
+                distance = knife_distance;
+                depth = knife_depth;
+            }
+        }
+        if (depth <= 0.0f) continue;
         const glm::vec2 away = distance > 1e-4f ? off / distance : glm::vec2(0.0f, -1.0f);
-        away_sum += away * ((zone - distance) / margin);
+        away_sum += away * depth;
     }
     if (away_sum.x == 0.0f && away_sum.y == 0.0f) return away_sum;
     // While dodging, the walls push back too, so the player slips sideways instead of
     // being pinned.
+    const glm::vec2 from_ghosts = away_sum;
     const glm::vec2 lo = view.field.min() + glm::vec2(wall_margin);
     const glm::vec2 hi = view.field.max() - glm::vec2(wall_margin);
-    if (view.bob.x < lo.x) away_sum.x += (lo.x - view.bob.x) / wall_margin;
-    if (view.bob.x > hi.x) away_sum.x -= (view.bob.x - hi.x) / wall_margin;
-    if (view.bob.y < lo.y) away_sum.y += (lo.y - view.bob.y) / wall_margin;
-    if (view.bob.y > hi.y) away_sum.y -= (view.bob.y - hi.y) / wall_margin;
+    glm::vec2 from_walls{0.0f};
+    if (view.bob.x < lo.x) from_walls.x += (lo.x - view.bob.x) / wall_margin;
+    if (view.bob.x > hi.x) from_walls.x -= (view.bob.x - hi.x) / wall_margin;
+    if (view.bob.y < lo.y) from_walls.y += (lo.y - view.bob.y) / wall_margin;
+    if (view.bob.y > hi.y) from_walls.y -= (view.bob.y - hi.y) / wall_margin;
+    away_sum += from_walls * 2.0f;
+    // Pressed straight at a wall the pushes cancel: escape along the wall, toward the
+    // middle's side.
+    if (glm::dot(from_ghosts, from_walls) < 0.0f &&
+        glm::dot(away_sum, from_ghosts) < 0.3f * glm::dot(from_ghosts, from_ghosts)) {
+        glm::vec2 along{-from_ghosts.y, from_ghosts.x};
+        if (glm::dot(along, view.field.center() - view.bob) < 0.0f) along = -along;
+        away_sum += unit_or_zero(along) * glm::length(from_ghosts);
+    }
     return away_sum;
 }

@@ -48,9 +48,11 @@ public:
         glm::vec2 velocity{0.0f};
         /// Body radius.
         float radius = 0.5f;
-        /// Radius of the chef's reach zone around the body centre while it can start a
-        /// swing; 0 when the ghost carries no chef or the zone is off.
+        /// Reach of the chef's knife (its swing trigger or its hit area, the larger) around
+        /// knife_center, the big ghost's floor point, while the chef can swing; 0 when the
+        /// ghost carries no chef or it cannot swing now.
         float knife_zone = 0.0f;
+        glm::vec2 knife_center{0.0f};
         /// Its body can touch the player now (or will as soon as it has risen).
         bool solid = true;
         /// It hunts the player this frame.
@@ -67,6 +69,8 @@ public:
     struct View {
         /// The stick may be used (match running, input not muted, not paused).
         bool active = false;
+        /// The guided match waits for a first run before its first round.
+        bool wants_a_run = false;
         /// The player's floor point and its body centre.
         glm::vec2 bob{0.0f};
         glm::vec2 bob_body{0.0f};
@@ -117,6 +121,8 @@ public:
     float hunter_margin = 1.2f;
     /// Clearance kept from the chef's reach zone.
     float knife_margin = 0.4f;
+    /// Seconds a ghost's drift is looked ahead when keeping clear of it.
+    float ghost_lookahead = 0.3f;
     /// Distance from the walls below which the player is pushed back toward the middle.
     float wall_margin = 0.6f;
     /// Weight of dodging against going for the ball.
@@ -126,6 +132,9 @@ public:
     /// ...toward the target, turned as needed to within this angle of the ball (degrees;
     /// inside the racket's reach angle).
     float cone_angle = 55.0f;
+    /// Largest turn of the run direction from one frame to the next, degrees (below the
+    /// right angle at which the figure's speed ramp restarts).
+    float max_turn = 80.0f;
     /// Seconds lost to the stick and the speed ramp when starting to run.
     float start_delay = 0.15f;
 
@@ -180,7 +189,11 @@ public:
     /// The direction to send the ball from point: toward the nearest hittable ghost with a
     /// clear line, led by its motion, else toward the arena's middle. Sets target.
     glm::vec2 choose_aim(const View& view, glm::vec2 point);
-    /// Push away from ghosts, the knife and the walls around the player.
+    /// next, turned back toward previous to within max_turn degrees when both are runs: a
+    /// sharper turn would restart the figure's speed ramp, so it turns around in steps.
+    glm::vec2 limit_turn(glm::vec2 previous, glm::vec2 next) const;
+    /// Push away from ghosts, the knife and the walls around the player; pressed against a
+    /// wall, along it toward the middle's side.
     glm::vec2 dodge(const View& view) const;
 
 private:

@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                        add_foe(v, {1.5f, -2.5f}).hunting = true;
                    },
                    {-1.0f, 0.0f}},
+        // The guided match waits for a first run: one toward the middle.
+        Steer_case{"guided_start_runs",
+                   [](View& v) {
+                       v.ball_state = Ball_state::out;
+                       v.wants_a_run = true;
+                   },
+                   {0.0f, 1.0f}},
         // Paused or muted: the finger stays off even with a ghost on top of the player.
         Steer_case{"inactive_stands",
                    [](View& v) {
@@ -151,19 +158,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Steer_case>& param_info) { return param_info.param.name; });
 
 TEST(Autoplay_dodging, keeps_off_the_knife_further_than_off_a_plain_ghost) {
-    // Big ghost body radius 1: touching at 1.5, plain clearance to 2.2, knife clearance to 2.5.
+    // Big ghost body radius 1: plain clearance to 2.2 from its body; the knife reaches 1.6
+    // from its floor point (1 below the body), clearance to 2.5 from there.
     struct Case {
         float knife_zone;
+        glm::vec2 offset;  // of the player's body from the ghost's floor point
         bool pushed;
     };
-    for (const Case c : {Case{0.0f, false}, Case{1.6f, true}}) {
+    for (const Case c : {Case{0.0f, {2.35f, 1.0f}, false}, Case{1.6f, {2.35f, 1.0f}, false},
+                         Case{1.6f, {2.35f, 0.0f}, true}, Case{1.6f, {-2.0f, -1.0f}, true}}) {
         View v = match_view();
         v.ball_state = Ball_state::out;
-        add_foe(v, v.bob_body + glm::vec2(2.35f, 0.0f), 1.0f).knife_zone = c.knife_zone;
+        Autoplay::Foe& big = add_foe(v, v.bob_body - c.offset + glm::vec2(0.0f, 1.0f), 1.0f);
+        big.knife_zone = c.knife_zone;
+        big.knife_center = v.bob_body - c.offset;
         Autoplay player;
         const glm::vec2 wish = player.steer(v);
         if (c.pushed) {
-            EXPECT_LT(wish.x, -0.9f) << "knife zone " << c.knife_zone;
+            EXPECT_GT(glm::dot(wish, unit(c.offset)), 0.9f) << "knife zone " << c.knife_zone;
         } else {
             EXPECT_EQ(wish, glm::vec2(0.0f)) << "knife zone " << c.knife_zone;
         }
@@ -196,6 +208,34 @@ TEST(Autoplay_dodging, walls_push_back_only_while_dodging) {
     away_from_wall.foes[0].position.x = -0.5f;
     EXPECT_GT(Autoplay{}.dodge(v).x, Autoplay{}.dodge(away_from_wall).x)
         << "the wall takes part of the push back";
+}
+
+TEST(Autoplay_dodging, pinned_to_a_wall_by_a_hunter_it_escapes_along_the_wall) {
+    View v = match_view();
+    v.ball_state = Ball_state::out;
+    v.bob = {1.0f, 6.0f};  // against the top wall, right of the middle
+    v.bob_body = {1.0f, 6.5f};
+    add_foe(v, {1.0f, 5.4f}).hunting = true;  // straight below
+    Autoplay player;
+    const glm::vec2 wish = player.steer(v);
+    EXPECT_LT(wish.x, -0.6f) << "slips left, toward the middle's side";
+    EXPECT_LE(wish.y, 0.1f) << "not into the wall";
+}
+
+TEST(Autoplay_turning, turns_around_in_steps_that_keep_the_speed) {
+    Autoplay player;
+    const float a = glm::radians(80.0f);
+    struct Case {
+        glm::vec2 previous, next, expected;
+    };
+    for (const Case& c : {
+             Case{{1.0f, 0.0f}, {-1.0f, 0.0f}, {std::cos(a), std::sin(a)}},   // reversal
+             Case{{1.0f, 0.0f}, {0.0f, -1.0f}, {std::cos(a), -std::sin(a)}},  // right angle
+             Case{{1.0f, 0.0f}, unit({1.0f, 1.0f}), unit({1.0f, 1.0f})},      // gentle turn
+             Case{{0.0f, 0.0f}, {-1.0f, 0.0f}, {-1.0f, 0.0f}},                // from standing
+             Case{{1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}},                  // stopping
+         })
+        expect_near(player.limit_turn(c.previous, c.next), c.expected, 1e-4f, "turn");
 }
 
 // ----- Aiming and meeting a flying ball.
