@@ -36,12 +36,14 @@
 #include "player/bob.h"
 #include "progression/data.h"
 #include "support/harness.h"
+#include "support/match_statics.h"
 
 namespace {
 
 class Game_scene_fixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        test::forget_match_statics();
         std::string error;
         ASSERT_TRUE(backend.open(error)) << error;
         platform::Options options;
@@ -62,11 +64,8 @@ protected:
         platform::Input::reset();
         h.engine.renderer().release_textures();
         h.engine.ui().release_textures();
-        Glo::difficulty_index = 0;
-        Glo::is_tutorial = false;
-        Glo::costume_data = {};
-        Startup::done = false;
-        Data::reset_for_tests();
+        h.engine.scenes().unload_all();
+        test::forget_match_statics();
     }
 
     /// What the player's records hold before the match starts (the records load with it).

@@ -20,10 +20,12 @@
 #include "progression/data.h"
 #include "support/allocation_counter.h"
 #include "support/harness.h"
+#include "support/match_statics.h"
 
 namespace {
 
 TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
+    test::forget_match_statics();
     test::Harness h({}, 7);
     platform::Headless_backend backend(540, 960, 1.0 / 60.0);
     std::string error;
@@ -60,14 +62,10 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
     }
     EXPECT_EQ(allocating_frames, 0) << "first allocating frame: " << first;
 
-    Autoplay::switched_on = false;
-    Glo::difficulty_index = 0;
     h.engine.scenes().unload_all();
     h.engine.renderer().release_textures();
     h.engine.ui().release_textures();
-    Startup::done = false;
-    Glo::costume_data = {};
-    Data::reset_for_tests();
+    test::forget_match_statics();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "progression/data.h"
 #include "support/count_allocations.h"
 #include "support/harness.h"
+#include "support/match_statics.h"
 
 namespace {
 
@@ -473,28 +474,12 @@ std::string match_events(const std::string& text) {
 
 /// The match's statics (pools with their recipes, singletons, menu choices) point into the
 /// engine of whoever set them last; a match of its own starts and ends with them new.
-void forget_match_statics() {
-    Glo::ins = nullptr;
-    Glo::difficulty_index = 0;
-    Glo::is_tutorial = false;
-    Glo::costume_data = Costume_data{};
-    Autoplay::switched_on = false;
-    Ghost::ghost_pools.clear();
-    Plus_one::pool = Pool<Plus_one>{};
-    Minus_half::pool = Pool<Minus_half>{};
-    Floor_trail::pool = Pool<Floor_trail>{};
-    Hit_effect::pool = Pool<Hit_effect>{};
-    Ball_hit::pool = Pool<Ball_hit>{};
-    Ball_sound::pool = Pool<Ball_sound>{};
-    Racket_sound::pool = Pool<Racket_sound>{};
-    Data::reset_for_tests();
-}
 
 /// Plays the game scene for frames frames with the built-in player on (or off) and returns
 /// the events written; score is the match's score at the end.
 std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& score,
                        bool& attached) {
-    forget_match_statics();
+    test::forget_match_statics();
     std::string events;
     {
         test::Harness h({}, seed);
@@ -520,7 +505,7 @@ std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& 
         h.engine.renderer().release_textures();
         h.engine.ui().release_textures();
     }
-    forget_match_statics();
+    test::forget_match_statics();
     return events;
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// The match's static state outlives an engine: pools keep the recipes and copies of the
+// engine that filled them, the costume points into that run's racket catalogue. A test that
+// builds the real game scene starts and ends with forget_match_statics(), so the tests around
+// it (and the next engine) start afresh.
+
+#include "ball/ball_hit.h"
+#include "ball/ball_sound.h"
+#include "ball/racket_sound.h"
+#include "content/startup.h"
+#include "effects/floor_trail.h"
+#include "effects/hit_effect.h"
+#include "match/glo.h"
+#include "match/minus_half.h"
+#include "match/plus_one.h"
+#include "opponents/ghost.h"
+#include "player/autoplay.h"
+#include "progression/data.h"
+
+namespace test {
+
+/// Every static of the match back to its start-of-run value.
+inline void forget_match_statics() {
+    Glo::ins = nullptr;
+    Glo::difficulty_index = 0;
+    Glo::is_tutorial = false;
+    Glo::costume_data = Costume_data{};
+    Autoplay::switched_on = false;
+    Startup::done = false;
+    Ghost::ghost_pools.clear();
+    Plus_one::pool = Pool<Plus_one>{};
+    Minus_half::pool = Pool<Minus_half>{};
+    Floor_trail::pool = Pool<Floor_trail>{};
+    Hit_effect::pool = Pool<Hit_effect>{};
+    Ball_hit::pool = Pool<Ball_hit>{};
+    Ball_sound::pool = Pool<Ball_sound>{};
+    Racket_sound::pool = Pool<Racket_sound>{};
+    Data::reset_for_tests();
+}
+
+}  // namespace test
