@@ -37,10 +37,6 @@ Random_pitch& game_sound(platform::Scene& scene, const char* name, const char* c
 /// A picture of the engine's atlas, or null (reported on stderr) when missing.
 const platform::Sprite* game_sprite(const char* name);
 
-/// Adds the match's own clips (footsteps, punches, screams, the ghost's pop) to the
-/// engine's library unless they are there already.
-void add_game_sounds();
-
 /// The player: figure, racket with hands, reach circle, cursor, swing effect and area,
 /// sounds, and the input reader; sets glo.bob and glo.input.
 void build_game_player(Game_build& b);

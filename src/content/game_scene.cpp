@@ -95,7 +95,6 @@ const platform::Sprite* game_sprite(const char* name) {
 
 void build_game_scene(platform::Scene& scene) {
     platform::Engine& engine = platform::Engine::get();
-    add_game_sounds();
     const Game_layers layers = setup_game_layers(engine.physics());
     const Scene_basics basics = add_scene_basics(scene);
     basics.settings->is_mobile = !keyboard_mode;

@@ -711,4 +711,5 @@ void make_sounds(platform::Audio_system& audio) {
         audio.add_clip(Synth::make_clip(sound.name, sound.recipe()));
     for (int level = 0; level < 4; ++level)
         audio.add_clip(Synth::make_clip(wall_hit_names[level], wall_hit_recipe(level)));
+    add_match_sounds(audio);
 }

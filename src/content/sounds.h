@@ -56,8 +56,12 @@ platform::Synth::Recipe wall_hit_recipe(int level);
 inline constexpr const char* wall_hit_names[4] = {"wall_hit_0", "wall_hit_1", "wall_hit_2",
                                                   "wall_hit_3"};
 
-/// Renders every sound into the engine's clip library: "ball_thump", "racket_twang",
-/// "racket_pock", "racket_clack", "racket_boing", "racket_thwack", "racket_zing",
+/// The match's figures: "footstep_0", "footstep_1", "player_punch", "player_scream",
+/// "ghost_punch", "ghost_scream" and "ghost_pop" into audio (called by make_sounds).
+void add_match_sounds(platform::Audio_system& audio);
+
+/// Renders every sound into the engine's clip library, the match's figures' included: "ball_thump",
+/// "racket_twang", "racket_pock", "racket_clack", "racket_boing", "racket_thwack", "racket_zing",
 /// "racket_plonk", "racket_whip",
 /// "reward_arpeggio", "button_press", "button_release", "pling1", "pling2", "clock_tick",
 /// "bar_fill_loop", "chest_open", "good", "gold_bling", "appear", "disappear", "game_over",

@@ -1,8 +1,7 @@
 // The match's own clips: what the player and the ghosts sound like.
 
-#include "content/game_parts.h"
+#include "content/sounds.h"
 #include "platform/audio_system.h"
-#include "platform/engine.h"
 #include "platform/synth.h"
 
 namespace {
@@ -89,8 +88,7 @@ Synth::Recipe ghost_pop() {
 
 }  // namespace
 
-void add_game_sounds() {
-    platform::Audio_system& audio = platform::Engine::get().audio();
+void add_match_sounds(platform::Audio_system& audio) {
     const struct {
         const char* name;
         Synth::Recipe recipe;
@@ -101,5 +99,5 @@ void add_game_sounds() {
         {"ghost_pop", ghost_pop()},
     };
     for (const auto& clip : clips)
-        if (!audio.find_clip(clip.name)) audio.add_clip(Synth::make_clip(clip.name, clip.recipe));
+        audio.add_clip(Synth::make_clip(clip.name, clip.recipe));
 }
