@@ -140,10 +140,17 @@ bool App::run_frame() {
     }
     engine_->renderer().set_target_size(backend_->width(), backend_->height());
     engine_->frame(backend_->frame_seconds());
-    if (setup_.draw)
-        setup_.draw(*engine_, *backend_);
-    else
-        engine_->renderer().draw(*backend_);
+    // Nobody sees a headless frame unless it is saved: drawing only those keeps long headless
+    // runs (soak tests, demos) fast. Drawing changes no game state.
+    bool draw = !options_.headless;
+    for (const Screenshot_request& shot : options_.screenshots)
+        if (shot.frame == Time::frame_count) draw = true;
+    if (draw) {
+        if (setup_.draw)
+            setup_.draw(*engine_, *backend_);
+        else
+            engine_->renderer().draw(*backend_);
+    }
     for (const Screenshot_request& shot : options_.screenshots) {
         std::string error;
         if (shot.frame == Time::frame_count && !backend_->save_png(shot.file, error) &&

@@ -141,6 +141,33 @@ TEST_F(Start_up, ScreensStillToComeEndTheRunCleanlyWhenTheFaderAsksForThem) {
     }
 }
 
+TEST(Start_up_run, HeadlessFramesAreDrawnOnlyForScreenshotsAndDrawingChangesNothing) {
+    // A headless run draws only the frames it saves; the match must play the same either way.
+    test::Temp_folder folder;
+    auto run = [&](const std::string& name, const std::string& extra) {
+        const std::string events = folder.at(name + ".jsonl");
+        const std::string command = std::string(SPOOKBALL_BINARY) +
+                                    " --headless --scene game --difficulty 1 --autoplay --seed 3"
+                                    " --frames 700 --data-dir '" +
+                                    folder.at(name) + "' --events '" + events + "'" + extra +
+                                    " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(events);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string plain = run("plain", "");
+    std::string shots;
+    for (int frame = 100; frame <= 700; frame += 100)
+        shots += " --screenshot " + std::to_string(frame) + ":'" +
+                 folder.at("shot" + std::to_string(frame) + ".png") + "'";
+    const std::string drawn = run("drawn", shots);
+    EXPECT_NE(plain.find("\"ghost_spawn\""), std::string::npos) << "the match was played";
+    EXPECT_EQ(plain, drawn);
+    EXPECT_TRUE(std::ifstream(folder.at("shot700.png")).good());
+}
+
 TEST(Start_up_run, AFreshRunLeavesEveryRecordWithItsDefault) {
     test::Temp_folder folder;
     const std::string events = folder.at("events.jsonl");
