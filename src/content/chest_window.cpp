@@ -1,0 +1,209 @@
+// The result screen's chest window, built for the match and for its sample scene.
+
+#include "content/chest_window.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "audio/random_pitch.h"
+#include "content/game_parts.h"
+#include "content/sounds.h"
+#include "core/global_settings.h"
+#include "frontend/button_data.h"
+#include "frontend/button_window.h"
+#include "frontend/child_blink.h"
+#include "frontend/fade_in_button.h"
+#include "frontend/new_chests_butt_setup.h"
+#include "frontend/pop.h"
+#include "frontend/red_button.h"
+#include "frontend/slide_in.h"
+#include "platform/audio_source.h"
+#include "platform/canvas.h"
+#include "platform/canvas_group.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "progression/chest_window_script.h"
+#include "progression/points_part.h"
+
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+using platform::Game_object;
+
+const vec4 night{0x1d / 255.0f, 0x1b / 255.0f, 0x2e / 255.0f, 1.0f};
+const vec4 white{1.0f};
+
+/// The window is laid out in units of a 540-wide screen; the match's UI is 520 units per
+/// world unit across a 12.294 wide view.
+constexpr float k = Global_settings::reference_width / 540.0f;
+/// Centre of the windows: a little above the arena's centre, as the HUD's windows.
+constexpr float window_world_y = 0.6f;
+constexpr float window_y = (window_world_y - Global_settings::camera_y) * ui_units_per_world_unit;
+
+/// The world point under a spot of the window (the canvas centre is the camera's).
+glm::vec3 world_of(vec2 window_spot) {
+    return {window_spot.x * k / ui_units_per_world_unit,
+            window_world_y + window_spot.y * k / ui_units_per_world_unit, 0.0f};
+}
+
+class Window_builder {
+public:
+    explicit Window_builder(platform::Scene& scene) : scene_(scene) {}
+
+    Game_object& element(const char* name, Game_object& parent, vec2 centre, vec2 size,
+                         vec2 pivot = {0.5f, 0.5f}) {
+        Game_object& object = scene_.create(name, &parent.transform());
+        platform::Rect_data& rect = object.transform().rect;
+        rect.anchor_min = rect.anchor_max = {0.5f, 0.5f};
+        rect.pivot = pivot;
+        rect.anchored_position = centre * k;
+        rect.size_delta = size * k;
+        return object;
+    }
+    platform::Image& image(const char* name, Game_object& parent, vec2 centre, vec2 size,
+                           const char* sprite, bool sliced = false, vec2 pivot = {0.5f, 0.5f}) {
+        auto& picture = element(name, parent, centre, size, pivot).add<platform::Image>();
+        picture.sprite = game_sprite(sprite);
+        picture.preserve_aspect = !sliced;
+        if (sliced) picture.type = platform::Image_type::sliced;
+        picture.raycast_target = false;
+        return picture;
+    }
+    platform::Text& label(const char* name, Game_object& parent, vec2 centre, vec2 size,
+                          const char* text, float font_size, vec4 color = night) {
+        auto& t = element(name, parent, centre, size).add<platform::Text>();
+        t.text = text;
+        t.font_size = font_size * k;
+        t.alignment = platform::Text_alignment::middle_center;
+        t.color = color;
+        t.raycast_target = false;
+        return t;
+    }
+    /// A pressable button face with a caption.
+    Red_button& button(const char* name, Game_object& parent, vec2 centre, vec2 size,
+                       const char* face, const char* caption, Random_pitch* sound) {
+        platform::Image& picture = image(name, parent, centre, size, face, true);
+        picture.raycast_target = true;
+        Game_object& object = picture.game_object();
+        auto& data = object.add<Button_data>();
+        auto& red = object.add<Red_button>();
+        red.image = &picture;
+        red.butt = &data;
+        red.down_sprite = game_sprite((std::string(face) + "_down").c_str());
+        red.sound = sound;
+        red.symbol_offset = 2.0f * k;
+        if (caption) {
+            platform::Text& text =
+                label("caption", object, {0.0f, 3.0f}, size, caption, 30.0f, white);
+            red.symbol = &text.transform();
+        }
+        return red;
+    }
+
+private:
+    platform::Scene& scene_;
+};
+
+}  // namespace
+
+Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canvas,
+                                      Random_pitch* button_sound) {
+    Window_builder ui(scene);
+    Game_object& holder = scene.create("chest_window_place", &canvas.transform());
+    platform::Rect_data& place = holder.transform().rect;
+    place.anchor_min = place.anchor_max = {0.5f, 0.5f};
+    place.anchored_position = {0.0f, window_y};
+
+    platform::Image& panel =
+        ui.image("chest_window", holder, {0.0f, 0.0f}, {480.0f, 620.0f}, "ui_panel", true);
+    panel.raycast_target = true;
+    Game_object& window_object = panel.game_object();
+    auto& window = window_object.add<Chest_window_script>();
+    auto& slide = window_object.add<Slide_in>();
+    slide.group = &window_object.add<platform::Canvas_group>();
+    window.button_window = &window_object.add<Button_window>();
+    window.button_window->slide_in = &slide;
+    window_object.transform().set_local_scale(glm::vec3(0.3f));  // its appear starts small
+
+    ui.label("title", window_object, {0.0f, 255.0f}, {440.0f, 60.0f}, "Chest points", 44.0f);
+    const char* names[] = {"Score", "Normal bonus", "Hard bonus", "New highscore", "Video"};
+    for (int type = 0; type < Chest_window_script::part_count; ++type) {
+        const float y = 185.0f - 52.0f * static_cast<float>(type);
+        Game_object& row = ui.element("part", window_object, {0.0f, y}, {420.0f, 48.0f});
+        ui.label("name", row, {-90.0f, 0.0f}, {240.0f, 48.0f}, names[type], 30.0f).alignment =
+            platform::Text_alignment::middle_left;
+        auto& part = row.add<Points_part>();
+        part.points_display = &ui.label("points", row, {140.0f, 0.0f}, {120.0f, 48.0f}, "", 32.0f);
+        part.points_display->alignment = platform::Text_alignment::middle_right;
+        row.set_active(false);
+        window.score_board.push_back(&part);
+    }
+
+    constexpr float bar_width = 340.0f;
+    ui.image("bar_frame", window_object, {-40.0f, -120.0f}, {bar_width + 24.0f, 56.0f},
+             "ui_bar_frame", true);
+    platform::Image& fill = ui.image("bar_fill", window_object, {-40.0f - bar_width / 2, -120.0f},
+                                     {0.0f, 36.0f}, "ui_bar_fill", true, {0.0f, 0.5f});
+    window.bar_fill = &fill.transform();
+    window.full_fill_value = bar_width * k;
+
+    const vec2 chest_spot{175.0f, -115.0f};
+    platform::Image& chest =
+        ui.image("chest", window_object, chest_spot, {90.0f, 90.0f}, "chest_closed");
+    window.chest_image = &chest.game_object().add<Pop>();
+    window.chest_image->limited_time = false;
+    platform::Image& counter =
+        ui.image("chest_counter", window_object, {205.0f, -80.0f}, {44.0f, 44.0f}, "ui_counter");
+    window.new_chest_counter = &counter.game_object().add<Pop>();
+    window.new_chest_counter->limited_time = false;
+    window.new_chest_counter_number =
+        &ui.label("number", counter.game_object(), {0.0f, 0.0f}, {44.0f, 44.0f}, "", 26.0f, white);
+    counter.game_object().set_active(false);
+
+    // The leave buttons: play again, or to the chests (with the new-chests marker).
+    Game_object& buttons = ui.element("buttons", window_object, {0.0f, -230.0f}, {440.0f, 100.0f});
+    window.buttons = &buttons.add<Fade_in_button>();
+    window.buttons->group = &buttons.add<platform::Canvas_group>();
+    Red_button& replay = ui.button("replay", buttons, {-105.0f, 0.0f}, {190.0f, 90.0f}, "ui_button",
+                                   "Again", button_sound);
+    window.button_window->butt = replay.butt;
+    Red_button& to_chests = ui.button("to_chests", buttons, {105.0f, 0.0f}, {190.0f, 90.0f},
+                                      "ui_button_purple", nullptr, button_sound);
+    platform::Image& chest_icon =
+        ui.image("symbol", to_chests.game_object(), {0.0f, 4.0f}, {70.0f, 70.0f}, "chest_open");
+    to_chests.symbol = &chest_icon.transform();
+    auto& marker = to_chests.game_object().add<New_chests_butt_setup>();
+    platform::Image& badge =
+        ui.image("new_chests", to_chests.game_object(), {80.0f, 40.0f}, {44.0f, 44.0f}, "ui_badge");
+    ui.label("count", badge.game_object(), {0.0f, 0.0f}, {44.0f, 44.0f}, "", 26.0f, white);
+    badge.game_object().set_active(false);
+    marker.new_chests = &badge.transform();
+    auto& blink = chest_icon.game_object().add<Child_blink>();
+    blink.blink = &chest_icon;
+    blink.start_on_enable = false;
+    blink.animation.keyframe_times = {6, 6, 6, 6};
+    marker.symbol = &blink;
+    window.chest_screen_butt = &to_chests;
+    buttons.set_active(false);
+
+    // The rewarded video's offer: doubles the chest points of the match.
+    Game_object& reward = ui.element("reward", window_object, {0.0f, -355.0f}, {440.0f, 90.0f});
+    window.reward = &reward.add<Fade_in_button>();
+    window.reward->group = &reward.add<platform::Canvas_group>();
+    Red_button& video = ui.button("video", reward, {0.0f, 0.0f}, {400.0f, 80.0f}, "ui_button",
+                                  "Watch a video: double points", button_sound);
+    window.reward_butt = video.butt;
+    reward.set_active(false);
+
+    window.pop = &game_sound(scene, "chest_pop_sound", "appear", 0.6f);
+    window.bar = &game_sound(scene, "bar_sound", "bar_fill_loop", 0.5f);
+    window.bar->audio->loop = true;
+    window.wait.keyframe_times = {8, 6};
+    window.chest_pop.keyframe_times = {6, 6};
+    window_object.set_active(false);
+    return {&window, world_of(chest_spot)};
+}

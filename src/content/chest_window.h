@@ -1,0 +1,24 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+class Chest_window_script;
+class Random_pitch;
+
+namespace platform {
+class Game_object;
+class Scene;
+}  // namespace platform
+
+/// The result screen's chest window, as the match shows it.
+struct Chest_window_parts {
+    Chest_window_script* window = nullptr;
+    /// The world point under the window's chest, where a new chest bursts.
+    glm::vec3 chest_point{0.0f};
+};
+
+/// Builds the chest window (inactive) under canvas, a canvas scaled like the match's UI
+/// (Scene_basics::ui): the five point parts, the bar, the chest with its counter, the leave
+/// buttons and the video offer, their sounds and timings. button_sound plays on presses.
+Chest_window_parts build_chest_window(platform::Scene& scene, platform::Game_object& canvas,
+                                      Random_pitch* button_sound);
