@@ -8,6 +8,7 @@
 
 #include "audio/random_pitch.h"
 #include "content/game_parts.h"
+#include "content/ui_builder.h"
 #include "content/sounds.h"
 #include "core/global_settings.h"
 #include "frontend/button_data.h"
@@ -34,7 +35,7 @@ using glm::vec2;
 using glm::vec4;
 using platform::Game_object;
 
-const vec4 night{0x1d / 255.0f, 0x1b / 255.0f, 0x2e / 255.0f, 1.0f};
+using ui_colors::night;
 const vec4 white{1.0f};
 
 /// The window is laid out in units of a 540-wide screen; the match's UI is 520 units per
@@ -50,69 +51,22 @@ glm::vec3 world_of(vec2 window_spot) {
             window_world_y + window_spot.y * k / ui_units_per_world_unit, 0.0f};
 }
 
-class Window_builder {
-public:
-    explicit Window_builder(platform::Scene& scene) : scene_(scene) {}
-
-    Game_object& element(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                         vec2 pivot = {0.5f, 0.5f}) {
-        Game_object& object = scene_.create(name, &parent.transform());
-        platform::Rect_data& rect = object.transform().rect;
-        rect.anchor_min = rect.anchor_max = {0.5f, 0.5f};
-        rect.pivot = pivot;
-        rect.anchored_position = centre * k;
-        rect.size_delta = size * k;
-        return object;
-    }
-    platform::Image& image(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                           const char* sprite, bool sliced = false, vec2 pivot = {0.5f, 0.5f}) {
-        auto& picture = element(name, parent, centre, size, pivot).add<platform::Image>();
-        picture.sprite = game_sprite(sprite);
-        picture.preserve_aspect = !sliced;
-        if (sliced) picture.type = platform::Image_type::sliced;
-        picture.raycast_target = false;
-        return picture;
-    }
-    platform::Text& label(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                          const char* text, float font_size, vec4 color = night) {
-        auto& t = element(name, parent, centre, size).add<platform::Text>();
-        t.text = text;
-        t.font_size = font_size * k;
-        t.alignment = platform::Text_alignment::middle_center;
-        t.color = color;
-        t.raycast_target = false;
-        return t;
-    }
-    /// A pressable button face with a caption.
-    Red_button& button(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                       const char* face, const char* caption, Random_pitch* sound) {
-        platform::Image& picture = image(name, parent, centre, size, face, true);
-        picture.raycast_target = true;
-        Game_object& object = picture.game_object();
-        auto& data = object.add<Button_data>();
-        auto& red = object.add<Red_button>();
-        red.image = &picture;
-        red.butt = &data;
-        red.down_sprite = game_sprite((std::string(face) + "_down").c_str());
-        red.sound = sound;
-        red.symbol_offset = 2.0f * k;
-        if (caption) {
-            platform::Text& text =
-                label("caption", object, {0.0f, 3.0f}, size, caption, 30.0f, white);
-            red.symbol = &text.transform();
-        }
-        return red;
-    }
-
-private:
-    platform::Scene& scene_;
-};
+/// A button face with a caption.
+Red_button& caption_button(Ui_builder& ui, const char* name, Game_object& parent, vec2 centre,
+                           vec2 size, const char* face, const char* caption) {
+    Red_button& red = ui.button(name, parent, centre, size, face);
+    ui.caption(red, size, caption, 30.0f);
+    return red;
+}
 
 }  // namespace
 
 Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canvas,
                                       Random_pitch* button_sound) {
-    Window_builder ui(scene);
+    Ui_builder ui(scene, k);
+    ui.button_sound = button_sound;
+    ui.symbol_rest = 3.0f;
+    ui.symbol_sink = 2.0f;
     Game_object& holder = scene.create("chest_window_place", &canvas.transform());
     platform::Rect_data& place = holder.transform().rect;
     place.anchor_min = place.anchor_max = {0.5f, 0.5f};
@@ -168,11 +122,11 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
     Game_object& buttons = ui.element("buttons", window_object, {0.0f, -230.0f}, {440.0f, 100.0f});
     window.buttons = &buttons.add<Fade_in_button>();
     window.buttons->group = &buttons.add<platform::Canvas_group>();
-    Red_button& replay = ui.button("replay", buttons, {-105.0f, 0.0f}, {190.0f, 90.0f}, "ui_button",
-                                   "Again", button_sound);
+    Red_button& replay = caption_button(ui, "replay", buttons, {-105.0f, 0.0f}, {190.0f, 90.0f},
+                                        "ui_button", "Again");
     window.button_window->butt = replay.butt;
-    Red_button& to_chests = ui.button("to_chests", buttons, {105.0f, 0.0f}, {190.0f, 90.0f},
-                                      "ui_button_purple", nullptr, button_sound);
+    Red_button& to_chests =
+        ui.button("to_chests", buttons, {105.0f, 0.0f}, {190.0f, 90.0f}, "ui_button_purple");
     platform::Image& chest_icon =
         ui.image("symbol", to_chests.game_object(), {0.0f, 4.0f}, {70.0f, 70.0f}, "chest_open");
     to_chests.symbol = &chest_icon.transform();
@@ -194,8 +148,8 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
     Game_object& reward = ui.element("reward", window_object, {0.0f, -355.0f}, {440.0f, 90.0f});
     window.reward = &reward.add<Fade_in_button>();
     window.reward->group = &reward.add<platform::Canvas_group>();
-    Red_button& video = ui.button("video", reward, {0.0f, 0.0f}, {400.0f, 80.0f}, "ui_button",
-                                  "Watch a video: double points", button_sound);
+    Red_button& video = caption_button(ui, "video", reward, {0.0f, 0.0f}, {400.0f, 80.0f},
+                                       "ui_button", "Watch a video: double points");
     window.reward_butt = video.butt;
     reward.set_active(false);
 

@@ -6,6 +6,7 @@
 
 #include "audio/random_pitch.h"
 #include "content/scene_basics.h"
+#include "content/ui_builder.h"
 #include "core/global_settings.h"
 #include "frontend/button_data.h"
 #include "frontend/button_window.h"
@@ -84,109 +85,14 @@ constexpr float symbol_sink = 47.0f;
 constexpr float tip_font = 320.0f;
 constexpr float caption_font = 340.0f;
 
-/// Makes the HUD's UI elements: rects placed by their centre relative to their parent's
-/// centre, in reference units.
-class Ui_builder {
-public:
-    Ui_builder(platform::Scene& scene, Hud& hud) : scene_(scene), hud_(hud) {}
-
-    static const platform::Sprite* sprite(const std::string& name) {
-        return platform::Engine::get().renderer().atlas().find(name);
-    }
-
-    Game_object& element(const char* name, Game_object& parent, vec2 centre, vec2 size) {
-        Game_object& object = scene_.create(name, &parent.transform());
-        platform::Rect_data& rect = object.transform().rect;
-        rect.anchor_min = rect.anchor_max = rect.pivot = {0.5f, 0.5f};
-        rect.anchored_position = centre;
-        rect.size_delta = size;
-        return object;
-    }
-
-    /// An element covering its whole parent.
-    Game_object& stretched(const char* name, Game_object& parent) {
-        Game_object& object = scene_.create(name, &parent.transform());
-        platform::Rect_data& rect = object.transform().rect;
-        rect.anchor_min = {0.0f, 0.0f};
-        rect.anchor_max = {1.0f, 1.0f};
-        rect.size_delta = {0.0f, 0.0f};
-        return object;
-    }
-
-    platform::Image& image(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                           const char* sprite_name, bool sliced = false) {
-        auto& picture = element(name, parent, centre, size).add<platform::Image>();
-        picture.sprite = sprite(sprite_name);
-        picture.preserve_aspect = !sliced;
-        if (sliced) picture.type = platform::Image_type::sliced;
-        picture.raycast_target = false;  // only buttons and windows take presses
-        return picture;
-    }
-
-    platform::Text& label(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                          const char* text, float font_size, vec4 color) {
-        auto& t = element(name, parent, centre, size).add<platform::Text>();
-        t.text = text;
-        t.font_size = font_size;
-        t.alignment = platform::Text_alignment::middle_center;
-        t.color = color;
-        t.raycast_target = false;
-        hud_.labels.push_back(&t);
-        return t;
-    }
-
-    /// A pressable button with a pressed look and an icon on its face.
-    Red_button& button(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                       const char* face, const char* icon) {
-        auto& face_image = element(name, parent, centre, size).add<platform::Image>();
-        face_image.sprite = sprite(face);
-        face_image.type = platform::Image_type::sliced;
-        Game_object& object = face_image.game_object();
-        object.add<Button_data>();
-        auto& red = object.add<Red_button>();
-        red.image = &face_image;
-        red.down_sprite = sprite(std::string(face) + "_down");
-        red.symbol_offset = symbol_sink;
-        red.sound = hud_.button_sound;
-        const float side = glm::min(size.x, size.y) * 0.62f;
-        platform::Image& symbol = image("symbol", object, {0.0f, symbol_rest}, {side, side}, icon);
-        red.symbol = &symbol.transform();
-        red.symbol_image = &symbol;
-        red.down_symbol_sprite = sprite(std::string(icon) + "_down");
-        return red;
-    }
-
-    /// A window panel that bounces in when enabled and shrinks away when told; hidden.
-    Slide_in& window(Game_object& panel, platform::Audio_source* pop_sound) {
-        auto& slide = panel.add<Slide_in>();
-        slide.group = &panel.add<platform::Canvas_group>();
-        slide.pop_sound = pop_sound;
-        panel.transform().set_local_scale(glm::vec3(0.3f));  // its appear starts small
-        panel.set_active(false);
-        return slide;
-    }
-
-    /// A tinted chip with a word on it.
-    Game_object& chip(const char* name, Game_object& parent, vec2 centre, vec2 size,
-                      const char* word, vec4 color) {
-        platform::Image& pill = image(name, parent, centre, size, "ui_pill", true);
-        pill.color = color;
-        label("word", pill.game_object(), {0.0f, 0.0f}, size - vec2(120.0f, 60.0f), word,
-              size.y * 0.56f, night);
-        return pill.game_object();
-    }
-
-private:
-    platform::Scene& scene_;
-    Hud& hud_;
-};
-
-platform::Audio_source& sound_source(platform::Scene& scene, const char* name, const char* clip,
-                                     float volume, platform::Transform* parent = nullptr) {
-    auto& source = scene.create(name, parent).add<platform::Audio_source>();
-    source.clip = platform::Engine::get().audio().find_clip(clip);
-    source.volume = volume;
-    return source;
+/// A tinted chip with a word on it.
+Game_object& make_chip(Ui_builder& ui, const char* name, Game_object& parent, vec2 centre,
+                       vec2 size, const char* word, vec4 color) {
+    platform::Image& pill = ui.image(name, parent, centre, size, "ui_pill", true);
+    pill.color = color;
+    ui.label("word", pill.game_object(), {0.0f, 0.0f}, size - vec2(120.0f, 60.0f), word,
+             size.y * 0.56f, night);
+    return pill.game_object();
 }
 
 platform::Sprite_renderer& world_sprite(platform::Scene& scene, const char* name,
@@ -393,8 +299,8 @@ void build_end_window(Ui_builder& ui, Game_object& root, Glo& glo,
 
     glo.diffis_end.clear();
     for (int i = 0; i < 3; ++i) {
-        Game_object& chip = ui.chip(chip_names[i], object, {0.0f, 2000.0f}, {1900.0f, 560.0f},
-                                    chip_names[i], chip_colors[i]);
+        Game_object& chip = make_chip(ui, chip_names[i], object, {0.0f, 2000.0f}, {1900.0f, 560.0f},
+                                      chip_names[i], chip_colors[i]);
         chip.set_active(i == Glo::difficulty_index);
         glo.diffis_end.push_back(&chip);
     }
@@ -467,7 +373,8 @@ void build_unlock_window(Ui_builder& ui, Game_object& root, Glo& glo,
     for (int i = 1; i <= 2; ++i) {
         Game_object& note = ui.element(i == 1 ? "normal_unlock" : "hard_unlock", object,
                                        {0.0f, 250.0f}, {4400.0f, 1400.0f});
-        ui.chip("chip", note, {0.0f, 320.0f}, {1900.0f, 560.0f}, chip_names[i], chip_colors[i]);
+        make_chip(ui, "chip", note, {0.0f, 320.0f}, {1900.0f, 560.0f}, chip_names[i],
+                  chip_colors[i]);
         ui.label("text", note, {0.0f, -380.0f}, {4200.0f, 500.0f}, "is open to play now",
                  caption_font, night);
         note.set_active(false);
@@ -536,15 +443,21 @@ Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Glo& glo) {
     Hud hud;
     Game_object& canvas = basics.ui->game_object();
 
-    platform::Audio_source& press = sound_source(scene, "hud_button_sound", "button_press", 0.7f);
-    sound_source(scene, "second_sound", "button_release", 0.7f, &press.transform());
+    platform::Audio_source& press =
+        ui_sound_source(scene, "hud_button_sound", "button_press", 0.7f);
+    ui_sound_source(scene, "second_sound", "button_release", 0.7f, &press.game_object());
     hud.button_sound = &press.game_object().add<Random_pitch>();
-    platform::Audio_source& window_sound = sound_source(scene, "hud_window_sound", "appear", 0.6f);
-    platform::Audio_source& tick = sound_source(scene, "hud_clock_sound", "clock_tick", 0.8f);
+    platform::Audio_source& window_sound =
+        ui_sound_source(scene, "hud_window_sound", "appear", 0.6f);
+    platform::Audio_source& tick = ui_sound_source(scene, "hud_clock_sound", "clock_tick", 0.8f);
     auto& clock = tick.game_object().add<Random_pitch>();
     clock.pitch_variance = 0.0f;
 
-    Ui_builder ui(scene, hud);
+    Ui_builder ui(scene);
+    ui.labels = &hud.labels;
+    ui.button_sound = hud.button_sound;
+    ui.symbol_rest = symbol_rest;
+    ui.symbol_sink = symbol_sink;
     Game_object& ingame = ui.stretched("ingame", canvas);
     glo.ingame = &ingame;
     build_top_bar(ui, ingame, hud, glo);
