@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "platform/rect_layout.h"
 
 namespace platform {
@@ -71,14 +73,22 @@ void Ui_draw_context::add_quad(const glm::mat3& to_screen, glm::vec2 lo, glm::ve
                                  {texel_hi.x, texel_lo.y},
                                  {texel_hi.x, texel_hi.y},
                                  {texel_lo.x, texel_hi.y}};
-    SDL_FPoint points[4];
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec2 p = Rect_layout::apply(to_screen, corners[i]);
-        points[i] = SDL_FPoint{p.x, height_ - p.y};
-    }
     // Upright or mirrored, never turned: start at the top-left corner so the quad is blitted.
     // Otherwise start beside it, so a quarter-turned quad is never taken for an upright one.
     const bool upright = to_screen[0].y == 0.0f && to_screen[1].x == 0.0f;
+    SDL_FPoint points[4];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec2 p = Rect_layout::apply(to_screen, corners[i]);
+        p.y = static_cast<float>(height_) - p.y;
+        // A blitted quad's edges are cut to whole pixels: an edge meant to lie on a pixel
+        // line but a rounding error short of it would leave a one-pixel gap to its neighbour.
+        if (upright) {
+            const glm::vec2 whole = glm::round(p);
+            if (std::abs(p.x - whole.x) < 0.01f) p.x = whole.x;
+            if (std::abs(p.y - whole.y) < 0.01f) p.y = whole.y;
+        }
+        points[i] = SDL_FPoint{p.x, p.y};
+    }
     int first = 0;
     for (int i = 1; i < 4; ++i)
         if (points[i].x + points[i].y < points[first].x + points[first].y) first = i;

@@ -88,12 +88,22 @@ void Autoplay::late_update() {
     const glm::vec2 previous = wish;
     wish = steer(view_);
     wish = limit_turn(previous, wish);
+    if (view_.active && tire(g->round)) wish = {0.0f, 0.0f};
     const Input_script& input = *g->input;
     const float radius =
         input.stick_data.radius > 0.0f ? input.stick_data.radius : g->stick_radius_inch * g->dpi;
     const bool owns_stick =
         !fingers_.empty() && input.stick_data.touched && input.finger_index == fingers_[0].id;
     press(wish, owns_stick ? input.stick_data.center : stick_center, radius);
+}
+
+bool Autoplay::tire(int round) {
+    lapsing = false;
+    if (lapse_frames <= 0 || round < lapse_round) return false;
+    ++focus_frames;
+    const int period = std::max(2 * lapse_frames, lapse_every * lapse_round / round);
+    lapsing = focus_frames % period < lapse_frames;
+    return lapsing;
 }
 
 bool Autoplay::look(View& view) {

@@ -137,6 +137,13 @@ public:
     float max_turn = 80.0f;
     /// Seconds lost to the stick and the speed ramp when starting to run.
     float start_delay = 0.15f;
+    /// The player tires as a match goes on: from round lapse_round on it loses focus for
+    /// lapse_frames out of every lapse_every x lapse_round / round frames of play (shorter
+    /// gaps each round, never under twice the lapse) and stands still meanwhile. So long
+    /// demo and soak runs end in a game over and the result screen. 0 frames: never tires.
+    int lapse_round = 3;
+    int lapse_frames = 75;
+    int lapse_every = 900;
 
     /// The match to play; Glo::ins when unset.
     Glo* glo = nullptr;
@@ -159,6 +166,11 @@ public:
     /// The ball's predicted flight of the latest decision.
     std::array<Path_point, path_frames + 1> path{};
     int path_count = 0;
+
+    /// Frames of play counted toward the lapses (only while the stick may be used).
+    int focus_frames = 0;
+    /// True while the player has lost focus.
+    bool lapsing = false;
 
     /// Set at start-up from the command line (--autoplay): the match gets a built-in player.
     static bool switched_on;
@@ -189,6 +201,8 @@ public:
     /// The direction to send the ball from point: toward the nearest hittable ghost with a
     /// clear line, led by its motion, else toward the arena's middle. Sets target.
     glm::vec2 choose_aim(const View& view, glm::vec2 point);
+    /// Counts one frame of play in the given round and says whether the player lapses in it.
+    bool tire(int round);
     /// next, turned back toward previous to within max_turn degrees when both are runs: a
     /// sharper turn would restart the figure's speed ramp, so it turns around in steps.
     glm::vec2 limit_turn(glm::vec2 previous, glm::vec2 next) const;

@@ -183,20 +183,37 @@ TEST_F(Ui_draw, sliced_pieces_meet_without_gaps_at_any_scale) {
     platform::Image& image = make_image(canvas_object, box(63.3f, 41.7f, 277.7f, 131.1f));
     image.sprite = &s;
     image.type = platform::Image_type::sliced;
-    draw();
-    const platform::Ui_node* node = ui().find_node(image.transform());
-    ASSERT_NE(node, nullptr);
-    const glm::vec2 lo = node->to_screen * glm::vec3(node->rect.min(), 1.0f);
-    const glm::vec2 hi = node->to_screen * glm::vec3(node->rect.max(), 1.0f);
-    const int x0 = static_cast<int>(std::ceil(std::min(lo.x, hi.x))) + 1;
-    const int x1 = static_cast<int>(std::floor(std::max(lo.x, hi.x))) - 2;
-    const int y0 = static_cast<int>(std::ceil(std::min(lo.y, hi.y))) + 1;
-    const int y1 = static_cast<int>(std::floor(std::max(lo.y, hi.y))) - 2;
-    int gaps = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (pixel(x, y).b < 128) ++gaps;
-    EXPECT_EQ(gaps, 0) << "background pixels inside the sliced image";
+    // Under a scaled parent (a window popping in) the split lines land on pixel lines only
+    // up to rounding errors, which must not open a gap either.
+    platform::Transform& parent = image.transform();
+    platform::Game_object& inner =
+        make_element(image.game_object(), box(10.3f, 7.9f, 180.0f, 60.0f));
+    platform::Image& nested = inner.add<platform::Image>();
+    nested.sprite = &s;
+    nested.type = platform::Image_type::sliced;
+    for (const float scale : {1.0f, 0.3f, 0.77f, 1.0f / 3.0f, 0.9f, 1.25f}) {
+        for (int step = 0; step < 8; ++step) {
+            parent.set_local_scale(glm::vec3(scale));
+            inner.transform().rect.anchored_position = {10.3f + 0.37f * step, 7.9f + 0.41f * step};
+            draw();
+            for (const platform::Image* drawn : {&image, &nested}) {
+                const platform::Ui_node* node = ui().find_node(drawn->transform());
+                ASSERT_NE(node, nullptr);
+                const glm::vec2 lo = node->to_screen * glm::vec3(node->rect.min(), 1.0f);
+                const glm::vec2 hi = node->to_screen * glm::vec3(node->rect.max(), 1.0f);
+                const int x0 = static_cast<int>(std::ceil(std::min(lo.x, hi.x))) + 1;
+                const int x1 = static_cast<int>(std::floor(std::max(lo.x, hi.x))) - 2;
+                const int y0 = static_cast<int>(std::ceil(std::min(lo.y, hi.y))) + 1;
+                const int y1 = static_cast<int>(std::floor(std::max(lo.y, hi.y))) - 2;
+                int gaps = 0;
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if (pixel(x, y).b < 128) ++gaps;
+                EXPECT_EQ(gaps, 0) << "background pixels inside the sliced image at scale " << scale
+                                   << ", step " << step;
+            }
+        }
+    }
 }
 
 TEST_F(Ui_draw, preserve_aspect_fits_and_places_by_pivot) {

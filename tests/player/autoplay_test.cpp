@@ -529,3 +529,38 @@ TEST(Autoplay_match, is_off_unless_switched_on) {
 }
 
 }  // namespace
+
+TEST(Autoplay_tiring, lapses_come_from_the_given_round_on_and_closer_together_later) {
+    // Counts the frames lapsed in a minute of play per round and the longest run of them.
+    auto minute = [](Autoplay& player, int round, int& longest) {
+        int lapses = 0, run = 0;
+        longest = 0;
+        for (int frame = 0; frame < 1800; ++frame) {
+            const bool lapsed = player.tire(round);
+            EXPECT_EQ(lapsed, player.lapsing);
+            lapses += lapsed;
+            run = lapsed ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return lapses;
+    };
+    int previous = 0;
+    for (int round = 1; round <= 12; ++round) {
+        Autoplay player;
+        int longest = 0;
+        const int lapses = minute(player, round, longest);
+        if (round < player.lapse_round) {
+            EXPECT_EQ(lapses, 0) << "round " << round;
+            continue;
+        }
+        EXPECT_EQ(longest, player.lapse_frames) << "round " << round;
+        EXPECT_GE(lapses, previous) << "round " << round;
+        EXPECT_LE(lapses, 1800 / 2 + player.lapse_frames) << "never lapses more than it plays";
+        previous = lapses;
+    }
+    EXPECT_GT(previous, 0);
+    Autoplay tireless;
+    tireless.lapse_frames = 0;
+    int longest = 0;
+    EXPECT_EQ(minute(tireless, 9, longest), 0);
+}
