@@ -83,6 +83,8 @@ constexpr float symbol_rest = 26.0f;
 constexpr float symbol_sink = 47.0f;
 
 constexpr float tip_font = 320.0f;
+/// Tips hang from just under the top wall, away from the serve and the player's start.
+constexpr float tip_top = 6.05f;
 constexpr float caption_font = 340.0f;
 
 /// A tinted chip with a word on it.
@@ -192,7 +194,7 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo) {
     for (const Tip& tip : tips) {
         const float height = panel_size.y + (tip.has_button ? 900.0f : 0.0f);
         platform::Image& panel =
-            ui.image(tip.name, root, {0.0f, ui_y(2.6f) - (height - panel_size.y) * 0.5f},
+            ui.image(tip.name, root, {0.0f, ui_y(tip_top) - height * 0.5f},
                      {panel_size.x, height}, "ui_tip", true);
         Game_object& object = panel.game_object();
         ui.label("text", object, {0.0f, (height - panel_size.y) * 0.5f},
@@ -214,7 +216,7 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo) {
 
     // The pointer hops just below the strike marks, pointing up at them.
     Game_object& spot =
-        ui.element("pointer_spot", root, {0.0f, band_y + strike_y - 560.0f}, {0.0f, 0.0f});
+        ui.element("pointer_spot", root, {0.0f, band_y + strike_y - 380.0f}, {0.0f, 0.0f});
     hud.pointer_spot = &spot;
     platform::Image& hand =
         ui.image("tut_pointer", spot, {0.0f, 0.0f}, {560.0f, 560.0f}, "ui_pointer_hand");

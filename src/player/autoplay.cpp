@@ -8,6 +8,7 @@
 
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
+#include "frontend/button_data.h"
 #include "match/glo.h"
 #include "opponents/chef.h"
 #include "opponents/ghost.h"
@@ -18,6 +19,8 @@
 #include "platform/raycast_hit.h"
 #include "platform/rigid_body.h"
 #include "platform/scene.h"
+#include "platform/ui_node.h"
+#include "platform/ui_system.h"
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/input_script.h"
@@ -80,6 +83,7 @@ const std::vector<platform::Touch>& Autoplay::touches() const {
 
 void Autoplay::late_update() {
     Glo* g = glo ? glo : Glo::ins;
+    if (g) press_tutorial_button(*g);
     if (!look(view_) || !g || !g->input) {
         wish = {0.0f, 0.0f};
         press(wish, stick_center, 1.0f);
@@ -95,6 +99,32 @@ void Autoplay::late_update() {
     const bool owns_stick =
         !fingers_.empty() && input.stick_data.touched && input.finger_index == fingers_[0].id;
     press(wish, owns_stick ? input.stick_data.center : stick_center, radius);
+}
+
+void Autoplay::press_tutorial_button(Glo& match) {
+    // Far from the stick's finger ids, which count up from 1.
+    constexpr int button_finger = 1 << 20;
+    if (button_down_) {
+        platform::Input::queue_touch_up(button_finger);
+        button_down_ = false;
+        return;
+    }
+    const Button_data* button = match.end_tutorial;
+    if (!button || !button->game_object().active_in_hierarchy()) {
+        button_frames_ = 0;
+        return;
+    }
+    if (++button_frames_ < read_frames) return;
+
+    const platform::Ui_system& ui = platform::Engine::get().ui();
+    const platform::Ui_node* node = ui.find_node(button->transform());
+    if (!node) return;
+    const glm::vec2 centre = node->rect.min() + 0.5f * (node->rect.max() - node->rect.min());
+    const glm::vec3 screen = node->to_screen * glm::vec3(centre, 1.0f);
+    // Screen points are y-up pixels, as the layout's.
+    platform::Input::queue_touch_down(button_finger, {screen.x, screen.y});
+    button_down_ = true;
+    button_frames_ = 0;
 }
 
 bool Autoplay::tire(int round) {

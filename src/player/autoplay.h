@@ -167,6 +167,9 @@ public:
     std::array<Path_point, path_frames + 1> path{};
     int path_count = 0;
 
+    /// Frames the guided match's continue button is looked at before it is pressed.
+    int read_frames = 45;
+
     /// Frames of play counted toward the lapses (only while the stick may be used).
     int focus_frames = 0;
     /// True while the player has lost focus.
@@ -201,6 +204,9 @@ public:
     /// The direction to send the ball from point: toward the nearest hittable ghost with a
     /// clear line, led by its motion, else toward the arena's middle. Sets target.
     glm::vec2 choose_aim(const View& view, glm::vec2 point);
+    /// Presses the guided match's continue button once it has shown for read_frames, with a
+    /// finger of its own on the screen (the stick's finger stays the stick's).
+    void press_tutorial_button(Glo& match);
     /// Counts one frame of play in the given round and says whether the player lapses in it.
     bool tire(int round);
     /// next, turned back toward previous to within max_turn degrees when both are runs: a
@@ -213,6 +219,9 @@ public:
 private:
     std::vector<platform::Touch> fingers_;
     int next_finger_id_ = 1;
+    /// The continue button: frames it has shown, and whether the finger on it is down.
+    int button_frames_ = 0;
+    bool button_down_ = false;
     /// The ball's flight direction when meet_frame was planned.
     glm::vec2 planned_flight_{0.0f};
     View view_;

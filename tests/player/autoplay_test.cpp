@@ -478,7 +478,7 @@ std::string match_events(const std::string& text) {
 /// Plays the game scene for frames frames with the built-in player on (or off) and returns
 /// the events written; score is the match's score at the end.
 std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& score,
-                       bool& attached) {
+                       bool& attached, bool tutorial = false) {
     test::forget_match_statics();
     std::string events;
     {
@@ -489,6 +489,7 @@ std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& 
         platform::Options options;
         options.difficulty = 1;
         options.autoplay = autoplay;
+        options.tutorial = tutorial;
         EXPECT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
         h.engine.renderer().set_target_size(540, 960);
         h.engine.ui().set_screen_size(540, 960);
@@ -519,6 +520,16 @@ TEST(Autoplay_match, scores_on_normal_and_plays_the_same_match_from_the_same_see
     const std::string again = play_match(5, 3000, true, again_score, attached);
     EXPECT_EQ(again_score, score);
     EXPECT_TRUE(match_events(events) == match_events(again)) << "same seed, same events";
+}
+
+TEST(Autoplay_match, presses_on_through_the_guided_match) {
+    // The guided match pauses at the first wall hit until its button is pressed; the
+    // built-in player presses it like a finger and plays on.
+    int score = 0;
+    bool attached = false;
+    const std::string events = play_match(3, 2400, true, score, attached, true);
+    EXPECT_GT(occurrences(events, "\"event\":\"wall_hit\""), 3) << "play went on after the pause";
+    EXPECT_GE(score, 3);
 }
 
 TEST(Autoplay_match, is_off_unless_switched_on) {
