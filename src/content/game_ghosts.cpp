@@ -87,14 +87,15 @@ void build_chef(platform::Scene& scene, Ghost& ghost, Character& chara, const Ga
     Game_object& root = chara.game_object();
     Chef& chef = root.add<Chef>();
     chef.ghost = &ghost;
-    // Sprite units are the figure's (scaled by its diameter): half size keeps the chef
-    // a rider on the ghost.
-    attached(scene, "chef", chara.renderer->transform(), "chef_front", {0.0f, 0.72f, 0.0f}, 0.5f,
+    // Sprite units are the figure's (scaled by its diameter): a small chef seated on the
+    // ghost's crown, so its face shows above the head from either side.
+    attached(scene, "chef", chara.renderer->transform(), "chef_front", {0.0f, 0.93f, 0.0f}, 0.6f,
              1);
 
     Game_object& knife = scene.create("knife", chara.display);
-    knife.transform().set_local_position({0.42f, 0.55f, 0.0f});
-    Sprite_renderer& blade = attached(scene, "blade", knife.transform(), "chef_knife", {}, 1.0f, 2);
+    // In the chef's hand, beside the ghost's crown.
+    knife.transform().set_local_position({0.34f, 0.95f, 0.0f});
+    Sprite_renderer& blade = attached(scene, "blade", knife.transform(), "chef_knife", {}, 1.3f, 2);
     blade.transform().set_local_euler_angles({0.0f, 0.0f, 30.0f});
     auto& knife_racket = knife.add<Racket>();
     knife_racket.racket = &blade;
