@@ -105,6 +105,8 @@ public:
     /// Leaving for "game" with at least ad_score_counter_threshold points since the last
     /// video and the "video" placement ready.
     bool check_for_video_ad() const;
+    /// True from a fade_out that changes the scene on: the screen is on its way out.
+    bool leaving() const { return is_fade_out; }
     /// Loads new_scene_name in place of the current scenes, cancels a music fade and
     /// restarts the music when it is not playing (and music is on).
     void load_scene();

@@ -40,6 +40,7 @@
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/input_script.h"
+#include "progression/chest_window_script.h"
 #include "progression/data.h"
 #include "progression/data_record.h"
 #include "progression/racket_item.h"
@@ -210,6 +211,7 @@ void Glo::update() {
         leave_game();
     }
     if (clicked(pause_home)) give_up();
+    if (platform::Input::key_down(platform::Key::escape)) back_pressed();
 
     // 10. Trail.
     if (trail2 && ball) {
@@ -272,6 +274,26 @@ void Glo::give_up() {
     if (fader) fader->fade_in_background();
     if (pause_window && pause_window->window && pause_window->window->slide_in)
         pause_window->window->slide_in->do_slide_out();
+}
+
+void Glo::back_pressed() {
+    if (fader && fader->leaving()) return;
+    if (state_machine.state == &game_over_state) {
+        const bool result_shown = is_active(end_window) || is_active(chest_window);
+        if (result_shown && fader) {
+            fader->new_scene_name = "menu";
+            leave_game();
+        }
+        return;
+    }
+    if (!paused) {
+        start_pause_window();
+        return;
+    }
+    // The pause window, not yet counting down (the guided match pauses without it).
+    const bool window_shown = pause_window && pause_window->window &&
+                              is_active(pause_window->window) && pause_window->animation.finished();
+    if (window_shown) give_up();
 }
 
 void Glo::update_stick_visuals() {
@@ -382,7 +404,8 @@ void Glo::play_update() {
     const int counted_ghosts = static_cast<int>(ghost_list.size());
     const int counted_score = score;
 
-    if (debug_build && platform::Input::key_down(platform::Key::escape)) {
+    // Backspace, as Escape is the back key.
+    if (debug_build && platform::Input::key_down(platform::Key::backspace)) {
         score += 300;
         platform::event("score").field("value", score);
         substract_balls(half_balls);

@@ -15,6 +15,8 @@
 #include "core/global_settings.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
+#include "frontend/button_window.h"
+#include "frontend/fader.h"
 #include "match/glo.h"
 #include "match/minus_half.h"
 #include "match/plus_one.h"
@@ -253,6 +255,29 @@ TEST_F(Game_scene_fixture, AScriptedMatchServesHitsAndCountsWallHits) {
     h.frames(2000);
     for (const char* event : {"state", "half_balls", "ghost_spawn", "wall_hit"})
         EXPECT_TRUE(wrote(event)) << event;
+}
+
+TEST_F(Game_scene_fixture, TheBackKeyPausesThenGivesUpThenLeavesForTheMenu) {
+    auto back = [this] {
+        platform::Input::queue_key(platform::Key::escape, true);
+        h.frames(1);
+        platform::Input::queue_key(platform::Key::escape, false);
+        h.frames(1);
+    };
+    ASSERT_TRUE(run_until_written("\"name\":\"play\"", 400));
+    h.frames(30);
+    back();
+    EXPECT_TRUE(glo->paused) << "the first press pauses";
+    EXPECT_FALSE(wrote("game_over"));
+    h.frames(60);  // the window has popped in
+    back();
+    EXPECT_TRUE(run_until_written("\"event\":\"game_over\"", 10)) << "the second gives up";
+    for (int i = 0; i < 600 && !glo->end_window->game_object().active_in_hierarchy(); ++i)
+        h.frames(1);
+    ASSERT_TRUE(glo->end_window->game_object().active_in_hierarchy()) << "no result screen";
+    back();
+    EXPECT_TRUE(glo->fader->leaving()) << "the third leaves";
+    EXPECT_EQ(glo->fader->new_scene_name, "menu");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "audio/random_pitch.h"
 #include "core/global_settings.h"
 #include "core/timers.h"
+#include "frontend/back_key.h"
 #include "frontend/fader.h"
+#include "platform/input.h"
 #include "frontend/video.h"
 #include "platform/ads_service.h"
 #include "platform/audio_clip.h"
@@ -403,3 +405,23 @@ TEST(Video, DimsTheBackgroundAndFadesItsTextIn) {
 }
 
 }  // namespace
+
+TEST(Back_key, LeadsToTheMenuThroughTheFader) {
+    Fader_scene s;
+    Back_key* back = nullptr;
+    {
+        platform::Scene_manager::Build_scope scope(s.h.engine.scenes());
+        back = &s.h.scene->create("back").add<Back_key>();
+        back->fader = s.fader;
+    }
+    s.settle();
+    EXPECT_FALSE(s.fader->leaving());
+    platform::Input::queue_key(platform::Key::escape, true);
+    s.h.frames(1);
+    EXPECT_TRUE(s.fader->leaving());
+    EXPECT_EQ(s.fader->new_scene_name, "menu");
+    platform::Input::queue_key(platform::Key::escape, false);
+    s.h.frames(60);
+    EXPECT_EQ(s.scene_name(), "menu");
+    platform::Input::reset();
+}
