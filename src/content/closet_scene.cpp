@@ -42,14 +42,12 @@ constexpr float tile_size = 166.0f;
 constexpr float column_pitch = 186.0f;
 constexpr float row_pitch = 182.0f;
 constexpr float first_row_y = -52.0f;
-constexpr float arrow_x = 232.0f;
+constexpr float arrow_x = 226.0f;
 constexpr float buttons_y = -402.0f;
 
 constexpr int dot_count = 7;
 constexpr float dot_size = 19.0f;
 constexpr float dot_pitch = 20.0f;
-
-const vec4 owned_frame_tint{0.62f, 0.56f, 0.8f, 1.0f};
 
 /// One tile: a panel that takes presses, the racket, its frames, lock, "new" marker and
 /// gold dots. Built hidden; the closet fills and shows it.
@@ -67,10 +65,9 @@ Closet_racket& build_tile(platform::Scene& scene) {
     tile.group = &object.add<platform::Canvas_group>();
     tile.racket = &ui.image("racket", object, {0.0f, 6.0f}, {124.0f, 124.0f}, "racket_0");
 
-    platform::Image& owned =
-        ui.image("select_empty", object, {0.0f, 0.0f}, {tile_size, tile_size}, "ui_frame", true);
-    owned.color = owned_frame_tint;
-    tile.select_empty = &owned.game_object();
+    tile.select_empty = &ui.image("select_empty", object, {0.0f, 0.0f}, {tile_size, tile_size},
+                                  "ui_frame_owned", true)
+                             .game_object();
     platform::Image& frame = ui.image("select", object, {0.0f, 0.0f},
                                       {tile_size + 14.0f, tile_size + 14.0f}, "ui_frame", true);
     tile.select = &frame.game_object();
@@ -101,7 +98,7 @@ Closet_racket& build_tile(platform::Scene& scene) {
 /// outward inside it.
 Ui_arrow_point& build_arrow(Ui_builder& ui, Game_object& parent, const char* name, float side,
                             float y, Random_pitch* sound) {
-    Game_object& hit = ui.element(name, parent, {arrow_x * side, y}, {96.0f, 150.0f});
+    Game_object& hit = ui.element(name, parent, {arrow_x * side, y}, {84.0f, 150.0f});
     hit.add<platform::Image>().color = vec4(0.0f);  // invisible, but takes presses
     platform::Image& picture =
         ui.image("picture", hit, {3.0f * side, 0.0f}, {70.0f, 70.0f}, "ui_arrow");
