@@ -1,0 +1,11 @@
+#include "progression/closet_racket.h"
+
+#include "platform/game_object.h"
+
+bool Closet_racket::is_selected() const {
+    return select && select->active_self();
+}
+
+bool Closet_racket::is_locked() const {
+    return lockk && lockk->active_self();
+}
