@@ -7,6 +7,7 @@
 #include "audio/random_pitch.h"
 #include "content/scene_basics.h"
 #include "content/ui_builder.h"
+#include "frontend/back_key.h"
 #include "core/global_settings.h"
 #include "frontend/button_data.h"
 #include "frontend/child_blink.h"
@@ -146,6 +147,7 @@ void build_closet_scene(platform::Scene& scene) {
 
     auto& closet = scene.create("closet").add<Closet>();
     closet.fader = basics.fader;
+    scene.create("back_key").add<Back_key>().fader = basics.fader;
 
     ui.label("title", canvas, {0.0f, title_y}, {440.0f, 80.0f}, "Rackets", 64.0f, ui_colors::cream);
 

@@ -22,6 +22,9 @@ struct Sprite {
     glm::vec2 pivot{0.5f, 0.5f};
     /// Size in world units when drawn at scale 1.
     glm::vec2 world_size{1.0f, 1.0f};
+    /// Texels per screen pixel at the atlas's density: above 1 for pictures drawn larger
+    /// than their world size (a racket shown big on a screen), so they stay sharp.
+    float detail = 1.0f;
     /// Insets for sliced drawing, as fractions of the picture (left, bottom, right, top).
     float border_left = 0.0f, border_bottom = 0.0f, border_right = 0.0f, border_top = 0.0f;
 

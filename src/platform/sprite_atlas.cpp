@@ -168,9 +168,9 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
         }
         for (const auto& [field, value] : *entry) {
             const std::string_view f = field.str();
-            if (f != "file" && f != "size" && f != "pivot" && f != "border")
+            if (f != "file" && f != "size" && f != "pivot" && f != "border" && f != "detail")
                 return fail(std::string(f).c_str(),
-                            "unknown key (expected file, size, pivot, border)");
+                            "unknown key (expected file, size, pivot, border, detail)");
         }
 
         auto sprite = std::make_unique<Sprite>();
@@ -200,6 +200,12 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
             if (!read_numbers((*entry)["pivot"].node(), 2, pivot))
                 return fail("pivot", "expected two numbers [x, y] (fractions of the picture)");
             sprite->pivot = {pivot[0], pivot[1]};
+        }
+        if ((*entry)["detail"]) {
+            const std::optional<double> detail = (*entry)["detail"].value<double>();
+            if (!detail || !(*detail >= 1.0 && *detail <= 8.0))
+                return fail("detail", "expected a number from 1 to 8");
+            sprite->detail = static_cast<float>(*detail);
         }
         if ((*entry)["border"]) {
             float border[4];
@@ -283,8 +289,8 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
     const float limit = static_cast<float>(max_page - 2 * padding);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Sprite& sprite = *entries_[i].sprite;
-        float w = std::max(1.0f, sprite.world_size.x * pixels_per_unit);
-        float h = std::max(1.0f, sprite.world_size.y * pixels_per_unit);
+        float w = std::max(1.0f, sprite.world_size.x * pixels_per_unit * sprite.detail);
+        float h = std::max(1.0f, sprite.world_size.y * pixels_per_unit * sprite.detail);
         const float fit = std::min({1.0f, limit / w, limit / h});
         w *= fit;
         h *= fit;

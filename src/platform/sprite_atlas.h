@@ -20,6 +20,7 @@ namespace platform {
 ///     size = [0.5, 0.5]         # world size (width, height); must match the picture's aspect
 ///     pivot = [0.5, 0.5]        # optional, fraction from the bottom-left; centre by default
 ///     border = [l, b, r, t]     # optional insets for sliced drawing, in world units
+///     detail = 4                # optional, 1 to 8: rasterised that many times finer
 /// The pictures are rasterised at the screen's pixels per world unit, so they are crisp at
 /// any window size, and again whenever that density changes.
 class Sprite_atlas final {

@@ -65,6 +65,22 @@ TEST_F(Render_atlas, RasterisesAgainWhenTheDensityChanges) {
     EXPECT_EQ(square->width, 80);
 }
 
+TEST_F(Render_atlas, DetailRasterisesAPictureFinerAtTheSameSize) {
+    write("sprites/white.svg", solid_svg("#ffffff"));
+    load(
+        "[plain]\nfile = 'white.svg'\nsize = [1, 1]\n"
+        "[fine]\nfile = 'white.svg'\nsize = [1, 1]\ndetail = 4\n");
+    auto& r = harness->scene->create("square").add<platform::Sprite_renderer>();
+    r.sprite = sprite("fine");
+    draw();
+    EXPECT_EQ(sprite("plain")->width, 20);
+    EXPECT_EQ(sprite("fine")->width, 80);
+    EXPECT_EQ(sprite("fine")->world_size, sprite("plain")->world_size);
+    // Drawn at its world size all the same.
+    EXPECT_TRUE(near_color(at({0.45f, 0.45f}), white));
+    EXPECT_TRUE(near_color(at({0.55f, 0.0f}), black));
+}
+
 TEST_F(Render_atlas, ServesTheFinerOfCameraAndUiDensities) {
     write("sprites/white.svg", solid_svg("#ffffff"));
     load("[white]\nfile = 'white.svg'\nsize = [1, 1]\n");
@@ -178,6 +194,9 @@ TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
         {"borders wider than the sprite",
          "[ball]\nfile = 'good.svg'\nsize = [1, 1]\nborder = [0.6, 0, 0.6, 0]\n",
          {"sprite 'ball'", "key 'border'", "larger than the sprite"}},
+        {"detail out of range",
+         "[ball]\nfile = 'good.svg'\nsize = [1, 1]\ndetail = 20\n",
+         {"sprite 'ball'", "key 'detail'", "from 1 to 8"}},
         {"a misspelt key",
          "[ball]\nfile = 'good.svg'\nsize = [1, 1]\npviot = [0, 0]\n",
          {"sprite 'ball'", "key 'pviot'", "unknown key"}},
