@@ -10,6 +10,7 @@
 #include "content/hud_scene.h"
 #include "content/music_scene.h"
 #include "content/sandbox_scene.h"
+#include "content/settings_sample_scene.h"
 #include "content/scene_basics.h"
 #include "content/sounds.h"
 #include "content/tuning.h"
@@ -54,6 +55,7 @@ platform::Game_setup game_setup() {
                 platform::Engine::get().request_quit();
             });
         register_chest_window_scene(engine.scenes());
+        register_settings_sample_scene(engine.scenes());
         register_effects_scene(engine.scenes());
         register_hud_scene(engine.scenes());
         register_arena_scene(engine.scenes());
