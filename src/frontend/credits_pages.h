@@ -18,7 +18,7 @@ class Text;
 class Credits_pages final : public platform::Behaviour {
 public:
     /// Lines a page holds at most; longer pages of the file are split.
-    static constexpr int max_lines = 14;
+    static constexpr int max_lines = 18;
     /// Files beyond this size are not credits: they are refused as damaged.
     static constexpr std::size_t max_file_bytes = 64 * 1024;
 
