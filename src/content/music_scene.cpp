@@ -19,6 +19,7 @@ void build_music_scene(platform::Scene& scene) {
                      "spookball: the music scene found no \"music\" clip; "
                      "make_sounds must run before it loads\n");
     track.loop = true;
+    track.music = true;  // follows the music volume, not the sound volume
     track.volume = 0.55f;
     auto& player = object.add<Random_pitch>();
     player.audio = &track;

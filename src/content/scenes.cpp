@@ -11,6 +11,7 @@
 #include "content/hud_scene.h"
 #include "content/music_scene.h"
 #include "content/sandbox_scene.h"
+#include "content/settings_sample_scene.h"
 #include "content/scene_basics.h"
 #include "content/sounds.h"
 #include "content/tuning.h"
@@ -56,6 +57,7 @@ platform::Game_setup game_setup() {
             });
         register_closet_scene(engine.scenes());
         register_chest_window_scene(engine.scenes());
+        register_settings_sample_scene(engine.scenes());
         register_effects_scene(engine.scenes());
         register_hud_scene(engine.scenes());
         register_arena_scene(engine.scenes());

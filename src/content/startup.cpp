@@ -6,6 +6,7 @@
 #include "core/global_settings.h"
 #include "platform/engine.h"
 #include "progression/data.h"
+#include "progression/player_settings.h"
 #include "progression/racket_item.h"
 
 void Startup::awake() {
@@ -21,5 +22,6 @@ void Startup::run_once() {
     for (const Racket_item* racket : settings.rackets)
         ids.push_back(racket->id);
     Data::load_all(ids, [&settings] { settings.set_racket(); });
+    Player_settings::apply_at_start();
     platform::Engine::get().scenes().load_scene_additive(music_scene_name);
 }

@@ -3,9 +3,9 @@
 #include "platform/behaviour.h"
 
 /// The one-time start-up of the run, before the first frame of the first scene: creates
-/// the racket records, loads every record, applies the selected racket and loads the
-/// music scene additively. Later scenes (and a second call) do nothing. The main menu's
-/// first start will take this over.
+/// the racket records, loads every record, applies the selected racket and the player's
+/// settings (volumes, fullscreen) and loads the music scene additively. Later scenes (and a second
+/// call) do nothing. The main menu's first start will take this over.
 class Startup final : public platform::Behaviour {
 public:
     /// True once the start-up ran in this process.

@@ -18,6 +18,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/time.h"
+#include "progression/data.h"
 
 void Glo::start_freeze() {
     Helper::start_freeze(freeze_data, freeze_frames);
@@ -78,7 +79,9 @@ void Glo::update_camera() {
     glm::vec3 position = t.position();
     position += (target_cam_position - position) * fraction;
     if (screen_shake != glm::vec2(0.0f)) {
-        position += glm::vec3(screen_shake.x, screen_shake.y, 0.0f);
+        // The player may switch the shake off; the hit's push is dropped all the same.
+        if (Data::screen_shake.value > 0)
+            position += glm::vec3(screen_shake.x, screen_shake.y, 0.0f);
         screen_shake = glm::vec2(0.0f);
     }
     t.set_position(position);

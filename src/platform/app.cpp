@@ -140,6 +140,8 @@ bool App::run_frame() {
     }
     engine_->renderer().set_target_size(backend_->width(), backend_->height());
     engine_->frame(backend_->frame_seconds());
+    bool fullscreen = false;
+    if (engine_->take_fullscreen_request(fullscreen)) backend_->set_fullscreen(fullscreen);
     // Nobody sees a headless frame unless it is saved: drawing only those keeps long headless
     // runs (soak tests, demos) fast. Drawing changes no game state.
     bool draw = !options_.headless;

@@ -25,6 +25,15 @@ Audio_source::~Audio_source() {
     if (state_ != State::stopped || voice_ >= 0) stop();
 }
 
+float Audio_source::output_volume() const {
+    float gain = std::isfinite(volume) ? volume : 0.0f;
+    if (const Audio_system* system = Audio_system::current()) {
+        const float kind = music ? system->music_volume : system->sound_volume;
+        gain *= std::isfinite(kind) ? std::clamp(kind, 0.0f, 1.0f) : 0.0f;
+    }
+    return std::clamp(gain, 0.0f, 1.0f);
+}
+
 void Audio_source::play() {
     begin(0.0);
 }
@@ -47,7 +56,7 @@ void Audio_source::begin(double delay) {
     }
     system->track(*this);
     voice_ = system->acquire_voice(*this, *clip);
-    system->push_settings(voice_, volume, applied_pitch_, applied_loop_);
+    system->push_settings(voice_, output_volume(), applied_pitch_, applied_loop_);
     if (delay > end_tolerance) {
         state_ = State::delayed;
         delay_left_ = delay;
@@ -96,7 +105,7 @@ void Audio_source::apply_settings() {
     applied_pitch_ = clamp_pitch(pitch);
     applied_loop_ = loop;
     if (Audio_system* system = Audio_system::current())
-        system->push_settings(voice_, volume, applied_pitch_, applied_loop_);
+        system->push_settings(voice_, output_volume(), applied_pitch_, applied_loop_);
 }
 
 void Audio_source::stop() {

@@ -29,6 +29,13 @@ public:
     bool loop = false;
     /// Play whenever the source is enabled.
     bool play_on_enable = false;
+    /// Belongs to the music: its volume is scaled by Audio_system::music_volume instead of
+    /// sound_volume.
+    bool music = false;
+
+    /// The gain the device plays it at: volume times its kind's volume in the system (just
+    /// volume without a system), clamped to [0, 1].
+    float output_volume() const;
 
     /// Plays clip from the position set with set_time while stopped (else from the start),
     /// restarting it if it was playing. Does nothing without a clip or while the source is

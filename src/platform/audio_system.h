@@ -46,6 +46,11 @@ public:
 
     /// Master volume in [0, 1] (the listener's gain), applied at the next update.
     float volume = 1.0f;
+    /// Volumes of the two kinds of sources in [0, 1]: sound effects, and the sources marked
+    /// Audio_source::music. They multiply each source's own volume from the next update on
+    /// (the player's volume settings).
+    float sound_volume = 1.0f;
+    float music_volume = 1.0f;
 
     /// Pauses (true) or resumes (false) all sound, for the app going to the background and
     /// coming back. While paused the audio clock stands still: playing sources keep their

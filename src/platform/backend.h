@@ -30,6 +30,9 @@ public:
     virtual void present() = 0;
     /// Writes what the target shows now to a PNG file; false with a reason on failure.
     virtual bool save_png(const std::string& path, std::string& error) = 0;
+    /// Makes the window fill the screen or go back to a window; targets without a window
+    /// ignore it.
+    virtual void set_fullscreen(bool /*on*/) {}
 };
 
 }  // namespace platform

@@ -78,6 +78,17 @@ public:
     void request_quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
+    /// Asks for a fullscreen (true) or windowed (false) window; the app hands the latest
+    /// request to its backend after the frame. Headless runs ignore it.
+    void request_fullscreen(bool on) { fullscreen_request_ = on ? 1 : 0; }
+    /// The request made since the last call, if any (true, with on set), and forgets it.
+    bool take_fullscreen_request(bool& on) {
+        if (fullscreen_request_ < 0) return false;
+        on = fullscreen_request_ > 0;
+        fullscreen_request_ = -1;
+        return true;
+    }
+
     /// Work queued for the main thread (service reports): runs at the start of the next
     /// frame, before input. Callable from any thread.
     void post(std::function<void()> task);
@@ -102,6 +113,7 @@ private:
     bool paused_ = false;
     bool quit_sent_ = false;
     bool quit_requested_ = false;
+    int fullscreen_request_ = -1;  // -1 none, 0 windowed, 1 fullscreen
 };
 
 }  // namespace platform

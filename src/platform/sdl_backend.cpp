@@ -141,6 +141,10 @@ void Sdl_backend::toggle_fullscreen() {
     update_size();
 }
 
+void Sdl_backend::set_fullscreen(bool on) {
+    if (on != fullscreen_ && window_) toggle_fullscreen();
+}
+
 Backend_events Sdl_backend::poll(Engine& engine) {
     Backend_events result;
     auto to_screen = [this](float x_points, float y_points) {

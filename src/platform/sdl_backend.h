@@ -24,6 +24,8 @@ public:
     int height() const override { return pixel_height_; }
     void present() override;
     bool save_png(const std::string& path, std::string& error) override;
+    /// Switches to desktop fullscreen or back to the window (nothing when already so).
+    void set_fullscreen(bool on) override;
 
 private:
     void toggle_fullscreen();

@@ -24,6 +24,10 @@ Data_record Data::chest_progress("chest_progress", 0);
 std::array<Data_record, 3> Data::high_scores = {Data_record("easy_highscore", 0),
                                                 Data_record("normal_highscore", 0),
                                                 Data_record("hard_highscore", 0)};
+Data_record Data::sound_volume("sound_volume", 100);
+Data_record Data::music_volume("music_volume", 100);
+Data_record Data::screen_shake("screen_shake", 1);
+Data_record Data::fullscreen("fullscreen", 0);
 std::deque<Data_record> Data::racket_records;
 
 void Data::fill_racket_records(std::span<const int> racket_ids) {

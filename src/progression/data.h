@@ -45,6 +45,14 @@ public:
     /// Highscores by difficulty (0 easy, 1 normal, 2 hard); keys "easy_highscore",
     /// "normal_highscore", "hard_highscore" are also the leaderboard names.
     static std::array<Data_record, 3> high_scores;
+    /// The player's settings, kept after the game's progress. Volumes of the sound effects
+    /// and of the music in percent, 0..100 (100: as the sounds were made).
+    static Data_record sound_volume;
+    static Data_record music_volume;
+    /// 1 the camera shakes at hits, 0 it stays still.
+    static Data_record screen_shake;
+    /// 1 the desktop window fills the screen, 0 it is a window.
+    static Data_record fullscreen;
     /// Two records per catalogue racket, in catalogue order: entry 2k "racket_<id>" (0
     /// locked, gold_number unlocked but unseen, seen_number seen) and entry 2k + 1
     /// "racket_<id>_gold" (0..6 gold dots, gold_number unlocked, seen_number seen). Empty

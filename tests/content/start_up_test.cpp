@@ -187,13 +187,24 @@ TEST(Start_up_run, AFreshRunLeavesEveryRecordWithItsDefault) {
         saved[key] = value;
     }
     const std::map<std::string, int> expected = {
-        {"unlock", 0},          {"new_unlock", 0},
-        {"preset_diff", 0},     {"highscore_version", 3},
-        {"play_music", 1},      {"tutorial_played", 0},
-        {"selected_racket", 0}, {"selected_racket_gold", 0},
-        {"new_chests", 0},      {"chest_progress", 0},
-        {"easy_highscore", 0},  {"normal_highscore", 0},
+        {"unlock", 0},
+        {"new_unlock", 0},
+        {"preset_diff", 0},
+        {"highscore_version", 3},
+        {"play_music", 1},
+        {"tutorial_played", 0},
+        {"selected_racket", 0},
+        {"selected_racket_gold", 0},
+        {"new_chests", 0},
+        {"chest_progress", 0},
+        {"easy_highscore", 0},
+        {"normal_highscore", 0},
         {"hard_highscore", 0},
+        // The player's settings: full volumes, shake on, a window.
+        {"sound_volume", 100},
+        {"music_volume", 100},
+        {"screen_shake", 1},
+        {"fullscreen", 0},
     };
     std::map<std::string, int> all = expected;
     for (int id = 0; id < 8; ++id) {

@@ -2,6 +2,7 @@
 #include "match/pause_window.h"
 #include "match_fixture.h"
 #include "player/bob.h"
+#include "progression/data.h"
 
 namespace match_test {
 namespace {
@@ -98,6 +99,25 @@ TEST_F(Camera_and_pause, TheCameraRestsEasesBackFromAShakeAndStandsStillWhilePau
     frames(1);
     const float eased = camera->transform().position().y - start.y;
     EXPECT_NEAR(eased, 0.25f * (1.0f - glo->camera_lerp / 30.0f), 1e-4f);
+}
+
+TEST_F(Camera_and_pause, AHitShakesTheCameraOnlyWhileThePlayersShakeSettingIsOn) {
+    const struct {
+        const char* name;
+        int setting;
+        float moved;
+    } cases[] = {{"on", 1, 0.25f}, {"off", 0, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data::screen_shake.store(c.setting);
+        frames(30);  // back at rest
+        const glm::vec3 start = glo->cam_start_position;
+        ASSERT_NEAR(camera->transform().position().y, start.y, 1e-4f);
+        glo->screen_shake = {0.0f, glo->screen_shake_value};  // what a hit leaves for the camera
+        frames(1);
+        EXPECT_NEAR(camera->transform().position().y - start.y, c.moved, 1e-4f);
+        EXPECT_EQ(glo->screen_shake, glm::vec2(0.0f)) << "the push is used up either way";
+    }
 }
 
 TEST(Motion_blur, TheSpriteStretchesAlongItsMotionAndKeepsItsTurnWhenStill) {

@@ -340,3 +340,29 @@ TEST_F(Audio_source_test, LibraryClipsStayPutWhenReplaced) {
 }
 
 }  // namespace
+
+TEST(Audio_source_volume, EachSourceIsScaledByTheVolumeOfItsKind) {
+    test::Harness h;
+    Audio_source& effect = h.scene->create("effect").add<Audio_source>();
+    Audio_source& track = h.scene->create("track").add<Audio_source>();
+    track.music = true;
+    platform::Audio_system& audio = h.engine.audio();
+    const struct {
+        float own, sound, music;
+        float effect_gain, track_gain;
+    } cases[] = {
+        {0.8f, 1.0f, 1.0f, 0.8f, 0.8f},   // the volumes of a fresh install change nothing
+        {0.8f, 0.25f, 1.0f, 0.2f, 0.8f},  // the sound volume leaves the music alone
+        {0.8f, 1.0f, 0.0f, 0.8f, 0.0f},   // and the music volume the sounds
+        {1.0f, 2.0f, -1.0f, 1.0f, 0.0f},  // out of range: clamped, never above full
+        {0.5f, NAN, 0.5f, 0.0f, 0.25f},   // a broken volume is silence, not noise
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << " " << c.sound << " " << c.music);
+        effect.volume = track.volume = c.own;
+        audio.sound_volume = c.sound;
+        audio.music_volume = c.music;
+        EXPECT_FLOAT_EQ(effect.output_volume(), c.effect_gain);
+        EXPECT_FLOAT_EQ(track.output_volume(), c.track_gain);
+    }
+}

@@ -66,7 +66,7 @@ TEST_F(Record, RacketRecordsAreMadeOncePerProcessInCatalogueOrder) {
     for (std::size_t i = 1; i < keys.size(); ++i)
         EXPECT_EQ(Data::racket_records[i].value, 0) << keys[i];
     // They follow the fixed records in all_records, so the load reads them too.
-    EXPECT_EQ(Data_record::all_records[13], &Data::racket_records[0]);
+    EXPECT_EQ(Data_record::all_records[17], &Data::racket_records[0]);
     EXPECT_EQ(Data_record::all_records.back(), &Data::racket_records.back());
 }
 

@@ -1,0 +1,26 @@
+#include "frontend/record_switch.h"
+
+#include "frontend/button_data.h"
+#include "frontend/red_button.h"
+#include "platform/text.h"
+#include "progression/data_record.h"
+
+void Record_switch::on_enable() {
+    if (record) show(record->value > 0);
+}
+
+void Record_switch::late_update() {
+    if (!button || !button->butt || !record || !button->butt->down) return;
+    const bool on = button->is_down;
+    record->store(on ? 1 : 0);
+    show(on);
+    if (on_change) on_change();
+}
+
+void Record_switch::show(bool on) {
+    if (button) {
+        button->store_start_pos();  // before the first display moves the caption
+        button->display(on);
+    }
+    if (caption) caption->text = on ? on_text : off_text;
+}

@@ -1,0 +1,48 @@
+#include "frontend/volume_bar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "frontend/button_data.h"
+#include "platform/engine.h"
+#include "platform/text.h"
+#include "platform/transform.h"
+#include "progression/data_record.h"
+#include "progression/player_settings.h"
+
+void Volume_bar::on_enable() {
+    shown_ = -1;
+    show();
+}
+
+void Volume_bar::update() {
+    if (butt && record && track && butt->dragging && platform::Engine::exists()) {
+        glm::vec2 local{0.0f};
+        if (platform::Engine::get().ui().screen_to_local(*track, butt->position, local)) {
+            const int percent = percent_at(local.x);
+            if (percent != record->value) {
+                record->store(percent);
+                Player_settings::apply_volumes();
+            }
+        }
+    }
+    show();
+}
+
+int Volume_bar::percent_at(float local_x) const {
+    if (!(travel > 0.0f) || !std::isfinite(local_x)) return record ? record->value : 0;
+    const float fraction = std::clamp(local_x / travel + 0.5f, 0.0f, 1.0f);
+    return static_cast<int>(std::lround(fraction * 100.0f));
+}
+
+void Volume_bar::show() {
+    if (!record) return;
+    const int percent = std::clamp(record->value, 0, 100);
+    if (percent == shown_) return;
+    shown_ = percent;
+    const float fraction = static_cast<float>(percent) / 100.0f;
+    if (knob) knob->rect.anchored_position.x = (fraction - 0.5f) * travel;
+    if (fill) fill->rect.size_delta.x = fraction * travel;
+    if (percent_label) percent_label->text = std::to_string(percent) + "%";
+}

@@ -1,0 +1,28 @@
+#include "progression/player_settings.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "progression/data.h"
+
+float Player_settings::gain(int percent) {
+    const float fraction = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+    return fraction * fraction;
+}
+
+void Player_settings::apply_volumes() {
+    if (!platform::Engine::exists()) return;
+    platform::Audio_system& audio = platform::Engine::get().audio();
+    audio.sound_volume = gain(Data::sound_volume.value);
+    audio.music_volume = gain(Data::music_volume.value);
+}
+
+void Player_settings::apply_fullscreen() {
+    if (!has_window_modes || !platform::Engine::exists()) return;
+    platform::Engine::get().request_fullscreen(Data::fullscreen.value > 0);
+}
+
+void Player_settings::apply_at_start() {
+    apply_volumes();
+    if (Data::fullscreen.value > 0) apply_fullscreen();
+}
