@@ -44,13 +44,13 @@ constexpr float k = Global_settings::reference_width / 540.0f;
 /// The background: taller than the tallest screen (9:21) and wide enough that its slide
 /// (Menu::move_background, from the centre to the right) never shows an edge on a 3:4 one.
 constexpr vec2 background_size{2700.0f, 1290.0f};
-constexpr float logo_y = 290.0f;
+constexpr float logo_y = 298.0f;
 constexpr float play_y = -250.0f;
-constexpr float diffi_window_y = 30.0f;
+constexpr float diffi_window_y = -5.0f;
 /// Difficulty rows in the window, top to bottom, and the widths of the highlight behind
 /// each label.
-constexpr float row_y[3] = {62.0f, -38.0f, -138.0f};
-constexpr vec2 row_size{360.0f, 90.0f};
+constexpr float row_y[3] = {62.0f, -32.0f, -126.0f};
+constexpr vec2 row_size{360.0f, 84.0f};
 constexpr float label_x = 12.0f;
 constexpr float highlight_width[3] = {136.0f, 186.0f, 130.0f};
 constexpr float highlight_height = 58.0f;
@@ -146,10 +146,10 @@ Diffi_butt& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Game_objec
 Slide_in& build_difficulty_window(Ui_builder& ui, Game_object& parent, Menu& menu,
                                   platform::Audio_source& pop_sound) {
     platform::Image& panel = ui.image("diffi_window", parent, {0.0f, diffi_window_y},
-                                      {420.0f, 380.0f}, "ui_panel", true);
+                                      {420.0f, 350.0f}, "ui_panel", true);
     panel.raycast_target = true;
     Game_object& window = panel.game_object();
-    ui.label("title", window, {0.0f, 140.0f}, {380.0f, 56.0f}, "Difficulty", 38.0f, night);
+    ui.label("title", window, {0.0f, 130.0f}, {380.0f, 52.0f}, "Difficulty", 36.0f, night);
     Game_object& rows = ui.stretched("rows", window);
     platform::Image& highlight = ui.image("highlight", window, {label_x, row_y[0] + 3.0f},
                                           {highlight_width[0], highlight_height}, "ui_pill", true);
@@ -251,8 +251,8 @@ void build_menu_scene(platform::Scene& scene) {
     basics.fader->mats.push_back(dim);
     menu.background = &background.transform();
 
-    platform::Image& logo = ui.image("logo", canvas, {0.0f, logo_y}, {460.0f, 230.0f}, "menu_logo");
-    ui.label("title", logo.game_object(), {0.0f, -18.0f}, {420.0f, 110.0f}, "Spookball", 70.0f,
+    platform::Image& logo = ui.image("logo", canvas, {0.0f, logo_y}, {420.0f, 210.0f}, "menu_logo");
+    ui.label("title", logo.game_object(), {0.0f, -17.0f}, {380.0f, 100.0f}, "Spookball", 64.0f,
              cream);
     auto& logo_pop = logo.game_object().add<Pop>();
     logo_pop.limited_time = false;
