@@ -132,7 +132,7 @@ Diffi_butt& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Game_objec
         platform::Image& tip =
             ui.image("tooltip", tips, {0.0f, row_y[i]}, {400.0f, 96.0f}, "ui_tip", true);
         ui.label("text", tip.game_object(), {0.0f, 0.0f}, {360.0f, 60.0f}, difficulty_tips[i],
-                 28.0f, cream);
+                 26.0f, cream);
         auto& pop = tip.game_object().add<Pop>();
         pop.leave_time = 75;  // frames
         tip.game_object().set_active(false);
