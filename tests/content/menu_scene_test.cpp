@@ -74,7 +74,11 @@ protected:
         for (const auto& [key, value] : records)
             h->engine.prefs().set_int(key, value);
         std::string error;
-        ASSERT_TRUE(backend.open(error)) << error;
+        if (!backend_open) {
+            // Once per test: the table tests open the menu again on the same backend.
+            ASSERT_TRUE(backend.open(error)) << error;
+            backend_open = true;
+        }
         platform::Options options;
         options.window_width = 540;
         options.window_height = 960;
@@ -118,6 +122,7 @@ protected:
 
     test::Temp_folder folder;
     platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+    bool backend_open = false;
     std::unique_ptr<test::Harness> h;
     Menu* menu = nullptr;
 };
