@@ -9,6 +9,7 @@
 #include "content/figures_scene.h"
 #include "content/game_scene.h"
 #include "content/hud_scene.h"
+#include "content/menu_scene.h"
 #include "content/music_scene.h"
 #include "content/sandbox_scene.h"
 #include "content/settings_sample_scene.h"
@@ -23,7 +24,7 @@
 
 platform::Game_setup game_setup() {
     platform::Game_setup setup;
-    setup.first_scene = "empty";
+    setup.first_scene = "menu";
     setup.prepare = [](platform::Engine& engine, const platform::Options& options,
                        std::string& error) {
         // Every picture is checked here, so a broken one stops start-up, not a match.
@@ -42,20 +43,21 @@ platform::Game_setup game_setup() {
         // Until the first frame is drawn, pointers are hit-tested at the window's size.
         engine.ui().set_screen_size(options.window_width, options.window_height);
         register_music_scene(engine.scenes());
-        // Until the menu exists the game starts in a scene with only the basics.
+        // A scene with only the basics, for tests and tools.
         engine.scenes().register_scene("empty",
                                        [](platform::Scene& scene) { add_scene_basics(scene); });
         register_figures_scene(engine.scenes());
         register_widgets_scene(engine.scenes());
         register_sandbox_scene(engine.scenes());
         // Screens still to come: asking the fader for one ends the run cleanly, as a quit.
-        for (const char* name : {"menu", "chest"})
+        for (const char* name : {"chest"})
             engine.scenes().register_scene(name, [name](platform::Scene&) {
                 std::printf("scene not available yet: %s\n", name);
                 std::fflush(stdout);
                 platform::Engine::get().request_quit();
             });
         register_closet_scene(engine.scenes());
+        register_menu_scene(engine.scenes());
         register_chest_window_scene(engine.scenes());
         register_settings_sample_scene(engine.scenes());
         register_effects_scene(engine.scenes());

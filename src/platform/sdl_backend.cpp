@@ -237,6 +237,11 @@ double Sdl_backend::frame_seconds() {
 
 void Sdl_backend::present() {
     SDL_RenderPresent(renderer_);
+    // The renderer syncs to every refresh or not at all; a vsync count above 1 is reached
+    // by the pacing below (every other refresh at 120 Hz with a target of 60).
+    const bool want_vsync = Time::vsync_count > 0;
+    if (want_vsync != vsync_on_ && SDL_RenderSetVSync(renderer_, want_vsync ? 1 : 0) == 0)
+        vsync_on_ = want_vsync;
     // Pace to the target rate when vsync alone runs faster (high-refresh screens) or is off.
     const int target = Time::target_frame_rate > 0 ? Time::target_frame_rate : 60;
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();

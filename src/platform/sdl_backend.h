@@ -42,6 +42,7 @@ private:
     std::uint64_t last_counter_ = 0;
     std::uint64_t next_frame_due_ = 0;
     bool mouse_held_ = false;
+    bool vsync_on_ = true;  // the renderer is made with vsync
 };
 
 }  // namespace platform

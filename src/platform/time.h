@@ -17,7 +17,8 @@ struct Time final {
     static int frame_count;
     /// Desired frames per second for the windowed loop; -1 leaves it to vsync.
     static int target_frame_rate;
-    /// 0 = no vsync, 1 = every refresh.
+    /// 0 = no vsync, n = every n-th refresh (a window syncs to each refresh and paces the
+    /// rest to target_frame_rate).
     static int vsync_count;
     /// Refresh rate of the display in Hz, 0 when unknown.
     static int refresh_rate;
