@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/chest_scene.h"
 #include "content/chest_window_scene.h"
 #include "content/arena_scene.h"
 #include "content/effects_scene.h"
@@ -47,12 +48,13 @@ platform::Game_setup game_setup() {
         register_widgets_scene(engine.scenes());
         register_sandbox_scene(engine.scenes());
         // Screens still to come: asking the fader for one ends the run cleanly, as a quit.
-        for (const char* name : {"menu", "chest", "closet"})
+        for (const char* name : {"menu", "closet"})
             engine.scenes().register_scene(name, [name](platform::Scene&) {
                 std::printf("scene not available yet: %s\n", name);
                 std::fflush(stdout);
                 platform::Engine::get().request_quit();
             });
+        register_chest_scene(engine.scenes());
         register_chest_window_scene(engine.scenes());
         register_effects_scene(engine.scenes());
         register_hud_scene(engine.scenes());

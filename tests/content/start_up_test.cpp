@@ -118,7 +118,7 @@ TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
 }
 
 TEST_F(Start_up, ScreensStillToComeEndTheRunCleanlyWhenTheFaderAsksForThem) {
-    for (const char* name : {"menu", "chest", "closet"}) {
+    for (const char* name : {"menu", "closet"}) {
         SCOPED_TRACE(name);
         prepare();
         h->engine.scenes().load_scene_now("empty");
