@@ -240,8 +240,12 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
         ui.image("new_rackets", closet.game_object(), {76.0f, 40.0f}, {46.0f, 46.0f}, "ui_badge");
     badge.game_object().set_active(false);
     marker.new_rackets = &badge.game_object();
-    auto& blink = closet_icon.game_object().add<Child_blink>();
-    blink.blink = &closet_icon;
+    // While a racket waits to be seen, a spark blinks over the button's racket.
+    platform::Image& shine =
+        ui.image("shine", closet.game_object(), {-30.0f, 26.0f}, {40.0f, 40.0f}, "chest_sparkle");
+    shine.game_object().set_active(false);
+    auto& blink = closet.game_object().add<Child_blink>();
+    blink.blink = &shine;
     blink.start_on_enable = false;
     blink.animation.keyframe_times = {6, 6, 6, 6};
     marker.symbol = &blink;
