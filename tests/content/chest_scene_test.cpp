@@ -26,6 +26,7 @@
 #include "progression/data.h"
 #include "progression/data_record.h"
 #include "progression/racket_item.h"
+#include "support/allocation_counter.h"
 #include "support/harness.h"
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(Chest_scene, APressOpensAChestSavesAtOnceAndThePlayEndsWithTheChestBack) 
     EXPECT_FALSE(screen->wiggle.finished());
     EXPECT_EQ(screen->chests_number->text, "1");
     EXPECT_TRUE(New_rackets_setup::any_unseen());
+}
+
+TEST_F(Chest_scene, TheShowAndTheWaitBetweenPressesAllocateNothingOnceWarm) {
+    open(3);
+    const auto press = [&] {
+        platform::Input::queue_touch_down(2, screen->chest->transform().screen_rect.center());
+        h->frames(1);  // the press saves the records: that may allocate
+        platform::Input::queue_touch_up(2);
+    };
+    const auto show = [&](bool check) {
+        for (int i = 0; i < 400; ++i) {
+            const long before = test::allocations.load();
+            h->frames(1);
+            if (check) {
+                ASSERT_EQ(test::allocations.load(), before) << "frame " << i;
+            }
+        }
+    };
+    press();
+    show(false);  // a first show warms every list and cache
+    press();
+    show(true);  // the next show, and the rocking chest after it
 }
 
 TEST_F(Chest_scene, TheButtonsLeaveForTheMenuAndTheCollectionThroughTheFader) {
