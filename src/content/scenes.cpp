@@ -1,7 +1,6 @@
 #include "content/scenes.h"
 
-#include <cstdio>
-
+#include "content/chest_scene.h"
 #include "content/chest_window_scene.h"
 #include "content/closet_scene.h"
 #include "content/arena_scene.h"
@@ -49,15 +48,9 @@ platform::Game_setup game_setup() {
         register_figures_scene(engine.scenes());
         register_widgets_scene(engine.scenes());
         register_sandbox_scene(engine.scenes());
-        // Screens still to come: asking the fader for one ends the run cleanly, as a quit.
-        for (const char* name : {"chest"})
-            engine.scenes().register_scene(name, [name](platform::Scene&) {
-                std::printf("scene not available yet: %s\n", name);
-                std::fflush(stdout);
-                platform::Engine::get().request_quit();
-            });
-        register_closet_scene(engine.scenes());
         register_menu_scene(engine.scenes());
+        register_chest_scene(engine.scenes());
+        register_closet_scene(engine.scenes());
         register_chest_window_scene(engine.scenes());
         register_settings_sample_scene(engine.scenes());
         register_effects_scene(engine.scenes());

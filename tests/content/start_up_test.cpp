@@ -117,30 +117,6 @@ TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
     }
 }
 
-TEST_F(Start_up, ScreensStillToComeEndTheRunCleanlyWhenTheFaderAsksForThem) {
-    for (const char* name : {"chest"}) {
-        SCOPED_TRACE(name);
-        prepare();
-        h->engine.scenes().load_scene_now("empty");
-        platform::Game_object* fader_object = h->engine.scenes().active_scene()->find("fader");
-        ASSERT_NE(fader_object, nullptr);
-        Fader* fader = fader_object->get<Fader>();
-        ASSERT_NE(fader, nullptr);
-        h->frames(30);  // faded in
-        fader->new_scene_name = name;
-        fader->fade_out();
-        testing::internal::CaptureStdout();
-        h->frames(30);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string("scene not available yet: ") + name + "\n");
-        EXPECT_TRUE(h->engine.quit_requested());
-        EXPECT_GE(test::count_events(h->engine, "\"saved\""), 2)
-            << "the fader saved before leaving";
-        h.reset();
-        reset();
-    }
-}
-
 TEST(Start_up_run, HeadlessFramesAreDrawnOnlyForScreenshotsAndDrawingChangesNothing) {
     // A headless run draws only the frames it saves; the match must play the same either way.
     test::Temp_folder folder;

@@ -1,0 +1,201 @@
+// The chest screen as the game builds it, headless with the real pictures, font and
+// catalogue, over records an earlier run saved.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/scenes.h"
+#include "content/startup.h"
+#include "frontend/button_data.h"
+#include "frontend/fader.h"
+#include "frontend/new_rackets_setup.h"
+#include "match/glo.h"
+#include "platform/engine.h"
+#include "platform/file_test_support.h"
+#include "platform/game_object.h"
+#include "platform/headless_backend.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/options.h"
+#include "platform/pref_store.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "progression/chest_screen.h"
+#include "progression/data.h"
+#include "progression/data_record.h"
+#include "progression/racket_item.h"
+#include "support/allocation_counter.h"
+#include "support/harness.h"
+
+namespace {
+
+class Chest_scene : public ::testing::Test {
+protected:
+    Chest_scene() { reset(); }
+    ~Chest_scene() override { close(); }
+    /// Ends the run: the textures go before the drawing target they were made on.
+    void close() {
+        if (h) {
+            h->engine.renderer().release_textures();
+            h->engine.ui().release_textures();
+        }
+        h.reset();
+        backend.reset();
+        reset();
+    }
+    static void reset() {
+        Data::reset_for_tests();
+        Startup::done = false;
+        Glo::costume_data = {};
+    }
+
+    /// Starts the game on a data folder holding chests_earned and opens the chest screen.
+    void open(int chests_earned, int width = 540, int height = 960) {
+        {
+            platform::Pref_store store(folder.path());
+            store.set_int("new_chests", chests_earned);
+            store.set_int("tutorial_played", 1);
+            ASSERT_TRUE(store.save());
+        }
+        h = std::make_unique<test::Harness>(folder.path());
+        h->engine.events().keep_copy = true;
+        std::string error;
+        backend = std::make_unique<platform::Headless_backend>(width, height, 1.0 / 60.0);
+        ASSERT_TRUE(backend->open(error)) << error;
+        platform::Options options;
+        options.window_width = width;
+        options.window_height = height;
+        ASSERT_TRUE(game_setup().prepare(h->engine, options, error)) << error;
+        h->engine.renderer().set_target_size(width, height);
+        h->engine.ui().set_screen_size(width, height);
+        platform::Scene* scene = h->engine.scenes().load_scene_now("chest");
+        ASSERT_NE(scene, nullptr);
+        platform::Game_object* stage = scene->find("stage");
+        ASSERT_NE(stage, nullptr);
+        screen = stage->get<Chest_screen>();
+        ASSERT_NE(screen, nullptr);
+        h->frames(30);  // past the fader's first fade-in, which holds input back
+    }
+
+    /// Presses and releases at the centre of an element as last laid out.
+    void tap(const platform::Game_object& element) {
+        platform::Input::queue_touch_down(2, element.transform().screen_rect.center());
+        h->frames(1);
+        platform::Input::queue_touch_up(2);
+        h->frames(1);
+    }
+
+    /// Draws a frame onto the headless target, as a screenshot would.
+    void draw() { h->engine.renderer().draw(*backend); }
+
+    test::Temp_folder folder;
+    std::unique_ptr<test::Harness> h;
+    std::unique_ptr<platform::Headless_backend> backend;
+    Chest_screen* screen = nullptr;
+};
+
+TEST_F(Chest_scene, APressOpensAChestSavesAtOnceAndThePlayEndsWithTheChestBack) {
+    open(2);
+    EXPECT_EQ(screen->chests_number->text, "2");
+    ASSERT_TRUE(screen->chest->enabled());
+
+    platform::Input::queue_touch_down(2, screen->chest->transform().screen_rect.center());
+    h->frames(1);
+    EXPECT_EQ(Data::calculate_left_chests(), 1);
+    EXPECT_EQ(screen->chests_number->text, "1");
+    ASSERT_NE(screen->current_racket.item, nullptr);
+    EXPECT_NE(screen->current_racket.item->id, 0);
+    {
+        // A fresh install owns only the first racket, so the chest unlocked a new one.
+        platform::Pref_store on_disk(folder.path());
+        EXPECT_EQ(on_disk.get_int(screen->current_racket.record->key), Data::gold_number);
+    }
+    platform::Input::queue_touch_up(2);
+
+    // Through the whole show, drawing now and then, until the chest takes presses again.
+    int frames = 0;
+    for (; frames < 600; ++frames) {
+        h->frames(1);
+        if (frames % 20 == 0) draw();
+        if (screen->chest->game_object().active_self() && screen->reset_animation.finished()) break;
+    }
+    EXPECT_LT(frames, 600);
+    EXPECT_GT(frames, 20) << "the show takes its time";
+    EXPECT_TRUE(screen->chest->enabled());
+    EXPECT_FALSE(screen->hover.finished()) << "the new racket floats on show";
+    EXPECT_FALSE(screen->wiggle.finished());
+    EXPECT_EQ(screen->chests_number->text, "1");
+    EXPECT_TRUE(New_rackets_setup::any_unseen());
+}
+
+TEST_F(Chest_scene, TheShowAndTheWaitBetweenPressesAllocateNothingOnceWarm) {
+    open(3);
+    const auto press = [&] {
+        platform::Input::queue_touch_down(2, screen->chest->transform().screen_rect.center());
+        h->frames(1);  // the press saves the records: that may allocate
+        platform::Input::queue_touch_up(2);
+    };
+    const auto show = [&](bool check) {
+        for (int i = 0; i < 400; ++i) {
+            const long before = test::allocations.load();
+            h->frames(1);
+            if (check) {
+                ASSERT_EQ(test::allocations.load(), before) << "frame " << i;
+            }
+        }
+    };
+    press();
+    show(false);  // a first show warms every list and cache
+    press();
+    show(true);  // the next show, and the rocking chest after it
+}
+
+TEST_F(Chest_scene, TheButtonsLeaveForTheMenuAndTheCollectionThroughTheFader) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"home", "menu"}, Case{"closet", "closet"}}) {
+        SCOPED_TRACE(c.button);
+        close();
+        open(0);
+        platform::Game_object* button = h->engine.scenes().active_scene()->find(c.button);
+        ASSERT_NE(button, nullptr);
+        Fader* fader = screen->fader;
+        ASSERT_NE(fader, nullptr);
+        tap(*button);
+        EXPECT_EQ(fader->new_scene_name, c.scene);
+        EXPECT_TRUE(fader->is_fade_out);
+    }
+}
+
+TEST_F(Chest_scene, EveryPartFitsTheScreenAtEveryAspect) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{540, 960}, Case{720, 960}, Case{450, 1050}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        close();
+        open(3, c.width, c.height);
+        for (const char* name : {"chest", "home", "closet", "title", "chests_number"}) {
+            platform::Game_object* o = h->engine.scenes().active_scene()->find(name);
+            ASSERT_NE(o, nullptr) << name;
+            const platform::Rect r = o->transform().screen_rect;
+            EXPECT_GE(r.x, 0.0f) << name;
+            EXPECT_GE(r.y, 0.0f) << name;
+            EXPECT_LE(r.x + r.width, static_cast<float>(c.width)) << name;
+            EXPECT_LE(r.y + r.height, static_cast<float>(c.height)) << name;
+        }
+        // The buttons stay clear of the chests' count, and the count of the chest.
+        const auto rect = [&](const char* name) {
+            return h->engine.scenes().active_scene()->find(name)->transform().screen_rect;
+        };
+        EXPECT_LT(rect("home").y + rect("home").height, rect("count_chip").y);
+        EXPECT_LT(rect("count_chip").y + rect("count_chip").height, rect("chest").y + 1.0f);
+        EXPECT_LT(rect("chest").y + rect("chest").height, rect("title").y);
+    }
+}
+
+}  // namespace
