@@ -53,9 +53,10 @@ glm::vec3 world_of(vec2 window_spot) {
 
 /// A button face with a caption.
 Red_button& caption_button(Ui_builder& ui, const char* name, Game_object& parent, vec2 centre,
-                           vec2 size, const char* face, const char* caption) {
+                           vec2 size, const char* face, const char* caption,
+                           float font_size = 30.0f) {
     Red_button& red = ui.button(name, parent, centre, size, face);
-    ui.caption(red, size, caption, 30.0f);
+    ui.caption(red, size, caption, font_size);
     return red;
 }
 
@@ -149,7 +150,7 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
     window.reward = &reward.add<Fade_in_button>();
     window.reward->group = &reward.add<platform::Canvas_group>();
     Red_button& video = caption_button(ui, "video", reward, {0.0f, 0.0f}, {400.0f, 80.0f},
-                                       "ui_button", "Watch a video: double points");
+                                       "ui_button", "Watch a video: double points", 24.0f);
     window.reward_butt = video.butt;
     reward.set_active(false);
 

@@ -6,6 +6,7 @@
 
 #include "audio/random_pitch.h"
 #include "content/scene_basics.h"
+#include "content/board_overlay.h"
 #include "content/settings_window.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
@@ -295,6 +296,8 @@ void build_menu_scene(platform::Scene& scene) {
 
     menu.settings_window = &build_settings_window(scene, ui, canvas, pop_sound);
     menu.quit_window = &build_quit_window(ui, canvas, menu, pop_sound);
+    // Over everything else: the boards button's overlay.
+    build_board_overlay(scene, canvas);
 }
 
 void register_menu_scene(platform::Scene_manager& scenes) {

@@ -18,6 +18,7 @@
 #include "frontend/new_rackets_setup.h"
 #include "frontend/red_button.h"
 #include "frontend/slide_in.h"
+#include "frontend/leaderboard_window.h"
 #include "match/glo.h"
 #include "platform/ads_service.h"
 #include "platform/audio_source.h"
@@ -196,7 +197,9 @@ void Menu::update() {
                       clicked(settings) || (settings_window->butt && settings_window->butt->click));
     const bool input_on = !fader || !fader->event_system || fader->event_system->enabled;
     if (quit_window) {
-        const bool escape = input_on && platform::Input::key_down(platform::Key::escape);
+        // While the boards overlay shows, Escape is its own.
+        const bool escape = input_on && !Leaderboard_window::open() &&
+                            platform::Input::key_down(platform::Key::escape);
         toggle_window(*quit_window, escape || clicked(stay_butt));
         if (clicked(quit_butt) && quit_window->game_object().active_self()) {
             Data::store_all_data();
