@@ -27,29 +27,14 @@
 #include "progression/data_record.h"
 #include "progression/racket_item.h"
 #include "support/allocation_counter.h"
-#include "support/harness.h"
+#include "support/game_harness.h"
 
 namespace {
 
 class Chest_scene : public ::testing::Test {
 protected:
-    Chest_scene() { reset(); }
-    ~Chest_scene() override { close(); }
-    /// Ends the run: the textures go before the drawing target they were made on.
-    void close() {
-        if (h) {
-            h->engine.renderer().release_textures();
-            h->engine.ui().release_textures();
-        }
-        h.reset();
-        backend.reset();
-        reset();
-    }
-    static void reset() {
-        Data::reset_for_tests();
-        Startup::done = false;
-        Glo::costume_data = {};
-    }
+    /// Ends the run (textures first, then the target; the statics are forgotten).
+    void close() { game.reset(); }
 
     /// Starts the game on a data folder holding chests_earned and opens the chest screen.
     void open(int chests_earned, int width = 540, int height = 960) {
@@ -59,17 +44,10 @@ protected:
             store.set_int("tutorial_played", 1);
             ASSERT_TRUE(store.save());
         }
-        h = std::make_unique<test::Harness>(folder.path());
-        h->engine.events().keep_copy = true;
-        std::string error;
-        backend = std::make_unique<platform::Headless_backend>(width, height, 1.0 / 60.0);
-        ASSERT_TRUE(backend->open(error)) << error;
-        platform::Options options;
-        options.window_width = width;
-        options.window_height = height;
-        ASSERT_TRUE(game_setup().prepare(h->engine, options, error)) << error;
-        h->engine.renderer().set_target_size(width, height);
-        h->engine.ui().set_screen_size(width, height);
+        game.reset();  // the old run goes before the new one starts
+        game = std::make_unique<test::Game_harness>(folder.path(), width, height);
+        ASSERT_TRUE(game->ready) << game->error;
+        h = &game->h;
         platform::Scene* scene = h->engine.scenes().load_scene_now("chest");
         ASSERT_NE(scene, nullptr);
         platform::Game_object* stage = scene->find("stage");
@@ -88,11 +66,11 @@ protected:
     }
 
     /// Draws a frame onto the headless target, as a screenshot would.
-    void draw() { h->engine.renderer().draw(*backend); }
+    void draw() { h->engine.renderer().draw(game->backend); }
 
     test::Temp_folder folder;
-    std::unique_ptr<test::Harness> h;
-    std::unique_ptr<platform::Headless_backend> backend;
+    std::unique_ptr<test::Game_harness> game;
+    test::Harness* h = nullptr;
     Chest_screen* screen = nullptr;
 };
 

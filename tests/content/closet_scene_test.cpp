@@ -32,8 +32,7 @@
 #include "progression/data.h"
 #include "progression/golddots.h"
 #include "progression/racket_item.h"
-#include "support/harness.h"
-#include "support/match_statics.h"
+#include "support/game_harness.h"
 
 namespace {
 
@@ -41,30 +40,8 @@ using platform::Game_object;
 
 class Closet_scene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::forget_match_statics();
-        std::string error;
-        ASSERT_TRUE(backend.open(error)) << error;
-        platform::Options options;
-        options.window_width = 540;
-        options.window_height = 960;
-        ASSERT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
-        set_screen(540, 960);
-        platform::Input::reset();
-    }
-
-    void TearDown() override {
-        platform::Input::reset();
-        h.engine.renderer().release_textures();
-        h.engine.ui().release_textures();
-        h.engine.scenes().unload_all();
-        test::forget_match_statics();
-    }
-
-    void set_screen(int width, int height) {
-        h.engine.renderer().set_target_size(width, height);
-        h.engine.ui().set_screen_size(width, height);
-    }
+    void SetUp() override { ASSERT_TRUE(game.ready) << game.error; }
+    void set_screen(int width, int height) { game.set_screen(width, height); }
 
     /// Loads the closet over the records of an earlier run and waits out its fade-in
     /// (which takes no input).
@@ -91,8 +68,8 @@ protected:
 
     Closet_racket& tile(int i) { return *closet->racket_uis.at(static_cast<std::size_t>(i)); }
 
-    test::Harness h;
-    platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+    test::Game_harness game;
+    test::Harness& h = game.h;
     Closet* closet = nullptr;
 };
 

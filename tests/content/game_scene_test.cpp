@@ -37,37 +37,18 @@
 #include "platform/ui_system.h"
 #include "player/bob.h"
 #include "progression/data.h"
-#include "support/harness.h"
-#include "support/match_statics.h"
+#include "support/game_harness.h"
 
 namespace {
 
 class Game_scene_fixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::forget_match_statics();
-        std::string error;
-        ASSERT_TRUE(backend.open(error)) << error;
-        platform::Options options;
-        options.window_width = 540;
-        options.window_height = 960;
-        ASSERT_TRUE(game_setup().prepare(h.engine, options, error)) << error;
-        h.engine.renderer().set_target_size(540, 960);
-        h.engine.ui().set_screen_size(540, 960);
-        h.engine.events().keep_copy = true;
-        platform::Input::reset();
+        ASSERT_TRUE(game.ready) << game.error;
         before_load();
         ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
         glo = Glo::ins;
         ASSERT_NE(glo, nullptr);
-    }
-
-    void TearDown() override {
-        platform::Input::reset();
-        h.engine.renderer().release_textures();
-        h.engine.ui().release_textures();
-        h.engine.scenes().unload_all();
-        test::forget_match_statics();
     }
 
     /// What the player's records hold before the match starts (the records load with it).
@@ -91,8 +72,8 @@ protected:
     }
     bool ball_in_play() const { return glo->ball->ghost_collider->game_object().active_self(); }
 
-    test::Harness h;
-    platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+    test::Game_harness game;
+    test::Harness& h = game.h;
     Glo* glo = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "content/startup.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
+#include "frontend/menu.h"
 #include "match/glo.h"
 #include "match/minus_half.h"
 #include "match/plus_one.h"
@@ -20,8 +21,10 @@
 
 namespace test {
 
-/// Every static of the match back to its start-of-run value.
+/// Every static of the match and the menu back to its start-of-run value.
 inline void forget_match_statics() {
+    Menu::instance = nullptr;
+    Menu::first = true;
     Glo::ins = nullptr;
     Glo::difficulty_index = 0;
     Glo::is_tutorial = false;
