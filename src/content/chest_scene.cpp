@@ -124,12 +124,6 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     screen.ui_units_per_world_unit = ui_units_per_world_unit;
     screen.fader = basics.fader;
     scene.create("back_key").add<Back_key>().fader = basics.fader;
-    // The racket is shown large: the larger copies of the catalogue's pictures.
-    for (const Racket_item* item : basics.settings->rackets)
-        for (const platform::Sprite* picture : {item->sprite, item->golden})
-            if (picture)
-                screen.display_pictures.emplace_back(picture,
-                                                     Ui_builder::sprite("chest_" + picture->name));
 
     // The screen has no world to dim behind windows: its world holds only the light and the
     // sparks, which must shine in full while the UI shows.
@@ -162,7 +156,7 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     auto& dots = row.add<Golddots>();
     for (int i = 0; i < dot_count; ++i) {
         const float x = (static_cast<float>(i) - (dot_count - 1) * 0.5f) * 52.0f;
-        dots.golddots.push_back(&ui.image("dot", row, {x, 0.0f}, {42.0f, 42.0f}, "chest_gold_dot"));
+        dots.golddots.push_back(&ui.image("dot", row, {x, 0.0f}, {42.0f, 42.0f}, "gold_dot"));
     }
     unlock.set_active(false);
     screen.unlock_parent = &unlock;
@@ -173,13 +167,13 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
         ui.element("chest_rect", stage, {0.0f, chest_bottom}, chest_size, {0.5f, 0.0f});
     screen.chest_rect = &chest_rect.transform();
     platform::Image& chest =
-        ui.image("chest", chest_rect, {0.0f, 0.0f}, chest_size, "chest_closed_big");
+        ui.image("chest", chest_rect, {0.0f, 0.0f}, chest_size, "chest_closed");
     chest.raycast_target = true;
     screen.chest_image = &chest;
     screen.chest = &chest.game_object().add<Button_data>();
     chest.game_object().add<Fade_in>().delay = false;
     platform::Image& lock =
-        ui.image("chest_lock", chest_rect, {0.0f, -18.0f}, {120.0f, 120.0f}, "chest_lock_big");
+        ui.image("chest_lock", chest_rect, {0.0f, -18.0f}, {120.0f, 120.0f}, "lock");
     lock.game_object().set_active(false);
     screen.chest_lock = &lock.game_object();
 
@@ -193,8 +187,7 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
                                      {90.0f, 56.0f}, "0", 40.0f);
 
     // The racket that jumps out, drawn behind the opened chest so it rises out of it.
-    platform::Image& racket =
-        ui.image("racket", stage, racket_start, racket_size, "chest_racket_1");
+    platform::Image& racket = ui.image("racket", stage, racket_start, racket_size, "racket_1");
     racket.transform().set_local_euler_angles({0.0f, 0.0f, racket_start_angle});
     auto& racket_fade = racket.game_object().add<Fade_in>();
     racket_fade.delay = false;
@@ -207,8 +200,7 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     screen.racket = &racket.transform();
     screen.bling_racket = &bling_point;
 
-    platform::Image& open =
-        ui.image("chest_open", stage, chest_centre, chest_size, "chest_open_big");
+    platform::Image& open = ui.image("chest_open", stage, chest_centre, chest_size, "chest_open");
     open.transform().set_local_scale(glm::vec3(1.12f));
     open.game_object().set_active(false);
     screen.chest_open = &open;

@@ -139,7 +139,7 @@ void Chest_screen::open_chest() {
     open_animation.start();
     racket_animation.start();
     if (racket_image_ && current_racket.item) {
-        racket_image_->sprite = display_picture(current_racket.item->sprite);
+        racket_image_->sprite = current_racket.item->sprite;
         tint(*racket_image_, glm::vec4(1.0f));
     }
     if (hit_effect) hit_effect->single_spawn();
@@ -221,12 +221,6 @@ glm::vec2 Chest_screen::ui_position(const platform::Transform& element) const {
 
 glm::vec2 Chest_screen::world_position(const platform::Transform& element) const {
     return ui_space_world + ui_position(element) / ui_units_per_world_unit;
-}
-
-const platform::Sprite* Chest_screen::display_picture(const platform::Sprite* picture) const {
-    for (const auto& [from, to] : display_pictures)
-        if (from == picture && to) return to;
-    return picture;
 }
 
 void Chest_screen::generate_animations() {
@@ -320,7 +314,7 @@ void Chest_screen::generate_animations() {
     });
     gold_dot_animation.next_keyframe({}, [this] {
         if (racket_image_ && current_racket.item) {
-            racket_image_->sprite = display_picture(current_racket.item->golden);
+            racket_image_->sprite = current_racket.item->golden;
             tint(*racket_image_, locked_color());
         }
         if (racket_fade_) racket_fade_->start_fade_in();

@@ -96,9 +96,6 @@ public:
     /// The world point under ui_space's pivot, and UI units per world unit there.
     glm::vec2 ui_space_world{0.0f};
     float ui_units_per_world_unit = 520.0f;
-    /// Pictures the racket shows in place of catalogue pictures (larger copies, say); a
-    /// picture without an entry is shown as it is.
-    std::vector<std::pair<const platform::Sprite*, const platform::Sprite*>> display_pictures;
 
     // ----- Tuning (UI units and degrees).
 
@@ -163,8 +160,6 @@ public:
     glm::vec2 ui_position(const platform::Transform& element) const;
     /// The world point (x, y) under element's pivot.
     glm::vec2 world_position(const platform::Transform& element) const;
-    /// The picture the racket shows for a catalogue picture (see display_pictures).
-    const platform::Sprite* display_picture(const platform::Sprite* picture) const;
 
 private:
     void open_chest();
