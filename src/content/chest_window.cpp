@@ -86,6 +86,9 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
 
     ui.label("title", window_object, {0.0f, 255.0f}, {440.0f, 60.0f}, "Chest points", 44.0f);
     const char* names[] = {"Score", "Normal bonus", "Hard bonus", "New highscore", "Video"};
+    // The parts that come take the rows from the top, in the order they come.
+    window.first_row_y = 185.0f * k;
+    window.row_step = 52.0f * k;
     for (int type = 0; type < Chest_window_script::part_count; ++type) {
         const float y = 185.0f - 52.0f * static_cast<float>(type);
         Game_object& row = ui.element("part", window_object, {0.0f, y}, {420.0f, 48.0f});

@@ -75,6 +75,9 @@ void Chest_window_script::add_points_part(int type, float points, bool check_zer
     if (check_zero && rounded <= 0) return;
     Points_part* part = score_board[static_cast<std::size_t>(type)];
     part->points = rounded;
+    if (row_step != 0.0f)
+        part->transform().rect.anchored_position.y =
+            first_row_y - row_step * static_cast<float>(queue.size());
     queue.push_back(part);
 }
 

@@ -53,6 +53,11 @@ public:
     Button_window* button_window = nullptr;
     /// One part per type, indexed by type.
     std::vector<Points_part*> score_board;
+    /// When row_step is set, queued parts take rows from first_row_y downwards in the order
+    /// they come (anchored y, UI units), so a part left out leaves no gap; 0 keeps the rows
+    /// where the scene put them.
+    float first_row_y = 0.0f;
+    float row_step = 0.0f;
     /// Played when a part appears.
     Random_pitch* pop = nullptr;
     /// The filling bar's looping sound; its pitch rises with the fill.

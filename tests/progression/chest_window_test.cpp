@@ -97,6 +97,18 @@ TEST_F(Chest_window, PartsAreRoundedHalvesToEvenAndZeroChecked) {
     EXPECT_TRUE(window->queue.empty());
 }
 
+TEST_F(Chest_window, QueuedPartsTakeTheRowsFromTheTopWithoutGaps) {
+    window->first_row_y = 100.0f;
+    window->row_step = 20.0f;
+    // No difficulty bonus (an easy match): the highscore part sits right under the score.
+    window->add_points_part(Chest_window_script::score_part, 30.0f);
+    window->add_points_part(Chest_window_script::normal_bonus_part, 0.0f, true);
+    window->add_points_part(Chest_window_script::highscore_part, 90.0f);
+    ASSERT_EQ(window->queue.size(), 2u);
+    EXPECT_FLOAT_EQ(window->queue[0]->transform().rect.anchored_position.y, 100.0f);
+    EXPECT_FLOAT_EQ(window->queue[1]->transform().rect.anchored_position.y, 80.0f);
+}
+
 TEST_F(Chest_window, BarWidthAndPitchFollowThePoints) {
     window->pitch_change = 0.25f;
     struct Case {
