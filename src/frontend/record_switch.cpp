@@ -10,7 +10,12 @@ void Record_switch::on_enable() {
 }
 
 void Record_switch::late_update() {
-    if (!button || !button->butt || !record || !button->butt->down) return;
+    if (!button || !button->butt || !record) return;
+    if (!button->butt->down) {
+        // The record changed elsewhere (the window's own fullscreen key): show it.
+        if (button->is_down != (record->value > 0)) show(record->value > 0);
+        return;
+    }
     const bool on = button->is_down;
     record->store(on ? 1 : 0);
     show(on);

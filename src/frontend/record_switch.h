@@ -26,7 +26,8 @@ public:
 
     /// Shows the record's state.
     void on_enable() override;
-    /// After the toggle handled this frame's press: stores its state.
+    /// After the toggle handled this frame's press: stores its state. Without a press, shows
+    /// the record again if it changed elsewhere.
     void late_update() override;
 
     /// Shows the state: the button pressed while on, and the caption.

@@ -100,6 +100,8 @@ bool App::run_frame() {
     if (closed_) return false;
     Backend_events polled = backend_->poll(*engine_);
     if (polled.quit) quit_requested_ = true;
+    if (polled.fullscreen_switched && engine_->on_fullscreen_switched)
+        engine_->on_fullscreen_switched(polled.fullscreen);
     const int frame = Time::frame_count + 1;
     const int height = backend_->height();
     const int width = backend_->width();

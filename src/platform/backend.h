@@ -11,6 +11,10 @@ class Engine;
 /// What a backend reports when it polls the platform.
 struct Backend_events {
     bool quit = false;
+    /// The player switched the window mode with the window's own keys (F11, Alt+Enter);
+    /// fullscreen says which mode it is in now.
+    bool fullscreen_switched = false;
+    bool fullscreen = false;
 };
 
 /// Owns the platform side of the loop: window or memory target, real or scripted time.

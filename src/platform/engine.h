@@ -89,6 +89,10 @@ public:
         return true;
     }
 
+    /// Told by the app when the player switched the window mode with the window's own keys,
+    /// so the game can keep its setting in step; may be unset.
+    std::function<void(bool fullscreen)> on_fullscreen_switched;
+
     /// Work queued for the main thread (service reports): runs at the start of the next
     /// frame, before input. Callable from any thread.
     void post(std::function<void()> task);

@@ -184,6 +184,8 @@ Backend_events Sdl_backend::poll(Engine& engine) {
                     (e.key.keysym.sym == SDLK_F11 ||
                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                     toggle_fullscreen();
+                    result.fullscreen_switched = true;
+                    result.fullscreen = fullscreen_;
                 }
                 if (e.key.repeat) break;
                 const Key key = key_from_sdl(e.key.keysym.sym);

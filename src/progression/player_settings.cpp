@@ -25,4 +25,10 @@ void Player_settings::apply_fullscreen() {
 void Player_settings::apply_at_start() {
     apply_volumes();
     if (Data::fullscreen.value > 0) apply_fullscreen();
+    if (platform::Engine::exists())
+        platform::Engine::get().on_fullscreen_switched = &Player_settings::window_switched;
+}
+
+void Player_settings::window_switched(bool fullscreen) {
+    Data::fullscreen.store(fullscreen ? 1 : 0);
 }

@@ -25,4 +25,7 @@ public:
     /// the record asks for it (a window stays as the command line made it otherwise, so
     /// --fullscreen still works with the record at 0).
     static void apply_at_start();
+    /// Keeps the fullscreen record in step when the player switches the window with its
+    /// own keys (hooked to Engine::on_fullscreen_switched at start-up).
+    static void window_switched(bool fullscreen);
 };

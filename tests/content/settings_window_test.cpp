@@ -17,6 +17,7 @@
 #include "content/settings_window.h"
 #include "content/startup.h"
 #include "content/ui_builder.h"
+#include "frontend/red_button.h"
 #include "frontend/button_data.h"
 #include "frontend/credits_pages.h"
 #include "frontend/leaderboard_window.h"
@@ -248,6 +249,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, Volume_slider_drag,
                          [](const auto& param_info) { return std::string(param_info.param.row); });
 
 // ---- Switches ----
+
+TEST_F(Settings_fixture, TheWindowsOwnFullscreenKeyKeepsTheRecordAndTheSwitchInStep) {
+    start();
+    ASSERT_TRUE(h->engine.on_fullscreen_switched) << "the start-up hooks the window's key";
+    const Game_object& button = under("fullscreen", "switch");
+    auto* caption = under("fullscreen", "caption").get<platform::Text>();
+    for (const bool fullscreen : {true, false}) {
+        SCOPED_TRACE(fullscreen ? "to fullscreen" : "back to a window");
+        h->engine.on_fullscreen_switched(fullscreen);  // as the app reports F11
+        h->frames(1);
+        EXPECT_EQ(Data::fullscreen.value, fullscreen ? 1 : 0);
+        EXPECT_EQ(caption->text, fullscreen ? "On" : "Off");
+        EXPECT_EQ(button.get<Red_button>()->is_down, fullscreen);
+    }
+    bool on = false;
+    EXPECT_FALSE(h->engine.take_fullscreen_request(on)) << "the window switched itself already";
+}
 
 TEST_F(Settings_fixture, TheSwitchesStoreTheirStateAndTheFullscreenOneAsksTheEngine) {
     start();
