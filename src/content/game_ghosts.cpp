@@ -89,8 +89,11 @@ void build_chef(platform::Scene& scene, Ghost& ghost, Character& chara, const Ga
     chef.ghost = &ghost;
     // Sprite units are the figure's (scaled by its diameter): a small chef seated on the
     // ghost's crown, so its face shows above the head from either side.
-    attached(scene, "chef", chara.renderer->transform(), "chef_front", {0.0f, 0.93f, 0.0f}, 0.6f,
-             1);
+    Sprite_renderer& rider = attached(scene, "chef", chara.renderer->transform(), "chef_front",
+                                      {0.0f, 0.93f, 0.0f}, 0.6f, 1);
+    auto& sides = *rider.game_object().get<Behind_or_in_front>();
+    sides.front_sprite = rider.sprite;
+    sides.back_sprite = game_sprite("chef_back");
 
     Game_object& knife = scene.create("knife", chara.display);
     // In the chef's hand, beside the ghost's crown.

@@ -51,8 +51,11 @@ void Character::set_direction() {
     if (renderer) renderer->transform().set_local_euler_angles({0.0f, right ? 0.0f : 180.0f, 0.0f});
     facing_right = right;
     if (sprites) sprites->change_front(front);
-    for (Behind_or_in_front* image : front_images)
+    for (Behind_or_in_front* image : front_images) {
         image->behind = !front;
+        if (image->renderer && image->front_sprite && image->back_sprite)
+            image->renderer->sprite = front ? image->front_sprite : image->back_sprite;
+    }
 }
 
 void Character::lean_running(float angle, float velocity_factor, glm::vec2 velocity_direction) {

@@ -17,6 +17,12 @@ protected:
 
 TEST_F(Character_facing, DirectionPicksSideMirroringAndImagePlaces) {
     ASSERT_EQ(chara->front_images.size(), 2u) << "both hands are collected";
+    // The first hand is a rider with a picture for each side; the second keeps its own.
+    platform::Sprite front_side, back_side, own;
+    Behind_or_in_front& rider = *chara->front_images[0];
+    rider.front_sprite = &front_side;
+    rider.back_sprite = &back_side;
+    chara->front_images[1]->renderer->sprite = &own;
     struct Case {
         const char* what;
         glm::vec2 direction;
@@ -53,6 +59,8 @@ TEST_F(Character_facing, DirectionPicksSideMirroringAndImagePlaces) {
         EXPECT_EQ(chara->facing_right, !c.mirrored);
         for (Behind_or_in_front* hand : chara->front_images)
             EXPECT_EQ(hand->behind, !c.front) << "images go behind a figure that shows its back";
+        EXPECT_EQ(rider.renderer->sprite, c.front ? &front_side : &back_side);
+        EXPECT_EQ(chara->front_images[1]->renderer->sprite, &own);
     }
 }
 
