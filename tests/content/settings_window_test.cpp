@@ -33,7 +33,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "progression/data.h"
-#include "support/harness.h"
+#include "support/game_harness.h"
 
 namespace {
 
@@ -43,24 +43,6 @@ using Stored = std::vector<std::pair<std::string, std::int32_t>>;
 
 class Settings_fixture : public ::testing::Test {
 protected:
-    Settings_fixture() { reset(); }
-    ~Settings_fixture() override {
-        if (h) {
-            h->engine.renderer().release_textures();
-            h->engine.ui().release_textures();
-        }
-        h.reset();
-        reset();
-    }
-    static void reset() {
-        Data::reset_for_tests();
-        Startup::done = false;
-        Glo::costume_data = {};
-        Glo::difficulty_index = 0;
-        Glo::is_tutorial = false;
-        platform::Input::reset();
-    }
-
     /// Starts the game on a data folder holding stored (as an earlier run saved them) and
     /// loads the sample scene, past the fader's fade-in.
     void start(const Stored& stored = {}) {
@@ -70,15 +52,9 @@ protected:
                 store.set_int(key, value);
             ASSERT_TRUE(store.save());
         }
-        h = std::make_unique<test::Harness>(folder.path());
-        std::string error;
-        ASSERT_TRUE(backend.open(error)) << error;
-        platform::Options options;
-        options.window_width = 540;
-        options.window_height = 960;
-        ASSERT_TRUE(game_setup().prepare(h->engine, options, error)) << error;
-        h->engine.renderer().set_target_size(540, 960);
-        h->engine.ui().set_screen_size(540, 960);
+        game = std::make_unique<test::Game_harness>(folder.path());
+        ASSERT_TRUE(game->ready) << game->error;
+        h = &game->h;
         ASSERT_NE(h->engine.scenes().load_scene_now(settings_sample_scene_name), nullptr);
         h->frames(30);
     }
@@ -125,8 +101,8 @@ protected:
     }
 
     test::Temp_folder folder;
-    std::unique_ptr<test::Harness> h;
-    platform::Headless_backend backend{540, 960, 1.0 / 60.0};
+    std::unique_ptr<test::Game_harness> game;
+    test::Harness* h = nullptr;
 };
 
 // ---- The records and their effect at start-up ----
