@@ -10,7 +10,7 @@
 #include "content/game_scene.h"
 #include "content/scenes.h"
 #include "content/startup.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "opponents/ghost.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
@@ -19,7 +19,7 @@
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
 #include "player/autoplay.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ struct Running_scene {
         engine.ui().release_textures();
         // The run's statics go with the engine: the next benchmark starts afresh.
         Startup::done = false;
-        Glo::costume_data = {};
+        Match::racket_in_use = {};
         Autoplay::switched_on = false;
-        Data::reset_for_tests();
+        Records::reset_for_tests();
     }
 
     void frame(bool draw) {
@@ -65,16 +65,16 @@ struct Running_scene {
 /// A match on normal played by the built-in player, in play with seven live ghosts.
 struct Running_match {
     explicit Running_match(int width, int height)
-        : scene((Autoplay::switched_on = true, Glo::difficulty_index = 1, game_scene_name), width,
+        : scene((Autoplay::switched_on = true, Match::difficulty_index = 1, game_scene_name), width,
                 height) {
-        for (int i = 0; i < 600 && Glo::ins; ++i)
+        for (int i = 0; i < 600 && Match::instance; ++i)
             scene.frame(i % 10 == 0);
-        if (!Glo::ins || Ghost::ghost_pools.empty()) {
+        if (!Match::instance || Ghost::ghost_pools.empty()) {
             std::fprintf(stderr, "frame_bench: the match did not start\n");
             std::abort();
         }
-        while (Glo::ins->ghost_list.size() < 7)
-            Glo::ins->ghost_list.push_back(Ghost::ghost_pools[0].activate());
+        while (Match::instance->ghost_list.size() < 7)
+            Match::instance->ghost_list.push_back(Ghost::ghost_pools[0].activate());
         for (int i = 0; i < 60; ++i)
             scene.frame(true);  // the new ghosts risen, everything drawn once more
     }
@@ -85,7 +85,8 @@ void match_logic_frame(benchmark::State& state) {
     Running_match match(540, 960);
     for (auto _ : state)
         match.scene.frame(false);
-    state.counters["ghosts"] = static_cast<double>(Glo::ins ? Glo::ins->ghost_list.size() : 0);
+    state.counters["ghosts"] =
+        static_cast<double>(Match::instance ? Match::instance->ghost_list.size() : 0);
 }
 
 void match_drawn_frame(benchmark::State& state) {

@@ -2,18 +2,18 @@
 
 #include "platform/behaviour.h"
 
-class Random_pitch;
+class Sound_player;
 
-/// The background music: one Random_pitch player, a singleton kept alive across scene
+/// The background music: one Sound_player player, a singleton kept alive across scene
 /// loads from its first creation to the end of the process. It obeys the persisted music
-/// switch (Data::play_music).
+/// switch (Records::play_music).
 class Music final : public platform::Behaviour {
 public:
     /// The live music player, or nullptr.
-    static Music* ins;
+    static Music* instance;
 
     /// The player of the music track; when unset at awake, the one on this object.
-    Random_pitch* audio = nullptr;
+    Sound_player* audio = nullptr;
 
     /// Takes the singleton (a second Music destroys its own object) and keeps its object
     /// across scene loads.

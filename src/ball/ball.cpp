@@ -6,14 +6,14 @@
 #include "ball/ball_settings.h"
 #include "ball/ball_sound.h"
 #include "ball/racket_sound.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/global_settings.h"
 #include "core/helper.h"
 #include "core/timers.h"
-#include "effects/trail2.h"
+#include "effects/ball_trail.h"
 #include "frontend/pop.h"
-#include "match/glo.h"
-#include "match/x_pop.h"
+#include "match/match.h"
+#include "match/pop_in_out.h"
 #include "opponents/ghost.h"
 #include "platform/circle_collider.h"
 #include "platform/collision.h"
@@ -95,8 +95,8 @@ void Ball::start() {
     if (real) last_position = xy(real->position());
     last_shadow_pos = xy(transform().position());
     set_ball_settings(normal_settings);
-    const Glo* glo = Glo::ins;
-    if (renderer && glo && !glo->ball_colors.empty()) renderer->color = glo->ball_colors[0];
+    const Match* match = Match::instance;
+    if (renderer && match && !match->ball_colors.empty()) renderer->color = match->ball_colors[0];
 }
 
 void Ball::set_ball_settings(const Ball_settings* s) {
@@ -114,15 +114,15 @@ void Ball::set_ball_settings(const Ball_settings* s) {
     if (ball_squash) ball_squash->sprite = s->squash;
     if (ball_start_sprite) ball_start_sprite->sprite = s->start;
 
-    const bool preview = Glo::difficulty_index == 0 && !s->honing;
+    const bool preview = Match::difficulty_index == 0 && !s->honing;
     for (platform::Sprite_renderer* r : {arrow, arrow2, arrow_head})
         if (r) r->set_enabled(preview);
 
-    Glo* glo = Glo::ins;
-    if (glo && !glo->x_display.empty() && glo->x_display[0]) {
-        if (platform::Transform* row = glo->x_display[0]->transform().parent())
+    Match* match = Match::instance;
+    if (match && !match->x_display.empty() && match->x_display[0]) {
+        if (platform::Transform* row = match->x_display[0]->transform().parent())
             row->rect.anchored_position.x =
-                s->double_x ? double_x_row_position : glo->x_display_position;
+                s->double_x ? double_x_row_position : match->x_display_position;
     }
 }
 
@@ -164,31 +164,31 @@ void Ball::calculate_height() {
 }
 
 void Ball::do_update() {
-    Glo* glo = Glo::ins;
-    if (!glo) return;
+    Match* match = Match::instance;
+    if (!match) return;
 
     // Serve: the ball waits at the centre until the racket meets it.
-    if (glo->ball_timer.elapsed_this_frame()) {
+    if (match->ball_timer.elapsed_this_frame()) {
         transform().set_position(glm::vec3(0.0f));
         set_velocity(platform::Random::inside_unit_circle());
         set_object_active(ball_container, true);
         set_renderer(false, true, false);
-        glo->reset_x_display();
+        match->reset_x_display();
         set_object_active(pointer, true);
         if (real) last_position = xy(real->position());
         last_shadow_pos = xy(transform().position());
-        if (Glo::is_tutorial && glo->score < 1 && glo->half_balls > 15 &&
-            glo->tutorials.size() > 1 && glo->tutorials[1]) {
-            glo->tutorials[1]->game_object().set_active(true);
-            glo->tooltip_timer.start(0.0f);
+        if (Match::is_tutorial && match->score < 1 && match->half_balls > 15 &&
+            match->tutorials.size() > 1 && match->tutorials[1]) {
+            match->tutorials[1]->game_object().set_active(true);
+            match->tooltip_timer.start(0.0f);
         }
     }
 
     // Serve bobbing.
     if (ball_start && ball_start->game_object().active_in_hierarchy() && real) {
-        if (floating_timer.elapsed()) floating_timer.start(glo->ball_floating_time);
+        if (floating_timer.elapsed()) floating_timer.start(match->ball_floating_time);
         const float wave = std::cos(2.0f * math::pi * floating_timer.normalized_time());
-        real->set_local_position({0.0f, serve_height + wave * glo->ball_floating_height, 0.0f});
+        real->set_local_position({0.0f, serve_height + wave * match->ball_floating_height, 0.0f});
         ball_start->set_position(real->position());
         if (start_shadow) start_shadow->set_position(glm::vec3(0.0f));
     }
@@ -201,9 +201,9 @@ void Ball::do_update() {
                     transform().position(), glm::vec3(last_shadow_pos, 0.0f)));
                 const float lowered = swing_trigger ? swing_trigger->radius() : 0.0f;
                 Ball_sound::play({middle.x, middle.y - lowered, 0.0f}, {0.0f, 1.0f});
-                if (glo->trail2) glo->trail2->pause();
+                if (match->ball_trail) match->ball_trail->pause();
             }
-            bounce_timer.start(glo->ball_bounce_timer);
+            bounce_timer.start(match->ball_bounce_timer);
         }
         calculate_height();
         if (settings->honing) do_honing();
@@ -211,12 +211,13 @@ void Ball::do_update() {
         update_arrows();
     }
 
-    if (in_play && !(Timers::ins && Timers::ins->frozen)) set_renderer(false, false, true);
+    if (in_play && !(Timers::instance && Timers::instance->frozen))
+        set_renderer(false, false, true);
 }
 
 void Ball::do_honing() {
-    const Glo* glo = Glo::ins;
-    if (!glo || !settings) return;
+    const Match* match = Match::instance;
+    if (!match || !settings) return;
     const glm::vec2 from = xy(transform().position()) +
                            glm::vec2(0.0f, settings->floor_offset + settings->peak_offset * 0.5f);
 
@@ -224,15 +225,15 @@ void Ball::do_honing() {
     float best_angle = 0.0f;
     float best_distance = 0.0f;
     glm::vec2 best_to{0.0f};
-    for (const Ghost* ghost : glo->ghost_list) {
-        if (!ghost || !ghost->chara || !ghost->chara->middle) continue;
-        const Character& chara = *ghost->chara;
-        if (!chara.body || !chara.body->enabled()) continue;
-        const glm::vec2 to = xy(chara.middle->position()) - from;
-        const float distance = glm::length(to) - chara.diameter * 0.5f;
-        if (distance > glo->honing_radius) continue;
+    for (const Ghost* ghost : match->ghost_list) {
+        if (!ghost || !ghost->character || !ghost->character->middle) continue;
+        const Character& character = *ghost->character;
+        if (!character.body || !character.body->enabled()) continue;
+        const glm::vec2 to = xy(character.middle->position()) - from;
+        const float distance = glm::length(to) - character.diameter * 0.5f;
+        if (distance > match->honing_radius) continue;
         const float angle = math::angle(current_direction, to);
-        if (angle > glo->max_honing_angle) continue;
+        if (angle > match->max_honing_angle) continue;
         if (!found || angle < best_angle) {
             found = true;
             best_angle = angle;
@@ -242,10 +243,10 @@ void Ball::do_honing() {
     }
     if (!found) return;
 
-    const float r = glo->honing_radius > 0.0f ? best_distance / glo->honing_radius : 0.0f;
-    const int delta = Timers::ins ? Timers::ins->delta : 1;
+    const float r = match->honing_radius > 0.0f ? best_distance / match->honing_radius : 0.0f;
+    const int delta = Timers::instance ? Timers::instance->delta : 1;
     const float step =
-        math::lerp(glo->max_honing_speed * static_cast<float>(delta), 0.0f, r * (2.0f - r));
+        math::lerp(match->max_honing_speed * static_cast<float>(delta), 0.0f, r * (2.0f - r));
     current_direction = Helper::rotate_angle_over_time(current_direction, best_to, step);
 }
 
@@ -268,17 +269,17 @@ void Ball::update_arrows() {
 }
 
 void Ball::calculate_arrows() {
-    Glo* glo = Glo::ins;
-    if (!glo || !settings || !arrow) return;
+    Match* match = Match::instance;
+    if (!match || !settings || !arrow) return;
     platform::Physics& physics = platform::Engine::get().physics();
     const glm::vec2 c = current_direction;
     const glm::vec2 p = xy(transform().position());
-    const int max_x = glo->max_x();
+    const int max_x = match->max_x();
     platform::Transform* arrow_parent = arrow->transform().parent();
 
     platform::Raycast_hit hit1;
     if (math::normalized(c) == glm::vec2(0.0f) ||
-        !physics.raycast(p, c, preview_ray_length, glo->wall_layer_mask, hit1)) {
+        !physics.raycast(p, c, preview_ray_length, match->wall_layer_mask, hit1)) {
         // Nothing ahead to preview.
         set_object_active(arrow_parent, false);
         return;
@@ -286,7 +287,7 @@ void Ball::calculate_arrows() {
     const glm::vec2 r1 = math::reflect(math::normalized(c), hit1.normal);
 
     place(arrow, hit1.point, r1);
-    set_object_active(arrow_parent, glo->wall_hits <= max_x - 1);
+    set_object_active(arrow_parent, match->wall_hits <= max_x - 1);
     arrow_offset = 0.0f;
 
     place(arrow_head, hit1.point + r1 * arrow_length, r1);
@@ -294,11 +295,11 @@ void Ball::calculate_arrows() {
 
     platform::Raycast_hit hit2;
     const bool has_second =
-        physics.raycast(hit1.point + r1 * 0.00001f, r1, arrow_length, glo->wall_layer_mask, hit2);
+        physics.raycast(hit1.point + r1 * 0.00001f, r1, arrow_length, match->wall_layer_mask, hit2);
     set_drawn_height(arrow, has_second ? hit2.distance : arrow_length);
 
     if (has_second &&
-        (glo->wall_hits <= max_x - 2 || hit2.distance < settings->speed * close_wall_time)) {
+        (match->wall_hits <= max_x - 2 || hit2.distance < settings->speed * close_wall_time)) {
         const glm::vec2 r2 = math::reflect(r1, hit2.normal);
         place(arrow2, hit2.point, r2);
         set_drawn_height(arrow2, arrow_length);
@@ -312,26 +313,26 @@ void Ball::calculate_arrows() {
 }
 
 void Ball::do_ball_hit(glm::vec2 direction) {
-    Glo* glo = Glo::ins;
-    if (!glo || !settings) return;
-    if (glo->tut_counter <= 1) glo->tut_counter = 2;
+    Match* match = Match::instance;
+    if (!match || !settings) return;
+    if (match->tut_counter <= 1) match->tut_counter = 2;
 
-    if (glo->trail2) glo->trail2->active = true;
-    glo->start_freeze();
+    if (match->ball_trail) match->ball_trail->active = true;
+    match->start_freeze();
 
-    if (glo->bob && glo->bob->costume.golden_racket && glo->bob->gold_bling)
-        glo->bob->gold_bling->play();
+    if (match->bob && match->bob->racket_in_use.golden_racket && match->bob->gold_sparkle)
+        match->bob->gold_sparkle->play();
 
-    if (Global_settings::ins && !Global_settings::ins->is_mobile)
+    if (Global_settings::instance && !Global_settings::instance->is_mobile)
         direction =
             math::rotate(direction, keyboard_hit_spread * platform::Random::range(-1.0f, 1.0f));
 
     set_velocity(math::normalized(direction));
 
-    glo->reset_wall_hits();
+    match->reset_wall_hits();
     wall_timer.start(0.0f);
 
-    bounce_timer.set_frames(glo->ball_bounce_timer);
+    bounce_timer.set_frames(match->ball_bounce_timer);
     bounce_timer.start(hit_bounce_progress);
 
     set_object_active(ghost_collider, true);
@@ -344,11 +345,11 @@ void Ball::do_ball_hit(glm::vec2 direction) {
         const glm::vec3 p = q - real->local_position();
         const float radius = ghost_collider ? ghost_collider->radius() : settings->radius;
         const int overlaps = platform::Engine::get().physics().overlap_circle(
-            xy(p), radius, glo->wall_layer_mask, wall_hits);
+            xy(p), radius, match->wall_layer_mask, wall_hits);
         if (overlaps <= 0) transform().set_position({p.x, p.y, transform().position().z});
     }
 
-    glo->screen_shake = -math::normalized(direction) * glo->screen_shake_value;
+    match->screen_shake = -math::normalized(direction) * match->screen_shake_value;
     direction_change();
 
     set_renderer(true, false, false);
@@ -359,25 +360,25 @@ void Ball::do_ball_hit(glm::vec2 direction) {
     set_object_active(pointer, false);
 
     Racket_sound::pool.activate_with_position(real ? real->position() : q);
-    if (glo->trail2) glo->trail2->pause();
+    if (match->ball_trail) match->ball_trail->pause();
 }
 
 void Ball::on_collision_enter(const platform::Collision& collision) {
-    const Glo* glo = Glo::ins;
-    if (!glo || !collision.collider || collision.contact_count < 1) return;
+    const Match* match = Match::instance;
+    if (!match || !collision.collider || collision.contact_count < 1) return;
     const int layer = collision.collider->game_object().layer;
     const platform::Contact_point& c = collision.contacts[0];
-    if (layer == glo->ghost_layer || layer == glo->ghost_easy_layer)
+    if (layer == match->ghost_layer || layer == match->ghost_easy_layer)
         on_ghost_contact(collision);
-    else if (layer == glo->wall_layer)
+    else if (layer == match->wall_layer)
         on_wall_contact(c.point, c.normal);
 }
 
 void Ball::on_wall_contact(glm::vec2 point, glm::vec2 normal) {
-    Glo* glo = Glo::ins;
-    if (glo->trail2) glo->trail2->pause();
+    Match* match = Match::instance;
+    if (match->ball_trail) match->ball_trail->pause();
     if (wall_timer.elapsed()) {
-        glo->add_wall_hit();
+        match->add_wall_hit();
         wall_timer.start(0.0f);
         // The sound sits at the visible ball's height over the contact.
         const glm::vec2 height =
@@ -393,7 +394,7 @@ void Ball::on_wall_contact(glm::vec2 point, glm::vec2 normal) {
 }
 
 void Ball::on_ghost_contact(const platform::Collision& collision) {
-    Glo* glo = Glo::ins;
+    Match* match = Match::instance;
     const platform::Contact_point& c = collision.contacts[0];
 
     bool rebound = true;
@@ -409,7 +410,7 @@ void Ball::on_ghost_contact(const platform::Collision& collision) {
         direction_change();
     }
     set_velocity(v);
-    glo->reset_wall_hits();
+    match->reset_wall_hits();
 
     Ball_hit::spawn(c.point, c.normal);
     if (debug_in) Helper::set_xy(*debug_in, c.point);
@@ -424,16 +425,16 @@ void Ball::on_ghost_contact(const platform::Collision& collision) {
             Helper::set_sprite_direction(ball_squash->transform(), toward);
         }
     }
-    if (glo->trail2) glo->trail2->pause();
+    if (match->ball_trail) match->ball_trail->pause();
 }
 
 void Ball::on_trigger_enter(platform::Collider& other) {
-    const Glo* glo = Glo::ins;
-    if (!glo || !real || other.game_object().layer != glo->swing_anim_layer) return;
+    const Match* match = Match::instance;
+    if (!match || !real || other.game_object().layer != match->swing_animation_layer) return;
     // The swing area's pie test against the visible ball.
     const platform::Transform& pivot = other.transform();
     const glm::vec2 offset = xy(real->position()) - xy(pivot.position());
-    if (math::angle(offset, xy(pivot.up())) >= glo->swing_angle) return;
+    if (math::angle(offset, xy(pivot.up())) >= match->swing_angle) return;
     do_ball_hit(xy(pivot.up()));
     other.set_enabled(false);
 }

@@ -18,7 +18,7 @@ class Transform;
 struct Collision;
 }  // namespace platform
 
-/// The ball. On the floor plane it is a rigid body flying at its settings' constant speed
+/// The ball. On the floor plane it is a rigid_body body flying at its settings' constant speed
 /// along current_direction; walls reflect it physically, ghosts and the racket redirect it.
 /// Its height is simulated: the visible ball `real` rides a parabolic arc above the floor
 /// point, one arc per bounce period, over a shadow on the floor point. A served ball waits
@@ -78,7 +78,7 @@ public:
     platform::Transform* start_shadow = nullptr;
     /// scene: the serve-look object; while it is active the ball floats.
     platform::Transform* ball_start = nullptr;
-    /// scene: the ball's rigid body.
+    /// scene: the ball's rigid_body body.
     platform::Rigid_body* body = nullptr;
     /// One bounce period.
     Timer bounce_timer;

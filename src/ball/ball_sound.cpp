@@ -1,11 +1,11 @@
 #include "ball/ball_sound.h"
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/helper.h"
 #include "effects/hit_effect.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/audio_source.h"
 #include "platform/particle_system.h"
 #include "platform/transform.h"
@@ -13,8 +13,8 @@
 Ball_sound* Ball_sound::play(glm::vec3 position, glm::vec2 direction) {
     Ball_sound* sound = pool.activate_with_position(position);
     if (!sound) return nullptr;
-    const Glo* glo = Glo::ins;
-    const Ball_settings* settings = glo && glo->ball ? glo->ball->settings : nullptr;
+    const Match* match = Match::instance;
+    const Ball_settings* settings = match && match->ball ? match->ball->settings : nullptr;
     if (sound->source && settings) {
         sound->source->clip = settings->ball_clip;
         sound->source->volume = settings->ball_volume;

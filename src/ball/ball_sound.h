@@ -6,7 +6,7 @@
 #include "core/pool.h"
 #include "platform/behaviour.h"
 
-class Random_pitch;
+class Sound_player;
 
 namespace platform {
 class Audio_source;
@@ -20,7 +20,7 @@ class Ball_sound final : public platform::Behaviour {
 public:
     platform::Audio_source* source = nullptr;
     /// The random-pitch player on the same object.
-    Random_pitch* player = nullptr;
+    Sound_player* player = nullptr;
     platform::Particle_system* dust = nullptr;
 
     /// Every pooled copy of the running scene (the scene's pool filler fills it with 2).

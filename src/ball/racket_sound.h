@@ -18,7 +18,7 @@ public:
     static inline Pool<Racket_sound> pool;
     static constexpr int start_count = 2;
 
-    /// The source takes the clip of the racket in use (Glo::costume_data) and loads its data.
+    /// The source takes the clip of the racket in use (Match::racket_in_use) and loads its data.
     /// Without a racket or clip the source keeps its clip. Every copy runs it when it wakes.
     void load();
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "content/scene_basics.h"
-#include "effects/multi_sprites.h"
-#include "match/diffi_background_tiles.h"
-#include "match/glo.h"
-#include "match/list_container.h"
+#include "effects/sprite_swap.h"
+#include "match/arena_marker_tiles.h"
+#include "match/match.h"
+#include "match/difficulty_symbols.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -144,7 +144,7 @@ void make_walls(platform::Scene& scene, Arena& arena) {
                 segment.transform().set_local_scale({length / drawn, 1, 1});
                 renderer.size = {drawn, t};
             }
-            auto& variants = segment.add<Multi_sprites>();
+            auto& variants = segment.add<Sprite_swap>();
             for (int v = 0; v < Arena::wall_variant_count; ++v)
                 variants.sprites.push_back(find_sprite(pictures[v]));
             variants.sprite = &renderer;
@@ -222,24 +222,24 @@ Arena make_arena(platform::Scene& scene, platform::Transform* ui) {
     return arena;
 }
 
-Arena build_arena(platform::Scene& scene, Glo& glo, platform::Transform* ui) {
+Arena build_arena(platform::Scene& scene, Match& match, platform::Transform* ui) {
     Arena arena = make_arena(scene, ui);
-    glo.tiles_grid = arena.floors;
-    glo.diffi_tile_backgrounds.clear();
+    match.tiles_grid = arena.floors;
+    match.difficulty_tile_backgrounds.clear();
     for (std::size_t i = 0; i < arena.marker_sets.size(); ++i) {
-        auto& tiles = arena.marker_sets[i]->add<Diffi_background_tiles>();
+        auto& tiles = arena.marker_sets[i]->add<Arena_marker_tiles>();
         tiles.tiles = arena.markers[i];
-        glo.diffi_tile_backgrounds.push_back(&tiles);
+        match.difficulty_tile_backgrounds.push_back(&tiles);
     }
-    glo.diffi_tiles.clear();
+    match.difficulty_tiles.clear();
     for (std::size_t d = 0; d < arena.symbol_sets.size(); ++d) {
-        auto& symbols = arena.symbol_sets[d]->add<List_container>();
+        auto& symbols = arena.symbol_sets[d]->add<Difficulty_symbols>();
         symbols.list = arena.symbols[d];
-        glo.diffi_tiles.push_back(&symbols);
+        match.difficulty_tiles.push_back(&symbols);
     }
-    glo.wall_sprites = arena.wall_segments;
-    glo.round_number_wall = arena.round_number_wall;
+    match.wall_sprites = arena.wall_segments;
+    match.round_number_wall = arena.round_number_wall;
     const glm::vec2 half = Arena::field_size * 0.5f;
-    glo.field = {-half.x, -half.y, Arena::field_size.x, Arena::field_size.y};
+    match.field = {-half.x, -half.y, Arena::field_size.x, Arena::field_size.y};
     return arena;
 }

@@ -7,8 +7,8 @@
 
 #include "platform/transform.h"
 
-class Glo;
-class Multi_sprites;
+class Match;
+class Sprite_swap;
 
 namespace platform {
 class Box_collider;
@@ -56,7 +56,7 @@ public:
     std::vector<std::vector<platform::Transform*>> markers;
     /// Every wall segment: top (left to right), right (top to bottom), bottom (right to
     /// left), left (bottom to top). Each shows variant 0 when made.
-    std::vector<Multi_sprites*> wall_segments;
+    std::vector<Sprite_swap*> wall_segments;
     /// One static box per side, on the wall layer: top, right, bottom, left.
     std::vector<platform::Box_collider*> wall_colliders;
     /// Per difficulty (easy, normal, hard), the object holding its symbols, and the
@@ -74,8 +74,8 @@ public:
 Arena make_arena(platform::Scene& scene, platform::Transform* ui);
 
 /// Makes the arena (make_arena) and hands it to the match controller: a
-/// Diffi_background_tiles on each layout's marker set and a List_container on each
-/// difficulty's symbol set, and glo's tiles_grid, diffi_tile_backgrounds, wall_sprites,
-/// diffi_tiles, round_number_wall and field. Glo's own set-up then picks the difficulty's
+/// Arena_marker_tiles on each layout's marker set and a Difficulty_symbols on each
+/// difficulty's symbol set, and the match's tiles_grid, difficulty_tile_backgrounds, wall_sprites,
+/// difficulty_tiles, round_number_wall and field. Match's own set-up then picks the difficulty's
 /// symbols and the first layout.
-Arena build_arena(platform::Scene& scene, Glo& glo, platform::Transform* ui);
+Arena build_arena(platform::Scene& scene, Match& match, platform::Transform* ui);

@@ -5,8 +5,8 @@
 
 #include "content/arena.h"
 #include "content/scene_basics.h"
-#include "match/glo.h"
-#include "match/list_container.h"
+#include "match/match.h"
+#include "match/difficulty_symbols.h"
 #include "core/helper.h"
 #include "core/timer.h"
 #include "core/timers.h"
@@ -28,8 +28,8 @@ namespace {
 class Arena_physics final : public platform::Behaviour {
 public:
     void update() override {
-        if (!Timers::ins) return;
-        for (int i = 0; i < Timers::ins->delta; ++i)
+        if (!Timers::instance) return;
+        for (int i = 0; i < Timers::instance->delta; ++i)
             platform::Engine::get().physics().step(1.0f / 60.0f);
     }
 };
@@ -40,43 +40,45 @@ public:
 class Arena_tour final : public platform::Behaviour {
 public:
     /// A match controller that never wakes: only its layout operations are used.
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     Timer switch_timer{30};
     int difficulty = 0;
 
     void start() override {
-        if (!glo) return;
-        difficulty = std::clamp(Glo::difficulty_index, 0, Arena::difficulty_count - 1);
-        glo->round = 1;
-        glo->init_level_creator();
+        if (!match) return;
+        difficulty = std::clamp(Match::difficulty_index, 0, Arena::difficulty_count - 1);
+        match->round = 1;
+        match->init_level_creator();
         show_difficulty();
-        glo->change_level();
+        match->change_level();
         show_round();
         switch_timer.start();
     }
 
     void update() override {
-        if (!glo || !switch_timer.elapsed()) return;
+        if (!match || !switch_timer.elapsed()) return;
         switch_timer.start();
-        ++glo->round;
-        if ((glo->round - 1) % Arena::layout_count == 0) {
+        ++match->round;
+        if ((match->round - 1) % Arena::layout_count == 0) {
             difficulty = (difficulty + 1) % Arena::difficulty_count;
             show_difficulty();
         }
-        glo->change_level();
+        match->change_level();
         show_round();
     }
 
 private:
     void show_difficulty() {
-        Helper::activate_from_list(glo->diffi_tiles, difficulty);
-        glo->current_diffi_symbols = glo->diffi_tiles[static_cast<std::size_t>(difficulty)];
+        Helper::activate_from_list(match->difficulty_tiles, difficulty);
+        match->current_difficulty_symbols =
+            match->difficulty_tiles[static_cast<std::size_t>(difficulty)];
     }
     void show_round() {
-        if (!glo->round_number_wall) return;
+        if (!match->round_number_wall) return;
         char buffer[16];
-        const int length = std::snprintf(buffer, sizeof buffer, "%d", glo->round);
-        glo->round_number_wall->text.assign(buffer, static_cast<std::size_t>(std::max(length, 0)));
+        const int length = std::snprintf(buffer, sizeof buffer, "%d", match->round);
+        match->round_number_wall->text.assign(buffer,
+                                              static_cast<std::size_t>(std::max(length, 0)));
     }
 };
 
@@ -102,10 +104,10 @@ void build_arena_scene(platform::Scene& scene) {
     scene.create("physics").add<Arena_physics>();
     platform::Game_object& controller = scene.create("layout_controller");
     controller.set_active(false);
-    Glo& glo = controller.add<Glo>();
-    build_arena(scene, glo, basics.ui ? &basics.ui->transform() : nullptr);
+    Match& match = controller.add<Match>();
+    build_arena(scene, match, basics.ui ? &basics.ui->transform() : nullptr);
     make_ball(scene);
-    scene.create("tour").add<Arena_tour>().glo = &glo;
+    scene.create("tour").add<Arena_tour>().match = &match;
 }
 
 void register_arena_scene(platform::Scene_manager& scenes) {

@@ -4,12 +4,12 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/leaderboard_window.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
@@ -36,7 +36,7 @@ void build_board_overlay(platform::Scene& scene, Game_object& canvas) {
     platform::Audio_source& press =
         ui_sound_source(scene, "board_button_sound", "button_press", 0.7f, &holder);
     ui_sound_source(scene, "second_sound", "button_release", 0.7f, &press.game_object());
-    ui.button_sound = &press.game_object().add<Random_pitch>();
+    ui.button_sound = &press.game_object().add<Sound_player>();
     platform::Audio_source& pop =
         ui_sound_source(scene, "board_pop_sound", "appear", 0.6f, &holder);
 
@@ -71,9 +71,9 @@ void build_board_overlay(platform::Scene& scene, Game_object& canvas) {
         overlay.best[static_cast<std::size_t>(i)] = &best;
     }
 
-    Red_button& close = ui.button("close", window, {0.0f, -210.0f}, {200.0f, 80.0f}, "ui_button");
+    Press_button& close = ui.button("close", window, {0.0f, -210.0f}, {200.0f, 80.0f}, "ui_button");
     ui.caption(close, {200.0f, 60.0f}, "Close", 30.0f);
-    overlay.close_butt = close.butt;
+    overlay.close_button = close.button;
 
     overlay.window = &ui.window(window, &pop);
     window.set_active(true);  // it appears whenever the backdrop shows

@@ -5,24 +5,24 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/effects_scene.h"
 #include "content/game_parts.h"
 #include "content/scene_basics.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
 #include "effects/hit_effect.h"
-#include "frontend/bling.h"
-#include "frontend/button_data.h"
-#include "frontend/child_blink.h"
+#include "frontend/sparkle.h"
+#include "frontend/button_state.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fade_in.h"
 #include "frontend/fade_in_button.h"
 #include "frontend/back_key.h"
 #include "frontend/fader.h"
-#include "frontend/new_rackets_setup.h"
+#include "frontend/new_rackets_marker.h"
 #include "frontend/pop.h"
 #include "frontend/pulse.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/canvas_group.h"
@@ -38,7 +38,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "progression/chest_screen.h"
-#include "progression/golddots.h"
+#include "progression/gold_dots.h"
 #include "progression/racket_item.h"
 
 namespace {
@@ -85,20 +85,20 @@ Game_object& edge_bar(platform::Scene& scene, Game_object& canvas, const char* n
 /// The gold sparks that trail the racket while it jumps out.
 platform::Particle_system& racket_sparks(platform::Scene& scene) {
     Game_object& object = scene.create("racket_particles");
-    auto& ps = object.add<platform::Particle_system>();
-    ps.sprite = platform::Engine::get().renderer().atlas().find("star");
-    ps.start_size = 0.42f;
-    ps.start_lifetime = 0.55f;
-    ps.start_speed = 1.4f;
-    ps.drag = 2.0f;
-    ps.emission_rate = 45.0f;
-    ps.play_on_awake = false;
-    ps.world_space = true;
-    ps.sorting_layer = platform::Sorting_layer::effect;
-    ps.size_over_lifetime = platform::Curve{{0.0f, 1.0f}, {0.6f, 0.8f}, {1.0f, 0.2f}};
-    ps.color_over_lifetime = platform::Color_gradient{
+    auto& particles = object.add<platform::Particle_system>();
+    particles.sprite = platform::Engine::get().renderer().atlas().find("star");
+    particles.start_size = 0.42f;
+    particles.start_lifetime = 0.55f;
+    particles.start_speed = 1.4f;
+    particles.drag = 2.0f;
+    particles.emission_rate = 45.0f;
+    particles.play_on_awake = false;
+    particles.world_space = true;
+    particles.sorting_layer = platform::Sorting_layer::effect;
+    particles.size_over_lifetime = platform::Curve{{0.0f, 1.0f}, {0.6f, 0.8f}, {1.0f, 0.2f}};
+    particles.color_over_lifetime = platform::Color_gradient{
         {0.0f, vec4(1.0f)}, {0.6f, vec4(1.0f)}, {1.0f, vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
-    return ps;
+    return particles;
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
 
     platform::Audio_source& press = ui_sound_source(scene, "button_sound", "button_press", 0.7f);
     ui_sound_source(scene, "second_sound", "button_release", 0.7f, &press.game_object());
-    Random_pitch& button_sound = press.game_object().add<Random_pitch>();
+    Sound_player& button_sound = press.game_object().add<Sound_player>();
 
     Ui_builder ui(scene, k);
     ui.button_sound = &button_sound;
@@ -153,14 +153,14 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     ui.image("chip", unlock, {0.0f, 0.0f}, {400.0f, 64.0f}, "ui_pill", true).color =
         ui_colors::cream;
     Game_object& row = ui.element("golddots", unlock, {0.0f, 0.0f}, {380.0f, 50.0f});
-    auto& dots = row.add<Golddots>();
+    auto& dots = row.add<Gold_dots>();
     for (int i = 0; i < dot_count; ++i) {
         const float x = (static_cast<float>(i) - (dot_count - 1) * 0.5f) * 52.0f;
-        dots.golddots.push_back(&ui.image("dot", row, {x, 0.0f}, {42.0f, 42.0f}, "gold_dot"));
+        dots.gold_dots.push_back(&ui.image("dot", row, {x, 0.0f}, {42.0f, 42.0f}, "gold_dot"));
     }
     unlock.set_active(false);
     screen.unlock_parent = &unlock;
-    screen.golddots = &dots;
+    screen.gold_dots = &dots;
 
     // The closed chest rocks on its bottom edge.
     Game_object& chest_rect =
@@ -170,7 +170,7 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
         ui.image("chest", chest_rect, {0.0f, 0.0f}, chest_size, "chest_closed");
     chest.raycast_target = true;
     screen.chest_image = &chest;
-    screen.chest = &chest.game_object().add<Button_data>();
+    screen.chest = &chest.game_object().add<Button_state>();
     chest.game_object().add<Fade_in>().delay = false;
     platform::Image& lock =
         ui.image("chest_lock", chest_rect, {0.0f, -18.0f}, {120.0f, 120.0f}, "lock");
@@ -193,12 +193,12 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     racket_fade.delay = false;
     auto& racket_pop = racket.game_object().add<Pop>();
     racket_pop.limited_time = false;
-    Game_object& bling_point =
+    Game_object& sparkle_point =
         ui.element("bling_racket", racket.game_object(), {34.0f, 84.0f}, {10.0f, 10.0f});
-    bling_point.set_active(false);
+    sparkle_point.set_active(false);
     racket.game_object().set_active(false);
     screen.racket = &racket.transform();
-    screen.bling_racket = &bling_point;
+    screen.sparkle_racket = &sparkle_point;
 
     platform::Image& open = ui.image("chest_open", stage, chest_centre, chest_size, "chest_open");
     open.transform().set_local_scale(glm::vec3(1.12f));
@@ -207,29 +207,30 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     screen.chest_open_rect = &open.transform();
 
     // The sparkle over the racket or the dot just filled.
-    platform::Image& sparkle =
+    platform::Image& sparkle_image =
         ui.image("bling", stage, {0.0f, 0.0f}, {105.0f, 105.0f}, "chest_sparkle");
-    auto& bling = sparkle.game_object().add<Bling>();
-    bling.angle = 120.0f;
-    bling.animation.keyframe_times = {5, 9};
+    auto& sparkle = sparkle_image.game_object().add<Sparkle>();
+    sparkle.angle = 120.0f;
+    sparkle.animation.keyframe_times = {5, 9};
     sparkle.transform().set_local_scale(glm::vec3(0.0f));
     sparkle.game_object().set_active(false);
-    screen.bling = &bling;
+    screen.sparkle = &sparkle;
 
     // Top: the title. Bottom: home and the collection (with its marker of unseen rackets).
     Game_object& top = edge_bar(scene, canvas, "top_bar", 1.0f, 80.0f, 110.0f);
     ui.label("title", top, {0.0f, 0.0f}, {480.0f, 100.0f}, "Chests", 76.0f, ui_colors::gold);
 
     Game_object& bottom = edge_bar(scene, canvas, "bottom_bar", 0.0f, 78.0f, 100.0f);
-    Red_button& home = ui.button("home", bottom, {-140.0f, 0.0f}, {180.0f, 96.0f},
-                                 "ui_button_purple", "ui_icon_home");
-    screen.home = home.butt;
-    Red_button& closet = ui.button("closet", bottom, {140.0f, 0.0f}, {180.0f, 96.0f}, "ui_button");
+    Press_button& home = ui.button("home", bottom, {-140.0f, 0.0f}, {180.0f, 96.0f},
+                                   "ui_button_purple", "ui_icon_home");
+    screen.home = home.button;
+    Press_button& closet =
+        ui.button("closet", bottom, {140.0f, 0.0f}, {180.0f, 96.0f}, "ui_button");
     platform::Image& closet_icon =
         ui.image("symbol", closet.game_object(), {0.0f, 4.0f}, {36.0f, 72.0f}, "racket_2");
     closet_icon.transform().set_local_euler_angles({0.0f, 0.0f, -30.0f});
     closet.symbol = &closet_icon.transform();
-    auto& marker = closet.game_object().add<New_rackets_setup>();
+    auto& marker = closet.game_object().add<New_rackets_marker>();
     platform::Image& badge =
         ui.image("new_rackets", closet.game_object(), {76.0f, 40.0f}, {46.0f, 46.0f}, "ui_badge");
     badge.game_object().set_active(false);
@@ -238,12 +239,12 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     platform::Image& shine =
         ui.image("shine", closet.game_object(), {-30.0f, 26.0f}, {40.0f, 40.0f}, "chest_sparkle");
     shine.game_object().set_active(false);
-    auto& blink = closet.game_object().add<Child_blink>();
+    auto& blink = closet.game_object().add<Child_image_blink>();
     blink.blink = &shine;
     blink.start_on_enable = false;
     blink.animation.keyframe_times = {6, 6, 6, 6};
     marker.symbol = &blink;
-    screen.closet_butt = closet.butt;
+    screen.closet_button = closet.button;
 
     // Effects (world objects under the UI's centre) and sounds.
     screen.particles = &racket_sparks(scene);

@@ -6,18 +6,18 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/game_parts.h"
 #include "content/ui_builder.h"
 #include "content/sounds.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/child_blink.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fade_in_button.h"
-#include "frontend/new_chests_butt_setup.h"
+#include "frontend/new_chests_marker.h"
 #include "frontend/pop.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
@@ -26,8 +26,8 @@
 #include "platform/image.h"
 #include "platform/scene.h"
 #include "platform/text.h"
-#include "progression/chest_window_script.h"
-#include "progression/points_part.h"
+#include "progression/chest_progress_window.h"
+#include "progression/chest_points_line.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ glm::vec3 world_of(vec2 window_spot) {
 }
 
 /// A button face with a caption.
-Red_button& caption_button(Ui_builder& ui, const char* name, Game_object& parent, vec2 centre,
-                           vec2 size, const char* face, const char* caption,
-                           float font_size = 30.0f) {
-    Red_button& red = ui.button(name, parent, centre, size, face);
+Press_button& caption_button(Ui_builder& ui, const char* name, Game_object& parent, vec2 centre,
+                             vec2 size, const char* face, const char* caption,
+                             float font_size = 30.0f) {
+    Press_button& red = ui.button(name, parent, centre, size, face);
     ui.caption(red, size, caption, font_size);
     return red;
 }
@@ -63,7 +63,7 @@ Red_button& caption_button(Ui_builder& ui, const char* name, Game_object& parent
 }  // namespace
 
 Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canvas,
-                                      Random_pitch* button_sound) {
+                                      Sound_player* button_sound) {
     Ui_builder ui(scene, k);
     ui.button_sound = button_sound;
     ui.symbol_rest = 3.0f;
@@ -77,7 +77,7 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
         ui.image("chest_window", holder, {0.0f, 0.0f}, {480.0f, 620.0f}, "ui_panel", true);
     panel.raycast_target = true;
     Game_object& window_object = panel.game_object();
-    auto& window = window_object.add<Chest_window_script>();
+    auto& window = window_object.add<Chest_progress_window>();
     auto& slide = window_object.add<Slide_in>();
     slide.group = &window_object.add<platform::Canvas_group>();
     window.button_window = &window_object.add<Button_window>();
@@ -89,12 +89,12 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
     // The parts that come take the rows from the top, in the order they come.
     window.first_row_y = 185.0f * k;
     window.row_step = 52.0f * k;
-    for (int type = 0; type < Chest_window_script::part_count; ++type) {
+    for (int type = 0; type < Chest_progress_window::part_count; ++type) {
         const float y = 185.0f - 52.0f * static_cast<float>(type);
         Game_object& row = ui.element("part", window_object, {0.0f, y}, {420.0f, 48.0f});
         ui.label("name", row, {-90.0f, 0.0f}, {240.0f, 48.0f}, names[type], 30.0f).alignment =
             platform::Text_alignment::middle_left;
-        auto& part = row.add<Points_part>();
+        auto& part = row.add<Chest_points_line>();
         part.points_display = &ui.label("points", row, {140.0f, 0.0f}, {120.0f, 48.0f}, "", 32.0f);
         part.points_display->alignment = platform::Text_alignment::middle_right;
         row.set_active(false);
@@ -126,35 +126,35 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
     Game_object& buttons = ui.element("buttons", window_object, {0.0f, -230.0f}, {440.0f, 100.0f});
     window.buttons = &buttons.add<Fade_in_button>();
     window.buttons->group = &buttons.add<platform::Canvas_group>();
-    Red_button& replay = caption_button(ui, "replay", buttons, {-105.0f, 0.0f}, {190.0f, 90.0f},
-                                        "ui_button", "Again");
-    window.button_window->butt = replay.butt;
-    Red_button& to_chests =
+    Press_button& replay = caption_button(ui, "replay", buttons, {-105.0f, 0.0f}, {190.0f, 90.0f},
+                                          "ui_button", "Again");
+    window.button_window->button = replay.button;
+    Press_button& to_chests =
         ui.button("to_chests", buttons, {105.0f, 0.0f}, {190.0f, 90.0f}, "ui_button_purple");
     platform::Image& chest_icon =
         ui.image("symbol", to_chests.game_object(), {0.0f, 4.0f}, {70.0f, 70.0f}, "chest_open");
     to_chests.symbol = &chest_icon.transform();
-    auto& marker = to_chests.game_object().add<New_chests_butt_setup>();
+    auto& marker = to_chests.game_object().add<New_chests_marker>();
     platform::Image& badge =
         ui.image("new_chests", to_chests.game_object(), {80.0f, 40.0f}, {44.0f, 44.0f}, "ui_badge");
     ui.label("count", badge.game_object(), {0.0f, 0.0f}, {44.0f, 44.0f}, "", 26.0f, white);
     badge.game_object().set_active(false);
     marker.new_chests = &badge.transform();
-    auto& blink = chest_icon.game_object().add<Child_blink>();
+    auto& blink = chest_icon.game_object().add<Child_image_blink>();
     blink.blink = &chest_icon;
     blink.start_on_enable = false;
     blink.animation.keyframe_times = {6, 6, 6, 6};
     marker.symbol = &blink;
-    window.chest_screen_butt = &to_chests;
+    window.chest_screen_button = &to_chests;
     buttons.set_active(false);
 
     // The rewarded video's offer: doubles the chest points of the match.
     Game_object& reward = ui.element("reward", window_object, {0.0f, -355.0f}, {440.0f, 90.0f});
     window.reward = &reward.add<Fade_in_button>();
     window.reward->group = &reward.add<platform::Canvas_group>();
-    Red_button& video = caption_button(ui, "video", reward, {0.0f, 0.0f}, {400.0f, 80.0f},
-                                       "ui_button", "Watch a video: double points", 24.0f);
-    window.reward_butt = video.butt;
+    Press_button& video = caption_button(ui, "video", reward, {0.0f, 0.0f}, {400.0f, 80.0f},
+                                         "ui_button", "Watch a video: double points", 24.0f);
+    window.reward_button = video.button;
     reward.set_active(false);
 
     window.pop = &game_sound(scene, "chest_pop_sound", "appear", 0.6f);

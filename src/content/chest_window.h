@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-class Chest_window_script;
-class Random_pitch;
+class Chest_progress_window;
+class Sound_player;
 
 namespace platform {
 class Game_object;
@@ -12,7 +12,7 @@ class Scene;
 
 /// The result screen's chest window, as the match shows it.
 struct Chest_window_parts {
-    Chest_window_script* window = nullptr;
+    Chest_progress_window* window = nullptr;
     /// The world point under the window's chest, where a new chest bursts.
     glm::vec3 chest_point{0.0f};
 };
@@ -21,4 +21,4 @@ struct Chest_window_parts {
 /// (Scene_basics::ui): the five point parts, the bar, the chest with its counter, the leave
 /// buttons and the video offer, their sounds and timings. button_sound plays on presses.
 Chest_window_parts build_chest_window(platform::Scene& scene, platform::Game_object& canvas,
-                                      Random_pitch* button_sound);
+                                      Sound_player* button_sound);

@@ -1,6 +1,6 @@
 #include "content/chest_window_scene.h"
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/chest_window.h"
 #include "content/scene_basics.h"
 #include "frontend/button_window.h"
@@ -11,7 +11,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
-#include "progression/chest_window_script.h"
+#include "progression/chest_progress_window.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ namespace {
 /// has slid in and advances it every frame.
 class Chest_window_driver final : public platform::Behaviour {
 public:
-    Chest_window_script* window = nullptr;
+    Chest_progress_window* window = nullptr;
     bool queued = false;
 
     void update() override {
         if (!queued) {
-            window->add_points_part(Chest_window_script::score_part, 120.0f);
-            window->add_points_part(Chest_window_script::normal_bonus_part, 24.0f, true);
+            window->add_chest_points_line(Chest_progress_window::score_line, 120.0f);
+            window->add_chest_points_line(Chest_progress_window::normal_bonus_line, 24.0f, true);
             window->current_points = 200.0f;
             window->set_points_to_bar(window->current_points, true);
             queued = true;
@@ -45,7 +45,7 @@ void build_chest_window_scene(platform::Scene& scene) {
     const Scene_basics basics = add_scene_basics(scene);
     auto& press = scene.create("button_sound").add<platform::Audio_source>();
     press.clip = platform::Engine::get().audio().find_clip("button_press");
-    Random_pitch& button_sound = press.game_object().add<Random_pitch>();
+    Sound_player& button_sound = press.game_object().add<Sound_player>();
 
     // The match's own window, shown at once: the driver stands in for the match.
     const Chest_window_parts parts =

@@ -4,15 +4,15 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/scene_basics.h"
 #include "content/ui_builder.h"
 #include "frontend/back_key.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
-#include "frontend/child_blink.h"
-#include "frontend/red_button.h"
-#include "frontend/ui_arrow_point.h"
+#include "frontend/button_state.h"
+#include "frontend/child_image_blink.h"
+#include "frontend/press_button.h"
+#include "frontend/scroll_arrow.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/canvas_group.h"
@@ -24,7 +24,7 @@
 #include "platform/text.h"
 #include "progression/closet.h"
 #include "progression/closet_racket.h"
-#include "progression/golddots.h"
+#include "progression/gold_dots.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ Closet_racket& build_tile(platform::Scene& scene) {
     panel.type = platform::Image_type::sliced;
 
     auto& tile = object.add<Closet_racket>();
-    tile.butt = &object.add<Button_data>();
+    tile.button = &object.add<Button_state>();
     tile.group = &object.add<platform::Canvas_group>();
     tile.racket = &ui.image("racket", object, {0.0f, 6.0f}, {124.0f, 124.0f}, "racket_0");
 
@@ -74,7 +74,7 @@ Closet_racket& build_tile(platform::Scene& scene) {
     tile.select = &frame.game_object();
     platform::Image& glow = ui.image("glow", frame.game_object(), {0.0f, 0.0f},
                                      {tile_size + 14.0f, tile_size + 14.0f}, "ui_frame_glow", true);
-    auto& blink = glow.game_object().add<Child_blink>();
+    auto& blink = glow.game_object().add<Child_image_blink>();
     blink.blink = &glow;
     blink.animation.keyframe_times = {10, 8, 6, 14};
     blink.animation.looping = true;
@@ -85,10 +85,10 @@ Closet_racket& build_tile(platform::Scene& scene) {
 
     Game_object& dots =
         ui.element("golddots", object, {0.0f, -63.0f}, {dot_pitch * dot_count, dot_size});
-    tile.golddots = &dots.add<Golddots>();
+    tile.gold_dots = &dots.add<Gold_dots>();
     for (int i = 0; i < dot_count; ++i) {
         const float x = (static_cast<float>(i) - (dot_count - 1) * 0.5f) * dot_pitch;
-        tile.golddots->golddots.push_back(
+        tile.gold_dots->gold_dots.push_back(
             &ui.image("dot", dots, {x, 0.0f}, {dot_size, dot_size}, "gold_dot"));
     }
     object.set_active(false);
@@ -97,18 +97,18 @@ Closet_racket& build_tile(platform::Scene& scene) {
 
 /// A scroll arrow: an invisible hit box taking the presses, the arrow picture nudging
 /// outward inside it.
-Ui_arrow_point& build_arrow(Ui_builder& ui, Game_object& parent, const char* name, float side,
-                            float y, Random_pitch* sound) {
+Scroll_arrow& build_arrow(Ui_builder& ui, Game_object& parent, const char* name, float side,
+                          float y, Sound_player* sound) {
     Game_object& hit = ui.element(name, parent, {arrow_x * side, y}, {84.0f, 150.0f});
     hit.add<platform::Image>().color = vec4(0.0f);  // invisible, but takes presses
     platform::Image& picture =
         ui.image("picture", hit, {3.0f * side, 0.0f}, {70.0f, 70.0f}, "ui_arrow");
     if (side < 0.0f) picture.transform().set_local_euler_angles({0.0f, 0.0f, 180.0f});
-    auto& point = hit.add<Ui_arrow_point>();
+    auto& point = hit.add<Scroll_arrow>();
     point.image = &picture.transform();
     point.image_comp = &picture;
     point.hitbox = &hit.transform();
-    point.butt = &hit.add<Button_data>();
+    point.button = &hit.add<Button_state>();
     point.audio = sound;
     point.value = 6.0f * k;
     point.pause_time = 30;
@@ -138,7 +138,7 @@ void build_closet_scene(platform::Scene& scene) {
 
     platform::Audio_source& press = ui_sound_source(scene, "button_sound", "button_press", 0.7f);
     ui_sound_source(scene, "second_sound", "button_release", 0.7f, &press.game_object());
-    Random_pitch& button_sound = press.game_object().add<Random_pitch>();
+    Sound_player& button_sound = press.game_object().add<Sound_player>();
 
     Ui_builder ui(scene, k);
     ui.button_sound = &button_sound;
@@ -167,7 +167,7 @@ void build_closet_scene(platform::Scene& scene) {
     Game_object& belt = ui.element("belt", view, {0.0f, 0.0f}, {0.0f, 0.0f});
     platform::Audio_source& pick = ui_sound_source(scene, "belt_sound", "good", 0.6f);
     pick.game_object().transform().set_parent(&belt.transform(), false);
-    pick.game_object().add<Random_pitch>();
+    pick.game_object().add<Sound_player>();
     closet.belt = &belt.transform();
     closet.racket_template = platform::Prefab<Closet_racket>(
         [](platform::Scene& s) -> Closet_racket& { return build_tile(s); });
@@ -183,12 +183,12 @@ void build_closet_scene(platform::Scene& scene) {
     closet.arrow_left = &build_arrow(ui, canvas, "arrow_left", -1.0f, arrows_y, &button_sound);
     closet.arrow_right = &build_arrow(ui, canvas, "arrow_right", 1.0f, arrows_y, &button_sound);
 
-    Red_button& home = ui.button("home", canvas, {-148.0f, buttons_y}, {150.0f, 100.0f},
-                                 "ui_button_purple", "ui_icon_home");
-    closet.home = home.butt;
-    Red_button& play = ui.button("play", canvas, {92.0f, buttons_y}, {250.0f, 100.0f}, "ui_button",
-                                 "ui_icon_play");
-    closet.play = play.butt;
+    Press_button& home = ui.button("home", canvas, {-148.0f, buttons_y}, {150.0f, 100.0f},
+                                   "ui_button_purple", "ui_icon_home");
+    closet.home = home.button;
+    Press_button& play = ui.button("play", canvas, {92.0f, buttons_y}, {250.0f, 100.0f},
+                                   "ui_button", "ui_icon_play");
+    closet.play = play.button;
 }
 
 void register_closet_scene(platform::Scene_manager& scenes) {

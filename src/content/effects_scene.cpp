@@ -9,8 +9,8 @@
 #include "core/timers.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
-#include "effects/sheet_anim.h"
-#include "effects/y_to_sort.h"
+#include "effects/flip_book.h"
+#include "effects/sort_by_height.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -48,37 +48,37 @@ platform::Color_gradient fade_out(glm::vec4 color, float hold = 0.6f) {
 /// A burst system: emits only when asked, keeps its particles in the world.
 Particle_system& burst_system(Game_object& o, const char* sprite, float size, float lifetime,
                               float drag, Sorting_layer layer) {
-    auto& ps = o.add<Particle_system>();
-    ps.sprite = atlas().find(sprite);
-    ps.start_size = size;
-    ps.start_lifetime = lifetime;
-    ps.drag = drag;
-    ps.play_on_awake = false;
-    ps.emission_rate = 0.0f;
-    ps.world_space = true;
-    ps.sorting_layer = layer;
-    return ps;
+    auto& particles = o.add<Particle_system>();
+    particles.sprite = atlas().find(sprite);
+    particles.start_size = size;
+    particles.start_lifetime = lifetime;
+    particles.drag = drag;
+    particles.play_on_awake = false;
+    particles.emission_rate = 0.0f;
+    particles.world_space = true;
+    particles.sorting_layer = layer;
+    return particles;
 }
 
 /// The bursts' systems sit among the figures, in front of those at the anchor's height.
 constexpr int burst_order_add = 10;
 
-void sort_by(Game_object& o, Particle_system& ps, platform::Transform& anchor) {
-    auto& sort = o.add<Y_to_sort>();
-    sort.ps = &ps;
+void sort_by(Game_object& o, Particle_system& particles, platform::Transform& anchor) {
+    auto& sort = o.add<Sort_by_height>();
+    sort.particles = &particles;
     sort.anchor = &anchor;
     sort.order_add = burst_order_add;
 }
 
 /// A figure stand-in for the demo: a shadow and an upright sprite drawn by its height.
-struct Prop {
+struct Sample_figure {
     Game_object* root = nullptr;
     Sprite_renderer* sprite = nullptr;
 };
 
-Prop prop(platform::Scene& scene, const char* name, const char* sprite, glm::vec2 at, float lift,
-          const char* shadow_sprite = "figure_shadow") {
-    Prop p;
+Sample_figure sample_figure(platform::Scene& scene, const char* name, const char* sprite,
+                            glm::vec2 at, float lift, const char* shadow_sprite = "figure_shadow") {
+    Sample_figure p;
     p.root = &scene.create(name);
     p.root->transform().set_position({at.x, at.y, 0.0f});
     auto& shadow = scene.create("shadow", &p.root->transform()).add<Sprite_renderer>();
@@ -90,7 +90,7 @@ Prop prop(platform::Scene& scene, const char* name, const char* sprite, glm::vec
     p.sprite = &body.add<Sprite_renderer>();
     p.sprite->sprite = atlas().find(sprite);
     p.sprite->sorting_layer = Sorting_layer::characters;
-    auto& sort = body.add<Y_to_sort>();
+    auto& sort = body.add<Sort_by_height>();
     sort.renderer = p.sprite;
     sort.anchor = &p.root->transform();
     return p;
@@ -122,7 +122,7 @@ public:
     }
 
     void update() override {
-        if (!Timers::ins) return;
+        if (!Timers::instance) return;
         run();
         if (touch_timer.elapsed()) {
             touch();
@@ -145,7 +145,7 @@ private:
 
     void run() {
         if (!runner) return;
-        const float dt = static_cast<float>(Timers::ins->delta) / 60.0f;
+        const float dt = static_cast<float>(Timers::instance->delta) / 60.0f;
         glm::vec3 at = runner->transform().position();
         at.x += run_direction * run_speed * dt;
         if (at.x > run_right || at.x < run_left) {
@@ -210,10 +210,10 @@ Hit_effect& build_hit_effect(platform::Scene& scene, bool sort_by_anchor) {
     const Sorting_layer layer = sort_by_anchor ? Sorting_layer::characters : Sorting_layer::effect;
 
     Game_object& ring = scene.create("ring", &root.transform());
-    Particle_system& anim = burst_system(ring, "ring_particle", 0.46f, 0.4f, 12.0f, layer);
-    anim.start_color = rgb(0xf8961e);
-    anim.size_over_lifetime = platform::Curve{{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 0.5f}};
-    anim.color_over_lifetime = fade_out(glm::vec4(1.0f), 0.5f);
+    Particle_system& animation = burst_system(ring, "ring_particle", 0.46f, 0.4f, 12.0f, layer);
+    animation.start_color = rgb(0xf8961e);
+    animation.size_over_lifetime = platform::Curve{{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 0.5f}};
+    animation.color_over_lifetime = fade_out(glm::vec4(1.0f), 0.5f);
 
     Game_object& star = scene.create("stars", &root.transform());
     Particle_system& stars = burst_system(star, "star", 0.42f, 0.55f, 12.0f, layer);
@@ -221,12 +221,12 @@ Hit_effect& build_hit_effect(platform::Scene& scene, bool sort_by_anchor) {
     stars.color_over_lifetime = fade_out(glm::vec4(1.0f), 0.75f);
 
     if (sort_by_anchor) {
-        sort_by(ring, anim, anchor.transform());
+        sort_by(ring, animation, anchor.transform());
         sort_by(star, stars, anchor.transform());
     }
 
     auto& effect = root.add<Hit_effect>();
-    effect.anim = &anim;
+    effect.animation = &animation;
     effect.stars = &stars;
     effect.anchor = &anchor.transform();
     return effect;
@@ -236,12 +236,12 @@ Floor_trail& build_floor_trail(platform::Scene& scene) {
     Game_object& root = scene.create("floor_trail");
     auto& renderer = root.add<Sprite_renderer>();
     renderer.sorting_layer = Sorting_layer::default_;  // on the floor, under the shadows
-    auto& sheet = root.add<Sheet_anim>();
+    auto& sheet = root.add<Flip_book>();
     sheet.renderer = &renderer;
     for (const char* name :
          {"dust_puff_0", "dust_puff_1", "dust_puff_2", "dust_puff_3", "dust_puff_4"})
         sheet.sprites.push_back(atlas().find(name));
-    sheet.anim.keyframe_times = {2, 2, 3, 3};
+    sheet.animation.keyframe_times = {2, 2, 3, 3};
     auto& trail = root.add<Floor_trail>();
     trail.sheet = &sheet;
     return trail;
@@ -274,15 +274,17 @@ void build_effects_scene(platform::Scene& scene) {
     demo.air_burst = &air;
 
     // A ghost touching Bob: the pooled burst between them.
-    Prop bob = prop(scene, "bob", "bob_front_0", {-0.75f, 0.3f}, 0.0f);
+    Sample_figure bob = sample_figure(scene, "bob", "bob_front_0", {-0.75f, 0.3f}, 0.0f);
     bob.sprite->flip_x = false;
-    Prop ghost = prop(scene, "ghost", "ghost_normal_front_1", {0.75f, 0.3f}, 0.25f);
+    Sample_figure ghost =
+        sample_figure(scene, "ghost", "ghost_normal_front_1", {0.75f, 0.3f}, 0.25f);
     ghost.sprite->flip_x = true;
     demo.toucher = &bob.root->transform();
     demo.ghost = &ghost.root->transform();
 
     // A ball sent off by the racket: a fan of sparks with stars.
-    Prop racket_ball = prop(scene, "racket_ball", "ball", {-1.1f, -1.8f}, 0.3f, "ball_shadow");
+    Sample_figure racket_ball =
+        sample_figure(scene, "racket_ball", "ball", {-1.1f, -1.8f}, 0.3f, "ball_shadow");
     Game_object& fan = scene.create("fan", &racket_ball.sprite->transform());
     demo.sparks = &burst_system(fan, "spark", 0.4f, 0.35f, 12.0f, Sorting_layer::effect);
     demo.sparks->start_color = rgb(0xf8961e);
@@ -295,7 +297,8 @@ void build_effects_scene(platform::Scene& scene) {
     demo.racket_ball = &racket_ball.sprite->transform();
 
     // A ball bouncing on the spot, kicking up dust at every bounce.
-    Prop bounce_ball = prop(scene, "bounce_ball", "ball", {1.1f, -1.8f}, 0.3f, "ball_shadow");
+    Sample_figure bounce_ball =
+        sample_figure(scene, "bounce_ball", "ball", {1.1f, -1.8f}, 0.3f, "ball_shadow");
     Game_object& dust = scene.create("dust", &bounce_ball.root->transform());
     dust.transform().set_local_position({0.0f, 0.05f, 0.0f});
     demo.dust = &burst_system(dust, "dust_particle", 0.22f, 0.45f, 8.0f, Sorting_layer::default_);
@@ -305,7 +308,7 @@ void build_effects_scene(platform::Scene& scene) {
     demo.bounce_ball = &bounce_ball.sprite->transform();
 
     // Bob running to and fro at the bottom, leaving puffs on the floor.
-    Prop runner = prop(scene, "runner", "bob_front_0", {-1.6f, -3.4f}, 0.0f);
+    Sample_figure runner = sample_figure(scene, "runner", "bob_front_0", {-1.6f, -3.4f}, 0.0f);
     demo.runner = runner.root;
     demo.runner_sprite = runner.sprite;
 }

@@ -8,10 +8,10 @@
 #include "core/helper.h"
 #include "core/timer.h"
 #include "core/timers.h"
-#include "effects/behind_or_in_front.h"
-#include "effects/rotate_back.h"
-#include "effects/sprites_front_back.h"
-#include "effects/y_to_sort.h"
+#include "effects/attached_image.h"
+#include "effects/keep_upright.h"
+#include "effects/figure_sprite_sets.h"
+#include "effects/sort_by_height.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/circle_collider.h"
@@ -34,7 +34,7 @@ using platform::Transform;
 Sprite_list frames(const platform::Sprite_atlas& atlas, std::initializer_list<std::string> names) {
     Sprite_list list;
     for (const std::string& name : names)
-        if (const platform::Sprite* sprite = atlas.find(name)) list.anim.push_back(sprite);
+        if (const platform::Sprite* sprite = atlas.find(name)) list.animation.push_back(sprite);
     return list;
 }
 
@@ -50,7 +50,7 @@ Game_object& child(platform::Scene& scene, const char* name, Game_object& parent
 class Figures_demo final : public platform::Behaviour {
 public:
     struct Walker {
-        Character* chara = nullptr;
+        Character* character = nullptr;
         glm::vec2 heading{0.0f, -1.0f};
         glm::vec2 target{0.0f, -1.0f};
         float speed = 1.5f;
@@ -63,9 +63,9 @@ public:
 
     std::vector<Walker> walkers;
 
-    void add(Character& chara, float speed, bool floats) {
+    void add(Character& character, float speed, bool floats) {
         Walker& w = walkers.emplace_back();
-        w.chara = &chara;
+        w.character = &character;
         w.speed = speed;
         w.floats = floats;
         w.float_phase = platform::Random::value();
@@ -73,18 +73,18 @@ public:
 
     void awake() override {
         for (Walker& w : walkers) {
-            Character* chara = w.chara;
+            Character* character = w.character;
             // A dash like the figures' own: jump, land at the target after 2 frames, then
             // spring back over 5.
             w.dash.keyframe_times = {2, 5};
-            w.dash.next_keyframe({}, [chara] {
-                chara->transform().set_position(chara->jump_target_point);
-                chara->display->set_local_position(glm::vec3(0.0f));
+            w.dash.next_keyframe({}, [character] {
+                character->transform().set_position(character->jump_target_point);
+                character->display->set_local_position(glm::vec3(0.0f));
             });
-            w.dash.next_keyframe([chara](float t) { chara->update_spring(t, 0.8f); },
-                                 [chara] {
-                                     chara->reset_animations();
-                                     chara->display->set_local_rotation(glm::quat(1, 0, 0, 0));
+            w.dash.next_keyframe([character](float t) { character->update_spring(t, 0.8f); },
+                                 [character] {
+                                     character->reset_animations();
+                                     character->display->set_local_rotation(glm::quat(1, 0, 0, 0));
                                  });
             w.turn_timer.start(platform::Random::range(10, 40));
             w.dash_timer.start(platform::Random::range(15, 30));
@@ -92,7 +92,7 @@ public:
     }
 
     void update() override {
-        Timers* clock = Timers::ins;
+        Timers* clock = Timers::instance;
         for (Walker& w : walkers)
             step(w);
         if (clock && !clock->frozen)
@@ -102,7 +102,7 @@ public:
 
 private:
     void step(Walker& w) {
-        Character& c = *w.chara;
+        Character& c = *w.character;
         const bool dashing = !w.dash.finished();
         if (w.turn_timer.elapsed()) {
             w.target = platform::math::direction_from_angle(platform::Random::range(0.0f, 360.0f));
@@ -118,7 +118,7 @@ private:
 
         c.change_direction(w.heading);
         c.set_direction();
-        c.rigid->set_velocity(dashing ? glm::vec2(0.0f) : w.heading * w.speed);
+        c.rigid_body->set_velocity(dashing ? glm::vec2(0.0f) : w.heading * w.speed);
         if (!dashing) c.lean_running(10.0f, 1.0f, w.heading);
 
         if (!dashing && w.dash_timer.elapsed()) {
@@ -134,7 +134,7 @@ private:
             w.float_phase += 1.0f / 90.0f;
             const float lift =
                 0.08f * c.diameter * (1.0f + std::cos(platform::math::pi * 2.0f * w.float_phase));
-            c.body_transf->set_local_position({0.0f, c.diameter * c.above_floor + lift, 0.0f});
+            c.body_transform->set_local_position({0.0f, c.diameter * c.above_floor + lift, 0.0f});
         }
         c.do_update();
     }
@@ -175,8 +175,8 @@ Character& build_figure(platform::Scene& scene, const Figure_config& config) {
 
     Game_object& root = scene.create(config.name);
     root.transform().set_position({config.position.x, config.position.y, 0.0f});
-    auto& rigid = root.add<platform::Rigid_body>();
-    rigid.set_fixed_rotation(true);
+    auto& rigid_body = root.add<platform::Rigid_body>();
+    rigid_body.set_fixed_rotation(true);
 
     Game_object& feet = child(scene, "feet", root);
     feet.layer = config.layer;
@@ -197,14 +197,14 @@ Character& build_figure(platform::Scene& scene, const Figure_config& config) {
 
     Game_object& display = child(scene, "display", body);
     Game_object& upright = child(scene, "upright", display);
-    upright.add<Rotate_back>();
+    upright.add<Keep_upright>();
     upright.transform().set_local_scale({d, d, 1.0f});
     // The lean pivot sits at the feet, so a lean tilts the figure about its soles.
     Game_object& lean = child(scene, "lean", upright, {0.0f, -config.above_floor, 0.0f});
     Game_object& sprite = child(scene, "sprite", lean);
     auto& renderer = sprite.add<Sprite_renderer>();
     renderer.sorting_layer = platform::Sorting_layer::characters;
-    auto& sets = sprite.add<Sprites_front_back>();
+    auto& sets = sprite.add<Figure_sprite_sets>();
     sets.spritee = &renderer;
     sets.front_sprites = config.sprites.front;
     sets.back_sprites = config.sprites.back;
@@ -215,12 +215,12 @@ Character& build_figure(platform::Scene& scene, const Figure_config& config) {
             auto& hr = h.add<Sprite_renderer>();
             hr.sprite = hand;
             hr.sorting_layer = platform::Sorting_layer::characters;
-            auto& place = h.add<Behind_or_in_front>();
+            auto& place = h.add<Attached_image>();
             place.renderer = &hr;
             place.copy_alpha = true;
         }
     }
-    auto& sort = sprite.add<Y_to_sort>();
+    auto& sort = sprite.add<Sort_by_height>();
     sort.anchor = &root.transform();
     sort.parent = &root.transform();
     sort.collect_parts();
@@ -229,25 +229,25 @@ Character& build_figure(platform::Scene& scene, const Figure_config& config) {
     Game_object& rotate = child(scene, "rotate", root);
     Game_object& plus_one = child(scene, "plus_one", root, {0.0f, d * 1.4f, 0.0f});
 
-    auto& chara = root.add<Character>();
-    chara.plus_one_pos = &plus_one.transform();
-    chara.floor_collider = &feet_box;
-    chara.display = &display.transform();
-    chara.middle = &middle.transform();
-    chara.renderer = &renderer;
-    chara.sprites = &sets;
-    chara.body_transf = &body.transform();
-    chara.body = &body_collider;
-    chara.rigid = &rigid;
-    chara.rotate = &rotate.transform();
-    chara.diameter = d;
-    chara.above_floor = config.above_floor;
-    chara.shadow_height = config.shadow_height;
-    chara.body_factor = config.body_factor;
-    chara.apply_layout();
+    auto& character = root.add<Character>();
+    character.plus_one_point = &plus_one.transform();
+    character.floor_collider = &feet_box;
+    character.display = &display.transform();
+    character.middle = &middle.transform();
+    character.renderer = &renderer;
+    character.sprites = &sets;
+    character.body_transform = &body.transform();
+    character.body = &body_collider;
+    character.rigid_body = &rigid_body;
+    character.rotate = &rotate.transform();
+    character.diameter = d;
+    character.above_floor = config.above_floor;
+    character.shadow_height = config.shadow_height;
+    character.body_factor = config.body_factor;
+    character.apply_layout();
     // Start facing down, the way figures enter the room.
-    chara.change_direction({0.0f, -1.0f});
-    return chara;
+    character.change_direction({0.0f, -1.0f});
+    return character;
 }
 
 void build_figures_scene(platform::Scene& scene) {
@@ -306,9 +306,9 @@ void build_figures_scene(platform::Scene& scene) {
         config.layer = c.kind ? ghost_layer : player_layer;
         config.sprites = c.kind ? ghost_sprites(atlas, c.kind) : bob_sprites(atlas);
         config.hands = !c.kind;
-        Character& chara = build_figure(scene, config);
-        chara.wall_layer_mask = wall_mask;
-        demo.add(chara, c.speed, c.kind != nullptr);
+        Character& character = build_figure(scene, config);
+        character.wall_layer_mask = wall_mask;
+        demo.add(character, c.speed, c.kind != nullptr);
     }
 }
 

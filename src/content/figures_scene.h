@@ -46,10 +46,10 @@ struct Figure_config {
     bool hands = false;
 };
 
-/// Builds one figure under its own root object: rigid body and Character on the root, the
+/// Builds one figure under its own root object: rigid_body body and Character on the root, the
 /// feet box, a shadow on the floor, the body collider (a trigger) holding the squash
-/// container, a Rotate_back, the lean pivot and the sprite (with its Sprites_front_back and
-/// Y_to_sort, anchored at the floor point), the middle point, the facing pivot and the
+/// container, a Keep_upright, the lean pivot and the sprite (with its Figure_sprite_sets and
+/// Sort_by_height, anchored at the floor point), the middle point, the facing pivot and the
 /// pop-up point, laid out by Character::apply_layout. Sprites are scaled to the diameter.
 /// Call it inside a scene builder (or a Build_scope) so the parts wake together.
 Character& build_figure(platform::Scene& scene, const Figure_config& config);

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_hit.h"
 #include "ball/ball_settings.h"
@@ -12,9 +12,9 @@
 #include "content/game_parts.h"
 #include "content/tuning.h"
 #include "core/pool_filler.h"
-#include "effects/trail2.h"
-#include "effects/y_to_sort.h"
-#include "match/glo.h"
+#include "effects/ball_trail.h"
+#include "effects/sort_by_height.h"
+#include "match/match.h"
 #include "opponents/power_up.h"
 #include "platform/audio_source.h"
 #include "platform/circle_collider.h"
@@ -83,33 +83,33 @@ Sprite_renderer& picture(platform::Scene& scene, const char* name, Game_object& 
 
 /// Sorts a picture of the ball among the figures by the ball's floor point.
 void sort_by_floor(Sprite_renderer& renderer, platform::Transform& floor_point) {
-    auto& sort = renderer.game_object().add<Y_to_sort>();
+    auto& sort = renderer.game_object().add<Sort_by_height>();
     sort.renderer = &renderer;
     sort.anchor = &floor_point;
 }
 
 Particle_system& burst(Game_object& object, const char* sprite, float size, float lifetime,
                        Sorting_layer layer) {
-    auto& ps = object.add<Particle_system>();
-    ps.sprite = game_sprite(sprite);
-    ps.start_size = size;
-    ps.start_lifetime = lifetime;
-    ps.drag = 10.0f;
-    ps.play_on_awake = false;
-    ps.world_space = true;
-    ps.sorting_layer = layer;
-    ps.color_over_lifetime = {{0.0f, glm::vec4(1.0f)},
-                              {0.6f, glm::vec4(1.0f)},
-                              {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
-    ps.size_over_lifetime = platform::Curve::linear(1.0f, 0.3f);
-    return ps;
+    auto& particles = object.add<Particle_system>();
+    particles.sprite = game_sprite(sprite);
+    particles.start_size = size;
+    particles.start_lifetime = lifetime;
+    particles.drag = 10.0f;
+    particles.play_on_awake = false;
+    particles.world_space = true;
+    particles.sorting_layer = layer;
+    particles.color_over_lifetime = {{0.0f, glm::vec4(1.0f)},
+                                     {0.6f, glm::vec4(1.0f)},
+                                     {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+    particles.size_over_lifetime = platform::Curve::linear(1.0f, 0.3f);
+    return particles;
 }
 
 Ball_sound& build_ball_sound(platform::Scene& scene) {
     Game_object& o = scene.create("ball_sound");
     auto& sound = o.add<Ball_sound>();
     sound.source = &o.add<platform::Audio_source>();
-    sound.player = &o.add<Random_pitch>();
+    sound.player = &o.add<Sound_player>();
     sound.player->audio = sound.source;
     sound.dust = &burst(o, "dust_particle", 0.2f, 0.4f, Sorting_layer::default_);
     sound.dust->sorting_order = 200;
@@ -143,7 +143,7 @@ Ball_hit& build_ball_hit(platform::Scene& scene) {
 
 void build_game_ball(Game_build& b, Pool_filler& filler) {
     platform::Scene& scene = b.scene;
-    Glo& glo = b.glo;
+    Match& match = b.match;
 
     auto& holder = scene.create("ball_kinds").add<Ball_kinds>();
     make_kinds(holder);
@@ -218,7 +218,7 @@ void build_game_ball(Game_build& b, Pool_filler& filler) {
     ball.ball_container = &container.transform();
     ball.normal_settings = &holder.kinds[Ball_kinds::normal];
     ball.settings = ball.normal_settings;
-    glo.ball = &ball;
+    match.ball = &ball;
     b.power_up_kinds.clear();
     for (std::size_t i = 1; i < holder.kinds.size(); ++i)
         b.power_up_kinds.push_back(&holder.kinds[i]);
@@ -228,13 +228,13 @@ void build_game_ball(Game_build& b, Pool_filler& filler) {
     auto& mesh = trail_object.add<platform::Mesh_renderer>();
     mesh.texture = game_sprite("trail");
     mesh.fade_texture = game_sprite("trail_fade");
-    auto& trail = trail_object.add<Trail2>();
+    auto& trail = trail_object.add<Ball_trail>();
     trail.render = &mesh;
     trail.width = 0.13f;
     trail.v_factor = 0.25f;
     trail.time = 10;
     trail.color_array = game_tuning().match.ball_colors;
-    glo.trail2 = &trail;
+    match.ball_trail = &trail;
 
     filler.ball_sound = platform::Prefab<Ball_sound>(build_ball_sound);
     filler.racket_sound = platform::Prefab<Racket_sound>(build_racket_sound);

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <string>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
 #include "content/game_parts.h"
-#include "effects/behind_or_in_front.h"
+#include "effects/attached_image.h"
 #include "effects/hit_effect.h"
-#include "effects/sheet_anim.h"
-#include "effects/y_to_sort.h"
-#include "frontend/blink_thumb.h"
+#include "effects/flip_book.h"
+#include "effects/sort_by_height.h"
+#include "frontend/alpha_pulse.h"
 #include "frontend/vanish.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "opponents/chef.h"
 #include "opponents/ghost.h"
 #include "opponents/ghost_kind.h"
@@ -74,7 +74,7 @@ Sprite_renderer& attached(platform::Scene& scene, const char* name, platform::Tr
     auto& r = o.add<Sprite_renderer>();
     r.sprite = game_sprite(sprite);
     r.sorting_layer = Sorting_layer::characters;
-    auto& place = o.add<Behind_or_in_front>();
+    auto& place = o.add<Attached_image>();
     place.renderer = &r;
     place.copy_alpha = true;
     place.sort_add = sort_add;
@@ -83,19 +83,20 @@ Sprite_renderer& attached(platform::Scene& scene, const char* name, platform::Tr
 
 /// The chef on the big ghost's head, its knife, its reach zone, the knife's hit area and the
 /// swing's arc.
-void build_chef(platform::Scene& scene, Ghost& ghost, Character& chara, const Game_layers& layers) {
-    Game_object& root = chara.game_object();
+void build_chef(platform::Scene& scene, Ghost& ghost, Character& character,
+                const Game_layers& layers) {
+    Game_object& root = character.game_object();
     Chef& chef = root.add<Chef>();
     chef.ghost = &ghost;
     // Sprite units are the figure's (scaled by its diameter): a small chef seated on the
     // ghost's crown, so its face shows above the head from either side.
-    Sprite_renderer& rider = attached(scene, "chef", chara.renderer->transform(), "chef_front",
+    Sprite_renderer& rider = attached(scene, "chef", character.renderer->transform(), "chef_front",
                                       {0.0f, 0.93f, 0.0f}, 0.6f, 1);
-    auto& sides = *rider.game_object().get<Behind_or_in_front>();
+    auto& sides = *rider.game_object().get<Attached_image>();
     sides.front_sprite = rider.sprite;
     sides.back_sprite = game_sprite("chef_back");
 
-    Game_object& knife = scene.create("knife", chara.display);
+    Game_object& knife = scene.create("knife", character.display);
     // In the chef's hand, beside the ghost's crown.
     knife.transform().set_local_position({0.34f, 0.95f, 0.0f});
     Sprite_renderer& blade = attached(scene, "blade", knife.transform(), "chef_knife", {}, 1.3f, 2);
@@ -123,11 +124,11 @@ void build_chef(platform::Scene& scene, Ghost& ghost, Character& chara, const Ga
     Game_object& arc = scene.create("knife_swing");
     auto& arc_renderer = arc.add<Sprite_renderer>();
     arc_renderer.sorting_layer = Sorting_layer::effect;
-    auto& sheet = arc.add<Sheet_anim>();
+    auto& sheet = arc.add<Flip_book>();
     sheet.renderer = &arc_renderer;
     sheet.random_rotation = false;
     sheet.sprites = {game_sprite("swing_effect"), game_sprite("swing_effect")};
-    sheet.anim.keyframe_times = {5};
+    sheet.animation.keyframe_times = {5};
     arc.transform().set_local_scale({1.6f, 1.6f, 1.0f});
     arc.set_active(false);
     chef.knife_swing = &arc.transform();
@@ -141,15 +142,15 @@ Ghost& build_ghost(platform::Scene& scene, int type, const Game_layers& layers) 
     config.diameter = kind.diameter;
     config.layer = engine.physics().layer_index(kind.layer);
     config.sprites = ghost_sprites(engine.renderer().atlas(), std::string(kind.sprite_kind));
-    Character& chara = build_figure(scene, config);
-    chara.wall_layer_mask = platform::Physics::mask_of(layers.wall);
-    chara.body->set_trigger(false);  // the ball bounces off a ghost's body
-    chara.floor_collider->game_object().layer = layers.ghost_feet;
-    Game_object& root = chara.game_object();
+    Character& character = build_figure(scene, config);
+    character.wall_layer_mask = platform::Physics::mask_of(layers.wall);
+    character.body->set_trigger(false);  // the ball bounces off a ghost's body
+    character.floor_collider->game_object().layer = layers.ghost_feet;
+    Game_object& root = character.game_object();
 
     Ghost& ghost = root.add<Ghost>();
-    ghost.chara = &chara;
-    ghost.display = chara.display;
+    ghost.character = &character;
+    ghost.display = character.display;
     ghost.hole = &build_hole(scene, root, kind.diameter);
     for (platform::Transform* child : root.transform().children())
         if (child->game_object().name == "shadow") ghost.shadow_sprite = child;
@@ -159,8 +160,9 @@ Ghost& build_ghost(platform::Scene& scene, int type, const Game_layers& layers) 
     kind.apply(ghost);
     ghost.type = kind.type;
 
-    if (type == Ghost::big_type) build_chef(scene, ghost, chara, layers);
-    if (Y_to_sort* sort = chara.renderer->game_object().get<Y_to_sort>()) sort->collect_parts();
+    if (type == Ghost::big_type) build_chef(scene, ghost, character, layers);
+    if (Sort_by_height* sort = character.renderer->game_object().get<Sort_by_height>())
+        sort->collect_parts();
     return ghost;
 }
 
@@ -174,7 +176,7 @@ platform::Image& build_power_up_icon(platform::Scene& scene, Game_object& top_ba
     auto& icon = o.add<platform::Image>();
     icon.preserve_aspect = true;
     icon.raycast_target = false;
-    auto& blink = o.add<Blink_thumb>();
+    auto& blink = o.add<Alpha_pulse>();
     blink.image = &icon;
     blink.animation.keyframe_times = {6, 6, 6, 6};
     blink.animation.looping = true;
@@ -197,7 +199,7 @@ void build_coin(Game_build& b) {
     auto& coin_sprite = sprite_object.add<Sprite_renderer>();
     coin_sprite.sprite = game_sprite("coin");
     coin_sprite.sorting_layer = Sorting_layer::characters;
-    auto& sort = sprite_object.add<Y_to_sort>();
+    auto& sort = sprite_object.add<Sort_by_height>();
     sort.renderer = &coin_sprite;
     sort.anchor = &coin_object.transform();
     auto& vanish = sprite_object.add<Vanish>();
@@ -208,7 +210,7 @@ void build_coin(Game_build& b) {
     Game_object& symbol = scene.create("symbol", &sprite_object.transform());
     auto& symbol_sprite = symbol.add<Sprite_renderer>();
     symbol_sprite.sorting_layer = Sorting_layer::characters;
-    auto& symbol_sort = symbol.add<Y_to_sort>();
+    auto& symbol_sort = symbol.add<Sort_by_height>();
     symbol_sort.renderer = &symbol_sprite;
     symbol_sort.anchor = &coin_object.transform();
     symbol_sort.order_add = 1;
@@ -226,15 +228,15 @@ void build_coin(Game_build& b) {
     trigger.set_radius(0.4f);
     coin.ball_settings = b.power_up_kinds;
     coin_object.set_active(false);
-    b.glo.power_up = &coin;
+    b.match.power_up = &coin;
 }
 
 }  // namespace
 
 void build_game_ghosts(Game_build& b) {
     const Game_layers layers = b.layers;
-    for (int type = 0; type < static_cast<int>(Glo::ghost_kinds); ++type)
-        b.glo.ghost_prefabs[static_cast<std::size_t>(type)] =
+    for (int type = 0; type < static_cast<int>(Match::ghost_kinds); ++type)
+        b.match.ghost_prefabs[static_cast<std::size_t>(type)] =
             platform::Prefab<Ghost>([type, layers](platform::Scene& scene) -> Ghost& {
                 return build_ghost(scene, type, layers);
             });

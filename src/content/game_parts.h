@@ -9,9 +9,9 @@
 #include "content/scene_basics.h"
 
 class Ball_settings;
-class Glo;
+class Match;
 class Pool_filler;
-class Random_pitch;
+class Sound_player;
 
 namespace platform {
 class Scene;
@@ -23,7 +23,7 @@ class Transform;
 struct Game_build {
     platform::Scene& scene;
     Scene_basics basics;
-    Glo& glo;
+    Match& match;
     Game_layers layers;
     /// What the HUD builder made.
     Hud hud{};
@@ -32,20 +32,20 @@ struct Game_build {
 };
 
 /// A sound player on its own object (under parent when given) playing clip at volume.
-Random_pitch& game_sound(platform::Scene& scene, const char* name, const char* clip, float volume,
+Sound_player& game_sound(platform::Scene& scene, const char* name, const char* clip, float volume,
                          platform::Transform* parent = nullptr);
 /// A picture of the engine's atlas, or null (reported on stderr) when missing.
 const platform::Sprite* game_sprite(const char* name);
 
 /// The player: figure, racket with hands, reach circle, cursor, swing effect and area,
-/// sounds, and the input reader; sets glo.bob and glo.input.
+/// sounds, and the input reader; sets match.bob and match.input.
 void build_game_player(Game_build& b);
 
 /// The ball with its looks, colliders, preview arrows and the ball kinds, and the trail;
-/// sets glo.ball and glo.trail2. Fills the ball's pool templates on filler.
+/// sets match.ball and match.ball_trail. Fills the ball's pool templates on filler.
 void build_game_ball(Game_build& b, Pool_filler& filler);
 
-/// The four ghost recipes (glo.ghost_prefabs) and the power-up coin with its HUD icon.
+/// The four ghost recipes (match.ghost_prefabs) and the power-up coin with its HUD icon.
 void build_game_ghosts(Game_build& b);
 
 /// The chest window, the highscore bursts, the chest effect and the match's sounds.

@@ -1,13 +1,13 @@
 // The player's figure of the match: Bob with his racket, reach circle, cursor and swing.
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/figures_scene.h"
 #include "content/game_parts.h"
 #include "content/tuning.h"
-#include "effects/behind_or_in_front.h"
-#include "effects/sheet_anim.h"
-#include "effects/y_to_sort.h"
-#include "match/glo.h"
+#include "effects/attached_image.h"
+#include "effects/flip_book.h"
+#include "effects/sort_by_height.h"
+#include "match/match.h"
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
@@ -16,7 +16,7 @@
 #include "platform/sprite_renderer.h"
 #include "player/bob.h"
 #include "player/character.h"
-#include "player/input_script.h"
+#include "player/player_input.h"
 #include "player/racket.h"
 #include "player/swing_collider.h"
 #include "progression/racket_item.h"
@@ -42,7 +42,7 @@ Sprite_renderer& attached_picture(platform::Scene& scene, const char* name, Game
     auto& renderer = object.add<Sprite_renderer>();
     renderer.sprite = game_sprite(sprite);
     renderer.sorting_layer = Sorting_layer::characters;
-    auto& place = object.add<Behind_or_in_front>();
+    auto& place = object.add<Attached_image>();
     place.renderer = &renderer;
     place.copy_alpha = true;
     place.sort_add = sort_add;
@@ -53,22 +53,22 @@ Sprite_renderer& attached_picture(platform::Scene& scene, const char* name, Game
 
 void build_game_player(Game_build& b) {
     platform::Scene& scene = b.scene;
-    Glo& glo = b.glo;
+    Match& match = b.match;
     platform::Engine& engine = platform::Engine::get();
 
-    auto& input = scene.create("input").add<Input_script>();
-    glo.input = &input;
+    auto& input = scene.create("input").add<Player_input>();
+    match.input = &input;
 
     Figure_config config;
     config.name = "bob";
     config.position = start_position;
     config.layer = b.layers.player;
     config.sprites = bob_sprites(engine.renderer().atlas());
-    Character& chara = build_figure(scene, config);
-    chara.wall_layer_mask = platform::Physics::mask_of(b.layers.wall);
-    Game_object& root = chara.game_object();
+    Character& character = build_figure(scene, config);
+    character.wall_layer_mask = platform::Physics::mask_of(b.layers.wall);
+    Game_object& root = character.game_object();
     // The feet stop at walls; only the body meets ghosts, the knife and the coin.
-    chara.floor_collider->game_object().layer = b.layers.player_feet;
+    character.floor_collider->game_object().layer = b.layers.player_feet;
 
     Game_object& reach = scene.create("reach", &root.transform());
     reach.layer = b.layers.reach;
@@ -78,7 +78,7 @@ void build_game_player(Game_build& b) {
 
     // The racket hangs from the hand at the lean pivot, drawn just in front of the figure;
     // the hands on its grip a step further in front.
-    Game_object& lean = chara.renderer->transform().parent()->game_object();
+    Game_object& lean = character.renderer->transform().parent()->game_object();
     Game_object& hold = scene.create("hold", &lean.transform());
     hold.transform().set_local_position(hold_point);
     Sprite_renderer& racket_sprite = attached_picture(scene, "racket", hold, "racket_0", {}, 1);
@@ -94,10 +94,11 @@ void build_game_player(Game_build& b) {
     racket.racket = &racket_sprite;
     racket.sound =
         &game_sound(scene, "racket_turn", "button_release", 0.25f, &racket_object.transform());
-    if (Y_to_sort* sort = chara.renderer->game_object().get<Y_to_sort>()) sort->collect_parts();
+    if (Sort_by_height* sort = character.renderer->game_object().get<Sort_by_height>())
+        sort->collect_parts();
 
     // The reach shown on the floor in touch mode, turning with the facing pivot.
-    Game_object& cursor_object = scene.create("cursor", chara.rotate);
+    Game_object& cursor_object = scene.create("cursor", character.rotate);
     auto& cursor = cursor_object.add<Sprite_renderer>();
     cursor.sprite = game_sprite("reach_cursor");
     cursor.sorting_layer = Sorting_layer::default_;
@@ -108,13 +109,13 @@ void build_game_player(Game_build& b) {
     Game_object& effect = scene.create("swing_effect");
     auto& arc = effect.add<Sprite_renderer>();
     arc.sorting_layer = Sorting_layer::effect;
-    auto& sheet = effect.add<Sheet_anim>();
+    auto& sheet = effect.add<Flip_book>();
     sheet.renderer = &arc;
     sheet.random_rotation = false;
     sheet.sprites = {game_sprite("swing_effect"), game_sprite("swing_effect")};
-    sheet.anim.keyframe_times = {5};
+    sheet.animation.keyframe_times = {5};
     Game_object& area_object = scene.create("swing_area", &effect.transform());
-    area_object.layer = b.layers.swing_anim;
+    area_object.layer = b.layers.swing_animation;
     area_object.transform().set_local_position({0.0f, 0.6f, 0.0f});
     auto& area = area_object.add<platform::Circle_collider>();
     area.set_trigger(true);
@@ -123,10 +124,10 @@ void build_game_player(Game_build& b) {
     effect.set_active(false);
 
     Bob& bob = root.add<Bob>();
-    bob.chara = &chara;
+    bob.character = &character;
     bob.swing_collider = &reach_circle;
     bob.racket = &racket;
-    bob.swing_animm = &effect.transform();
+    bob.swing_effect = &effect.transform();
     bob.cursor = &cursor;
     bob.fingers = &fingers.transform();
     bob.rthumb = &rthumb.transform();
@@ -138,6 +139,6 @@ void build_game_player(Game_build& b) {
                  &game_sound(scene, "step_1", "footstep_1", 0.35f, &root.transform())};
     bob.punch = &game_sound(scene, "punch", "player_punch", 0.8f, &root.transform());
     bob.scream = &game_sound(scene, "scream", "player_scream", 0.6f, &root.transform());
-    bob.gold_bling = &game_sound(scene, "gold_bling", "gold_bling", 0.7f, &root.transform());
-    glo.bob = &bob;
+    bob.gold_sparkle = &game_sound(scene, "gold_bling", "gold_bling", 0.7f, &root.transform());
+    match.bob = &bob;
 }

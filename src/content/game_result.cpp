@@ -4,14 +4,14 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/chest_window.h"
 #include "content/effects_scene.h"
 #include "content/game_parts.h"
 #include "content/sounds.h"
 #include "effects/connect_transform.h"
 #include "effects/hit_effect.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
@@ -27,7 +27,7 @@ constexpr float window_world_y = 0.6f;
 void build_chest_window(Game_build& b) {
     const Chest_window_parts parts =
         build_chest_window(b.scene, b.basics.ui->game_object(), b.hud.button_sound);
-    b.glo.chest_window = parts.window;
+    b.match.chest_window = parts.window;
 
     // A new chest bursts over the window's chest.
     Hit_effect& chest_burst = build_hit_effect(b.scene, false);
@@ -35,37 +35,37 @@ void build_chest_window(Game_build& b) {
     Game_object& chest_point = b.scene.create("chest_point");
     chest_point.transform().set_position(parts.chest_point);
     chest_burst.game_object().add<Connect_transform>().connection = &chest_point.transform();
-    b.glo.chest_effect = &chest_burst;
+    b.match.chest_effect = &chest_burst;
 }
 
 }  // namespace
 
 void build_game_result(Game_build& b) {
     platform::Scene& scene = b.scene;
-    Glo& glo = b.glo;
+    Match& match = b.match;
     build_chest_window(b);
 
     // The highscore show bursts beside the end window's score.
-    glo.highscore_effects.clear();
+    match.highscore_effects.clear();
     for (float side : {-1.0f, 1.0f}) {
         Hit_effect& burst = build_hit_effect(scene, false);
         burst.transform().set_position({side * 2.6f, window_world_y + 1.05f, 0.0f});
-        glo.highscore_effects.push_back(&burst);
+        match.highscore_effects.push_back(&burst);
     }
 
-    Random_pitch& music = game_sound(scene, "game_over_music", "game_over", 0.7f);
+    Sound_player& music = game_sound(scene, "game_over_music", "game_over", 0.7f);
     music.pitch_variance = 0.0f;
-    glo.game_over_music = &music;
-    glo.pling1 = &game_sound(scene, "pling1", "pling1", 0.6f);
-    glo.pling2 = &game_sound(scene, "pling2", "pling2", 0.6f);
-    glo.appear = &game_sound(scene, "appear", "appear", 0.5f);
-    glo.disappear = &game_sound(scene, "disappear", "disappear", 0.5f);
-    glo.reward_sound = &game_sound(scene, "reward_sound", "reward_arpeggio", 0.6f);
-    glo.wall_hit_sounds.clear();
+    match.game_over_music = &music;
+    match.pling1 = &game_sound(scene, "pling1", "pling1", 0.6f);
+    match.pling2 = &game_sound(scene, "pling2", "pling2", 0.6f);
+    match.appear = &game_sound(scene, "appear", "appear", 0.5f);
+    match.disappear = &game_sound(scene, "disappear", "disappear", 0.5f);
+    match.reward_sound = &game_sound(scene, "reward_sound", "reward_arpeggio", 0.6f);
+    match.wall_hit_sounds.clear();
     for (const char* name : wall_hit_names) {
         auto& source = scene.create(name).add<platform::Audio_source>();
         source.clip = platform::Engine::get().audio().find_clip(name);
         source.volume = 0.7f;
-        glo.wall_hit_sounds.push_back(&source);
+        match.wall_hit_sounds.push_back(&source);
     }
 }

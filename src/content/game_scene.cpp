@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/arena.h"
 #include "content/effects_scene.h"
 #include "content/game_parts.h"
@@ -14,7 +14,7 @@
 #include "core/pool_filler.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "match/minus_half.h"
 #include "match/pause_window.h"
 #include "match/plus_one.h"
@@ -50,7 +50,7 @@ Game_layers setup_game_layers(platform::Physics& physics) {
     l.player = physics.add_layer("player");
     l.player_feet = physics.add_layer("player_feet");
     l.reach = physics.add_layer("reach");
-    l.swing_anim = physics.add_layer("swing_anim");
+    l.swing_animation = physics.add_layer("swing_anim");
     l.swing_chef = physics.add_layer("swing_chef");
     l.chef_reach = physics.add_layer("chef_reach");
     l.power_up = physics.add_layer("power_up");
@@ -61,10 +61,17 @@ Game_layers setup_game_layers(platform::Physics& physics) {
             physics.set_layer_collision(a, b, false);
     physics.set_layer_collision(0, 0, true);
     const std::initializer_list<std::pair<int, int>> meet = {
-        {l.ball_body, l.wall},        {l.player_feet, l.wall}, {l.ball, l.ghost},
-        {l.ball, l.ghost_easy},       {l.ball, l.power_up},    {l.ball_swing, l.reach},
-        {l.ball_swing, l.swing_anim}, {l.ghost, l.player},     {l.swing_chef, l.player},
-        {l.chef_reach, l.player},     {l.power_up, l.player},
+        {l.ball_body, l.wall},
+        {l.player_feet, l.wall},
+        {l.ball, l.ghost},
+        {l.ball, l.ghost_easy},
+        {l.ball, l.power_up},
+        {l.ball_swing, l.reach},
+        {l.ball_swing, l.swing_animation},
+        {l.ghost, l.player},
+        {l.swing_chef, l.player},
+        {l.chef_reach, l.player},
+        {l.power_up, l.player},
     };
     for (const auto& [a, b] : meet)
         physics.set_layer_collision(a, b, true);
@@ -75,14 +82,14 @@ void set_game_keyboard_mode(bool keyboard) {
     keyboard_mode = keyboard;
 }
 
-Random_pitch& game_sound(platform::Scene& scene, const char* name, const char* clip, float volume,
+Sound_player& game_sound(platform::Scene& scene, const char* name, const char* clip, float volume,
                          platform::Transform* parent) {
     platform::Game_object& object = scene.create(name, parent);
     auto& source = object.add<platform::Audio_source>();
     source.clip = platform::Engine::get().audio().find_clip(clip);
     if (!source.clip) std::fprintf(stderr, "game scene: no sound '%s'\n", clip);
     source.volume = volume;
-    auto& player = object.add<Random_pitch>();
+    auto& player = object.add<Sound_player>();
     player.audio = &source;
     return player;
 }
@@ -100,13 +107,13 @@ void build_game_scene(platform::Scene& scene) {
     basics.settings->is_mobile = !keyboard_mode;
 
     // The controller wakes last, once every object it drives is made and wired.
-    platform::Game_object& glo_object = scene.create("glo");
-    glo_object.set_active(false);
-    Glo& glo = glo_object.add<Glo>();
-    Game_build b{scene, basics, glo, layers};
+    platform::Game_object& match_object = scene.create("match");
+    match_object.set_active(false);
+    Match& match = match_object.add<Match>();
+    Game_build b{scene, basics, match, layers};
 
-    build_arena(scene, glo, &basics.ui->transform());
-    b.hud = build_hud(scene, basics, glo);
+    build_arena(scene, match, &basics.ui->transform());
+    b.hud = build_hud(scene, basics, match);
 
     // Effect pools, filled when the filler wakes (before anything can ask for a copy).
     auto& filler = scene.create("pool_filler").add<Pool_filler>();
@@ -122,17 +129,18 @@ void build_game_scene(platform::Scene& scene) {
     build_game_ghosts(b);
     build_game_result(b);
     // --autoplay: a built-in player holds the stick.
-    if (Autoplay* autoplay = Autoplay::attach_if_on(scene, *glo.input)) autoplay->glo = &glo;
+    if (Autoplay* autoplay = Autoplay::attach_if_on(scene, *match.input)) autoplay->match = &match;
 
-    glo.fader = basics.fader;
-    apply_match_tuning(game_tuning().match, glo);
-    if (glo.pause_window)
-        glo.pause_window->animation.keyframe_times = game_tuning().match.pause_countdown_keyframes;
+    match.fader = basics.fader;
+    apply_match_tuning(game_tuning().match, match);
+    if (match.pause_window)
+        match.pause_window->animation.keyframe_times =
+            game_tuning().match.pause_countdown_keyframes;
     const glm::ivec2 screen = engine.ui().screen_size();
     const int short_side = std::min(screen.x, screen.y);
-    if (short_side > 0) glo.dpi = static_cast<float>(short_side) / phone_width_inches;
+    if (short_side > 0) match.dpi = static_cast<float>(short_side) / phone_width_inches;
 
-    glo_object.set_active(true);
+    match_object.set_active(true);
 }
 
 void register_game_scene(platform::Scene_manager& scenes) {

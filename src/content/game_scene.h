@@ -29,7 +29,7 @@ struct Game_layers {
     /// The player's reach circle.
     int reach = -1;
     /// The desktop swing area.
-    int swing_anim = -1;
+    int swing_animation = -1;
     /// The knife's hit area and the chef's reach zone: both meet the player's body only.
     int swing_chef = -1;
     int chef_reach = -1;

@@ -4,29 +4,29 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/scene_basics.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/child_blink.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fade_in.h"
-#include "frontend/plus_one_anim.h"
-#include "frontend/point_animation.h"
+#include "frontend/plus_one_animation.h"
+#include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
 #include "frontend/pulse.h"
-#include "frontend/red_button.h"
-#include "frontend/score_anim.h"
+#include "frontend/press_button.h"
+#include "frontend/score_drop_animation.h"
 #include "frontend/slide_in.h"
-#include "frontend/text_window.h"
-#include "match/balls_ui_anim.h"
-#include "match/glo.h"
+#include "frontend/message_window.h"
+#include "match/ball_reserve_display.h"
+#include "match/match.h"
 #include "match/minus_half.h"
-#include "match/one_ball_display.h"
+#include "match/ball_reserve_icon.h"
 #include "match/pause_window.h"
 #include "match/plus_one.h"
-#include "match/x_pop.h"
+#include "match/pop_in_out.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/canvas_group.h"
@@ -110,36 +110,36 @@ platform::Sprite_renderer& world_sprite(platform::Scene& scene, const char* name
 
 /// The score, the strike marks, the ball reserve and the pause button, in the band above
 /// the arena.
-void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Glo& glo) {
+void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Match& match) {
     Game_object& bar = ui.element("top_bar", ingame, {0.0f, band_y}, {6136.0f, 1150.0f});
     hud.top_bar = &bar;
 
     platform::Text& score =
         ui.label("score", bar, {0.0f, score_y}, {2200.0f, 600.0f}, "0", 520.0f, cream);
-    auto& drop = score.game_object().add<Score_anim>();
+    auto& drop = score.game_object().add<Score_drop_animation>();
     drop.offset = 260.0f;
     drop.start_on_enable = false;  // started by each point
     drop.animation.keyframe_times = {24};
     score.game_object().set_active(false);  // the round banner shows it
-    glo.score_ui = &score;
+    match.score_ui = &score;
 
     // Marks sit left to right from the row's origin; the row starts one mark left of the
     // centre so three marks are centred (the ball moves it further for six).
     Game_object& row =
         ui.element("strike_row", bar, {-strike_mark_spacing, strike_y}, {0.0f, 0.0f});
     hud.strike_row = &row;
-    glo.x_display.clear();
+    match.x_display.clear();
     for (int i = 0; i < 6; ++i) {
         const std::string name = "strike_" + std::to_string(i);
         platform::Text& mark =
             ui.label(name.c_str(), row, {static_cast<float>(i) * strike_mark_spacing, 0.0f},
                      {strike_font, strike_font * 1.2f}, "X", strike_font, strike_red);
-        auto& pop = mark.game_object().add<X_pop>();
+        auto& pop = mark.game_object().add<Pop_in_out>();
         pop.image = &mark;
         mark.game_object().set_active(false);
-        glo.x_display.push_back(&pop);
+        match.x_display.push_back(&pop);
     }
-    glo.x_display_position = row.transform().rect.anchored_position.x;
+    match.x_display_position = row.transform().rect.anchored_position.x;
 
     // The ball-losing mark: a ball crossed out, centred over the row.
     Game_object& lost =
@@ -147,13 +147,13 @@ void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Glo& glo) {
     ui.image("ball", lost, {-150.0f, 0.0f}, {strike_font * 0.9f, strike_font * 0.9f},
              "reserve_ball_full");
     ui.image("cross", lost, {150.0f, 0.0f}, {strike_font, strike_font}, "strike_x");
-    glo.minus_full = &lost.add<X_pop>();
+    match.minus_full = &lost.add<Pop_in_out>();
     lost.set_active(false);
 
     // The reserve: two rows of four balls, held halves solid, lost ones blinking away.
     Game_object& reserve = ui.element("ball_display", bar, {reserve_x, 0.0f},
                                       {reserve_step * 4.0f, reserve_step * 2.0f});
-    auto& display = reserve.add<Balls_ui_anim>();
+    auto& display = reserve.add<Ball_reserve_display>();
     for (int i = 0; i < reserve_icons; ++i) {
         const std::string name = "ball_" + std::to_string(i);
         const vec2 at{(static_cast<float>(i % 4) - 1.5f) * reserve_step,
@@ -162,22 +162,22 @@ void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Glo& glo) {
             ui.image(name.c_str(), reserve, at, {reserve_icon, reserve_icon}, "reserve_ball_half");
         platform::Image& full = ui.image("full", half.game_object(), {0.0f, 0.0f},
                                          {reserve_icon, reserve_icon}, "reserve_ball_full");
-        auto& icon = half.game_object().add<One_ball_display>();
+        auto& icon = half.game_object().add<Ball_reserve_icon>();
         icon.half = &half;
         icon.full = &full;
         display.ball_display.push_back(&icon);
     }
     reserve.set_active(false);  // the round banner shows it
-    glo.ball_display = &display;
+    match.ball_display = &display;
 
-    Red_button& pause = ui.button("pause", bar, {pause_x, 0.0f}, {pause_size, pause_size},
-                                  "ui_button_purple", "ui_icon_pause");
-    glo.pause = pause.game_object().get<Button_data>();
+    Press_button& pause = ui.button("pause", bar, {pause_x, 0.0f}, {pause_size, pause_size},
+                                    "ui_button_purple", "ui_icon_pause");
+    match.pause = pause.game_object().get<Button_state>();
 }
 
 /// The four tips of the guided match, the button that ends the strike lesson and the
 /// pointer that shows the strike marks.
-void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo) {
+void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
     struct Tip {
         const char* name;
         const char* text;
@@ -190,19 +190,18 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo) {
         {"tip_ghosts", "Hit the ghosts with the ball:\n25 points end a round", false},
     };
     const vec2 panel_size{5600.0f, 1400.0f};
-    glo.tutorials.clear();
+    match.tutorials.clear();
     for (const Tip& tip : tips) {
         const float height = panel_size.y + (tip.has_button ? 900.0f : 0.0f);
-        platform::Image& panel =
-            ui.image(tip.name, root, {0.0f, ui_y(tip_top) - height * 0.5f},
-                     {panel_size.x, height}, "ui_tip", true);
+        platform::Image& panel = ui.image(tip.name, root, {0.0f, ui_y(tip_top) - height * 0.5f},
+                                          {panel_size.x, height}, "ui_tip", true);
         Game_object& object = panel.game_object();
         ui.label("text", object, {0.0f, (height - panel_size.y) * 0.5f},
                  panel_size - vec2(500.0f, 300.0f), tip.text, tip_font, cream);
         if (tip.has_button) {
-            Red_button& ok = ui.button("end_tutorial", object, {0.0f, -height * 0.5f + 560.0f},
-                                       {2000.0f, 760.0f}, "ui_button", "ui_icon_play");
-            glo.end_tutorial = ok.game_object().get<Button_data>();
+            Press_button& ok = ui.button("end_tutorial", object, {0.0f, -height * 0.5f + 560.0f},
+                                         {2000.0f, 760.0f}, "ui_button", "ui_icon_play");
+            match.end_tutorial = ok.game_object().get<Button_state>();
         }
         auto& pop = object.add<Pop>();
         // The match makes the first three vanish when their lesson is learnt; the last one
@@ -211,7 +210,7 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo) {
         pop.leave_time = 150;
         object.transform().set_local_scale(glm::vec3(pop.start_scale));
         object.set_active(false);
-        glo.tutorials.push_back(&pop);
+        match.tutorials.push_back(&pop);
     }
 
     // The pointer hops just below the strike marks, pointing up at them.
@@ -221,9 +220,9 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo) {
     platform::Image& hand =
         ui.image("tut_pointer", spot, {0.0f, 0.0f}, {560.0f, 560.0f}, "ui_pointer_hand");
     hand.transform().rect.pivot = {0.5f, 1.0f};  // the finger tip
-    auto& hop = hand.game_object().add<Point_animation>();
-    hop.anim.keyframe_times = {7, 7, 5};
-    hop.anim.unscaled = true;  // it shows while the lesson pauses the game
+    auto& hop = hand.game_object().add<Pointing_hand>();
+    hop.animation.keyframe_times = {7, 7, 5};
+    hop.animation.unscaled = true;  // it shows while the lesson pauses the game
     hop.move = 170;
     hop.squash = 1.15f;
     hop.stretch = 0.9f;
@@ -231,12 +230,12 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo) {
     fade.animation.unscaled = true;
     fade.delay = false;
     hand.game_object().set_active(false);
-    glo.tut_pointer = &hop;
+    match.tut_pointer = &hop;
 }
 
 /// The pause window: its panel with the resume and give-up buttons, and the countdown.
-void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo,
-                        platform::Audio_source& pop_sound, Random_pitch& clock) {
+void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Match& match,
+                        platform::Audio_source& pop_sound, Sound_player& clock) {
     Game_object& object = ui.stretched("pause_window", root);
     auto& pause_window = object.add<Pause_window>();
     pause_window.animation.keyframe_times = {6, 18, 18, 18, 6};
@@ -253,10 +252,10 @@ void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo,
     Game_object& panel_object = panel.game_object();
     hud.pause_panel = &panel_object;
     ui.label("title", panel_object, {0.0f, 1050.0f}, {4000.0f, 760.0f}, "Paused", 640.0f, night);
-    Red_button& home = ui.button("give_up", panel_object, {-1100.0f, -250.0f}, {1800.0f, 1000.0f},
-                                 "ui_button_purple", "ui_icon_home");
-    Red_button& resume = ui.button("resume", panel_object, {1100.0f, -250.0f}, {1800.0f, 1000.0f},
-                                   "ui_button", "ui_icon_play");
+    Press_button& home = ui.button("give_up", panel_object, {-1100.0f, -250.0f}, {1800.0f, 1000.0f},
+                                   "ui_button_purple", "ui_icon_home");
+    Press_button& resume = ui.button("resume", panel_object, {1100.0f, -250.0f}, {1800.0f, 1000.0f},
+                                     "ui_button", "ui_icon_play");
     ui.label("give_up_caption", panel_object, {-1100.0f, -1150.0f}, {1900.0f, 450.0f}, "give up",
              caption_font, night);
     ui.label("resume_caption", panel_object, {1100.0f, -1150.0f}, {1900.0f, 450.0f}, "resume",
@@ -266,32 +265,32 @@ void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Glo& glo,
     slide.animation.unscaled = true;
     slide.slide_out.unscaled = true;
     auto& window = panel_object.add<Button_window>();
-    window.butt = resume.game_object().get<Button_data>();
+    window.button = resume.game_object().get<Button_state>();
     window.slide_in = &slide;
     pause_window.window = &window;
-    glo.pause_home = home.game_object().get<Button_data>();
+    match.pause_home = home.game_object().get<Button_state>();
 
     object.set_active(false);
-    glo.pause_window = &pause_window;
+    match.pause_window = &pause_window;
 }
 
 /// The round banner: "Round N" and the balls of the round, bouncing in over the arena.
-void build_round_window(Ui_builder& ui, Game_object& root, Glo& glo,
+void build_round_window(Ui_builder& ui, Game_object& root, Match& match,
                         platform::Audio_source& pop_sound) {
     platform::Image& panel =
         ui.image("round_window", root, {0.0f, ui_y(0.6f)}, {4000.0f, 2300.0f}, "ui_tip", true);
     Game_object& object = panel.game_object();
-    auto& banner = object.add<Text_window>();
+    auto& banner = object.add<Message_window>();
     banner.text = &ui.label("text", object, {0.0f, 0.0f}, {3500.0f, 1800.0f}, "Round 1\r\n8 balls",
                             600.0f, cream);
     banner.text->line_spacing = 1.05f;
-    banner.anim = &ui.window(object, &pop_sound);
-    glo.round_window = &banner;
+    banner.animation = &ui.window(object, &pop_sound);
+    match.round_window = &banner;
 }
 
 /// The end window: scores, captions for a plain end and for a new best, the highscore's
 /// border and label, the difficulty played, and the home and continue buttons.
-void build_end_window(Ui_builder& ui, Game_object& root, Glo& glo,
+void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
                       platform::Audio_source& pop_sound) {
     platform::Image& panel =
         ui.image("end_window", root, {0.0f, ui_y(0.6f)}, {5200.0f, 6400.0f}, "ui_panel", true);
@@ -299,12 +298,12 @@ void build_end_window(Ui_builder& ui, Game_object& root, Glo& glo,
     Game_object& object = panel.game_object();
     ui.label("title", object, {0.0f, 2650.0f}, {4400.0f, 700.0f}, "Game over", 620.0f, night);
 
-    glo.diffis_end.clear();
+    match.end_difficulty_chips.clear();
     for (int i = 0; i < 3; ++i) {
         Game_object& chip = make_chip(ui, chip_names[i], object, {0.0f, 2000.0f}, {1900.0f, 560.0f},
                                       chip_names[i], chip_colors[i]);
-        chip.set_active(i == Glo::difficulty_index);
-        glo.diffis_end.push_back(&chip);
+        chip.set_active(i == Match::difficulty_index);
+        match.end_difficulty_chips.push_back(&chip);
     }
 
     // Captions: one set for a plain end, one for a new best (the match shows one of them).
@@ -313,58 +312,58 @@ void build_end_window(Ui_builder& ui, Game_object& root, Glo& glo,
              night);
     ui.label("best_caption", plain, {0.0f, -1000.0f}, {3000.0f, 450.0f}, "best", caption_font,
              night);
-    glo.score_labels = &plain;
+    match.score_labels = &plain;
     Game_object& best = ui.element("new_highscore_labels", object, {0.0f, 0.0f}, {0.0f, 0.0f});
     ui.label("score_caption", best, {0.0f, 1400.0f}, {3000.0f, 450.0f}, "your score", caption_font,
              night);
     ui.label("best_caption", best, {0.0f, -1000.0f}, {3000.0f, 450.0f}, "old best", caption_font,
              night);
     best.set_active(false);
-    glo.new_highscore_labels = &best;
+    match.new_highscore_labels = &best;
 
     platform::Image& frame =
         ui.image("border", object, {0.0f, 550.0f}, {3000.0f, 1250.0f}, "ui_frame", true);
     platform::Image& glow = ui.image("glow", frame.game_object(), {0.0f, 0.0f}, {3000.0f, 1250.0f},
                                      "ui_frame_glow", true);
-    auto& blink = frame.game_object().add<Child_blink>();
+    auto& blink = frame.game_object().add<Child_image_blink>();
     blink.blink = &glow;
     blink.start_on_enable = false;  // the highscore show starts it
     blink.animation.keyframe_times = {6, 6, 12, 10};
     glow.game_object().set_active(false);
     frame.game_object().set_active(false);
-    glo.border = &frame.game_object();
+    match.border = &frame.game_object();
 
     platform::Text& end_score =
         ui.label("end_score", object, {0.0f, 550.0f}, {2800.0f, 1150.0f}, "0", 1000.0f, shirt);
     auto& score_pop = end_score.game_object().add<Pop>();
     score_pop.limited_time = false;
-    glo.end_score = &end_score;
+    match.end_score = &end_score;
 
     platform::Text& highscore = ui.label("new_highscore", object, {0.0f, -350.0f},
                                          {4400.0f, 500.0f}, "New highscore!", 420.0f, shirt);
     highscore.game_object().set_active(false);
-    glo.new_highscore = &highscore.game_object();
+    match.new_highscore = &highscore.game_object();
 
-    glo.old_score =
+    match.old_score =
         &ui.label("old_score", object, {0.0f, -1550.0f}, {2800.0f, 650.0f}, "0", 560.0f, night);
 
-    Red_button& home = ui.button("home", object, {-1350.0f, -2500.0f}, {1700.0f, 900.0f},
-                                 "ui_button_purple", "ui_icon_home");
-    glo.home = home.game_object().get<Button_data>();
-    Red_button& next = ui.button("continue", object, {950.0f, -2500.0f}, {2300.0f, 900.0f},
-                                 "ui_button", "ui_icon_play");
+    Press_button& home = ui.button("home", object, {-1350.0f, -2500.0f}, {1700.0f, 900.0f},
+                                   "ui_button_purple", "ui_icon_home");
+    match.home = home.game_object().get<Button_state>();
+    Press_button& next = ui.button("continue", object, {950.0f, -2500.0f}, {2300.0f, 900.0f},
+                                   "ui_button", "ui_icon_play");
     auto& breathe = next.game_object().add<Pulse>();
     breathe.factor = 0.06f;
 
     Slide_in& slide = ui.window(object, &pop_sound);
     auto& window = object.add<Button_window>();
-    window.butt = next.game_object().get<Button_data>();
+    window.button = next.game_object().get<Button_state>();
     window.slide_in = &slide;
-    glo.end_window = &window;
+    match.end_window = &window;
 }
 
 /// The note of a newly opened difficulty, one per difficulty that can be opened.
-void build_unlock_window(Ui_builder& ui, Game_object& root, Glo& glo,
+void build_unlock_window(Ui_builder& ui, Game_object& root, Match& match,
                          platform::Audio_source& pop_sound) {
     platform::Image& panel =
         ui.image("unlock_window", root, {0.0f, ui_y(0.6f)}, {5000.0f, 4000.0f}, "ui_panel", true);
@@ -382,33 +381,33 @@ void build_unlock_window(Ui_builder& ui, Game_object& root, Glo& glo,
         note.set_active(false);
         notes[i - 1] = &note;
     }
-    glo.normal_unlock = notes[0];
-    glo.hard_unlock = notes[1];
+    match.normal_unlock = notes[0];
+    match.hard_unlock = notes[1];
 
-    Red_button& ok =
+    Press_button& ok =
         ui.button("ok", object, {0.0f, -1300.0f}, {2300.0f, 900.0f}, "ui_button", "ui_icon_play");
     Slide_in& slide = ui.window(object, &pop_sound);
     auto& window = object.add<Button_window>();
-    window.butt = ok.game_object().get<Button_data>();
+    window.button = ok.game_object().get<Button_state>();
     window.slide_in = &slide;
-    glo.unlock_window = &window;
+    match.unlock_window = &window;
 }
 
 /// The stick's ring and thumb, the hint where to touch and the frame-rate bar: world
 /// sprites over everything else in the world.
-void build_world_visuals(platform::Scene& scene, Glo& glo) {
+void build_world_visuals(platform::Scene& scene, Match& match) {
     platform::Sprite_renderer& circle = world_sprite(scene, "circle", "stick_ring", {0, -9}, 0);
     circle.game_object().set_active(false);
-    glo.circle = &circle.transform();
+    match.circle = &circle.transform();
     platform::Sprite_renderer& thumb = world_sprite(scene, "thumb", "stick_thumb", {0, -9}, 1);
     thumb.game_object().set_active(false);
-    glo.thumb = &thumb.transform();
+    match.thumb = &thumb.transform();
 
     // In the lower third, where the thumb rests.
     platform::Sprite_renderer& hint =
         world_sprite(scene, "thumb_hint", "stick_hint", {0.0f, -9.6f}, 0);
     hint.game_object().set_active(false);
-    glo.thumb_hint = &hint.game_object();
+    match.thumb_hint = &hint.game_object();
 
     // Bottom left, growing upwards as the frame rate drops; drawn only in debug builds.
     platform::Sprite_renderer& bar =
@@ -418,7 +417,7 @@ void build_world_visuals(platform::Scene& scene, Glo& glo) {
     bar.set_enabled(false);
 #endif
     bar.game_object().set_active(false);
-    glo.fps_display = &bar;
+    match.fps_display = &bar;
 }
 
 /// A pooled world label: pops in when handed out, pops out after `frames`.
@@ -428,10 +427,10 @@ Label& build_pop_label(platform::Scene& scene, const char* name, const char* spr
     auto& renderer = object.add<platform::Sprite_renderer>();
     renderer.sprite = Ui_builder::sprite(sprite_name);
     renderer.sorting_layer = platform::Sorting_layer::effect;
-    auto& pop = object.add<X_pop>();
+    auto& pop = object.add<Pop_in_out>();
     auto& label = object.add<Label>();
     label.pop = &pop;
-    auto& timing = object.add<Plus_one_anim>();
+    auto& timing = object.add<Plus_one_animation>();
     timing.animation.keyframe_times = {18};
     timing.pop.do_pop_in = [&pop] { pop.do_pop_in(); };
     timing.pop.do_pop_out = [&pop] { pop.do_pop_out(); };
@@ -441,18 +440,18 @@ Label& build_pop_label(platform::Scene& scene, const char* name, const char* spr
 
 }  // namespace
 
-Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Glo& glo) {
+Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Match& match) {
     Hud hud;
     Game_object& canvas = basics.ui->game_object();
 
     platform::Audio_source& press =
         ui_sound_source(scene, "hud_button_sound", "button_press", 0.7f);
     ui_sound_source(scene, "second_sound", "button_release", 0.7f, &press.game_object());
-    hud.button_sound = &press.game_object().add<Random_pitch>();
+    hud.button_sound = &press.game_object().add<Sound_player>();
     platform::Audio_source& window_sound =
         ui_sound_source(scene, "hud_window_sound", "appear", 0.6f);
     platform::Audio_source& tick = ui_sound_source(scene, "hud_clock_sound", "clock_tick", 0.8f);
-    auto& clock = tick.game_object().add<Random_pitch>();
+    auto& clock = tick.game_object().add<Sound_player>();
     clock.pitch_variance = 0.0f;
 
     Ui_builder ui(scene);
@@ -461,15 +460,15 @@ Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Glo& glo) {
     ui.symbol_rest = symbol_rest;
     ui.symbol_sink = symbol_sink;
     Game_object& ingame = ui.stretched("ingame", canvas);
-    glo.ingame = &ingame;
-    build_top_bar(ui, ingame, hud, glo);
+    match.ingame = &ingame;
+    build_top_bar(ui, ingame, hud, match);
     // Later parts draw over earlier ones: tips over the HUD, windows over the tips.
-    build_tutorial(ui, canvas, hud, glo);
-    build_round_window(ui, canvas, glo, window_sound);
-    build_pause_window(ui, canvas, hud, glo, window_sound, clock);
-    build_end_window(ui, canvas, glo, window_sound);
-    build_unlock_window(ui, canvas, glo, window_sound);
-    build_world_visuals(scene, glo);
+    build_tutorial(ui, canvas, hud, match);
+    build_round_window(ui, canvas, match, window_sound);
+    build_pause_window(ui, canvas, hud, match, window_sound, clock);
+    build_end_window(ui, canvas, match, window_sound);
+    build_unlock_window(ui, canvas, match, window_sound);
+    build_world_visuals(scene, match);
     return hud;
 }
 

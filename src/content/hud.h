@@ -2,10 +2,10 @@
 
 #include <vector>
 
-class Glo;
+class Match;
 class Minus_half;
 class Plus_one;
-class Random_pitch;
+class Sound_player;
 struct Scene_basics;
 
 namespace platform {
@@ -14,7 +14,7 @@ class Scene;
 class Text;
 }  // namespace platform
 
-/// What build_hud made besides the references it wires into Glo: the roots of the HUD's
+/// What build_hud made besides the references it wires into Match: the roots of the HUD's
 /// parts, for a scene builder that wants to move or extend them and for the demo and tests.
 struct Hud {
     /// The HUD band above the arena (score, strikes, reserve, pause), child of ingame.
@@ -29,7 +29,7 @@ struct Hud {
     /// Every text label the HUD made, for checks that they fit their rects.
     std::vector<platform::Text*> labels;
     /// The press and release sound of the HUD's buttons, and the windows' pop sound.
-    Random_pitch* button_sound = nullptr;
+    Sound_player* button_sound = nullptr;
 };
 
 /// Distance in reference units between the centres of neighbouring strike marks. With
@@ -38,7 +38,7 @@ inline constexpr float strike_mark_spacing = 466.0f;
 
 /// Builds the match's HUD and windows under basics.ui (whose scaler follows the global
 /// settings: 520 reference units per world unit, laid out around the camera's centre so
-/// every part keeps its place over the arena on any screen) and wires them into glo: the
+/// every part keeps its place over the arena on any screen) and wires them into match: the
 /// score label with its drop, the six strike marks and the ball-losing mark, the ball
 /// reserve, the pause button, the pause window with its countdown, resume and give-up
 /// buttons, the round banner, the four tutorial tips with their button and pointer, the
@@ -48,7 +48,7 @@ inline constexpr float strike_mark_spacing = 466.0f;
 /// the stick visuals start hidden; the score label and the reserve start hidden until the
 /// round banner shows them. Sprites come from the engine's atlas; the UI's font must be
 /// loaded. Call after add_scene_basics.
-Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Glo& glo);
+Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Match& match);
 
 /// Builds one "+1" label for Plus_one::pool: a world sprite that pops in when handed out
 /// and out again after a short while, then goes back to its pool.

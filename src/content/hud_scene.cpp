@@ -7,20 +7,20 @@
 
 #include "content/hud.h"
 #include "content/scene_basics.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/child_blink.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fader.h"
-#include "frontend/point_animation.h"
+#include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
 #include "frontend/slide_in.h"
-#include "frontend/text_window.h"
-#include "match/balls_ui_anim.h"
-#include "match/glo.h"
+#include "frontend/message_window.h"
+#include "match/ball_reserve_display.h"
+#include "match/match.h"
 #include "match/minus_half.h"
 #include "match/pause_window.h"
 #include "match/plus_one.h"
-#include "match/x_pop.h"
+#include "match/pop_in_out.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/material.h"
@@ -46,33 +46,33 @@ constexpr glm::vec2 stick_center{1.6f, -9.3f};
 /// match would, at the frames of hud_demo.
 class Hud_demo final : public platform::Behaviour {
 public:
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     Fader* fader = nullptr;
     platform::Camera* camera = nullptr;
 
     /// The match controller never wakes here, so the demo makes it the live one.
-    void awake() override { Glo::ins = glo; }
+    void awake() override { Match::instance = match; }
 
     void on_destroy() override {
-        if (Glo::ins == glo) Glo::ins = nullptr;
+        if (Match::instance == match) Match::instance = nullptr;
         // The label pools are static and would keep this scene's objects.
         Plus_one::pool.clear();
         Minus_half::pool.clear();
-        glo->undo_pause();  // never leave time stopped behind
+        match->undo_pause();  // never leave time stopped behind
     }
 
     void update() override {
         ++frame_;
         step(frame_);
-        glo->ball_display->do_update();  // the match drives the reserve's blinks
+        match->ball_display->do_update();  // the match drives the reserve's blinks
         if (frame_ > hud_demo::last_tip && frame_ < hud_demo::stick_end) move_stick();
         // As the match does: the countdown's end gives time back.
-        if (glo->pause_window->animation.just_finished()) glo->undo_pause();
+        if (match->pause_window->animation.just_finished()) match->undo_pause();
     }
 
 private:
     void step(int frame) {
-        Glo& g = *glo;
+        Match& g = *match;
         switch (frame) {
             case hud_demo::banner:
                 g.score_ui->game_object().set_active(true);
@@ -83,7 +83,7 @@ private:
                 fader->fade_out_background();
                 break;
             case hud_demo::banner_out:
-                g.round_window->anim->do_slide_out();
+                g.round_window->animation->do_slide_out();
                 g.pause->game_object().set_active(true);
                 fader->fade_in_background();
                 break;
@@ -111,11 +111,11 @@ private:
             case hud_demo::lesson: {
                 // The guided match's first wall hit: the match pauses and explains the marks.
                 g.thumb_hint->set_active(false);
-                const bool guided = Glo::is_tutorial;
-                Glo::is_tutorial = true;
+                const bool guided = Match::is_tutorial;
+                Match::is_tutorial = true;
                 g.tut_counter = 2;
                 g.add_wall_hit();
-                Glo::is_tutorial = guided;
+                Match::is_tutorial = guided;
                 break;
             }
             case hud_demo::lesson_end:
@@ -153,7 +153,7 @@ private:
                 g.new_highscore_labels->set_active(true);
                 g.score_labels->set_active(false);
                 g.end_window->game_object().set_active(true);
-                g.end_window->butt->game_object().set_active(false);
+                g.end_window->button->game_object().set_active(false);
                 g.end_score->game_object().set_active(false);
                 fader->fade_out_background();
                 break;
@@ -165,8 +165,8 @@ private:
                 break;
             case hud_demo::game_over + 120:
                 g.border->set_active(true);
-                g.border->get<Child_blink>()->animation.start();
-                g.end_window->butt->game_object().set_active(true);
+                g.border->get<Child_image_blink>()->animation.start();
+                g.end_window->button->game_object().set_active(true);
                 break;
             case hud_demo::unlock:
                 g.end_window->slide_in->do_slide_out();
@@ -190,15 +190,15 @@ private:
     void move_stick() {
         const float pixels_per_unit =
             static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
-        const float unit_per_inch = glo->dpi / pixels_per_unit;
-        const float head = unit_per_inch * glo->stick_head_size;
-        const float radius = glo->stick_radius_inch * unit_per_inch;
-        glo->thumb->set_local_scale(glm::vec3(head));
-        glo->circle->set_local_scale(glm::vec3(radius * 2.0f + head));
+        const float unit_per_inch = match->dpi / pixels_per_unit;
+        const float head = unit_per_inch * match->stick_head_size;
+        const float radius = match->stick_radius_inch * unit_per_inch;
+        match->thumb->set_local_scale(glm::vec3(head));
+        match->circle->set_local_scale(glm::vec3(radius * 2.0f + head));
         const float angle = static_cast<float>(frame_ - hud_demo::last_tip) * 0.06f;
-        glo->circle->set_position({stick_center.x, stick_center.y, 0.0f});
-        glo->thumb->set_position({stick_center.x + std::cos(angle) * radius,
-                                  stick_center.y + std::sin(angle) * radius, 0.0f});
+        match->circle->set_position({stick_center.x, stick_center.y, 0.0f});
+        match->thumb->set_position({stick_center.x + std::cos(angle) * radius,
+                                    stick_center.y + std::sin(angle) * radius, 0.0f});
     }
 
     int frame_ = 0;
@@ -208,7 +208,7 @@ private:
 void build_arena(platform::Scene& scene, Fader& fader) {
     auto look = std::make_shared<platform::Material>("arena");
     Fader::Mat_to_fade dim;
-    dim.prop = platform::Material::main_color_name;
+    dim.property = platform::Material::main_color_name;
     dim.mat = look;
     fader.mats.push_back(dim);
 
@@ -250,10 +250,10 @@ void build_hud_scene(platform::Scene& scene) {
     // and offers its operations to the demo.
     Game_object& holder = scene.create("match");
     holder.set_active(false);
-    Glo& glo = holder.add<Glo>();
-    glo.fader = basics.fader;
-    glo.ball_colors = {rgb(0xfefefe), rgb(0xffd166), rgb(0xf8961e), rgb(0xef233c)};
-    build_hud(scene, basics, glo);
+    Match& match = holder.add<Match>();
+    match.fader = basics.fader;
+    match.ball_colors = {rgb(0xfefefe), rgb(0xffd166), rgb(0xf8961e), rgb(0xef233c)};
+    build_hud(scene, basics, match);
 
     Plus_one::pool.clear();
     Plus_one::pool.fill(platform::Prefab<Plus_one>(build_plus_one), 3, &scene);
@@ -261,7 +261,7 @@ void build_hud_scene(platform::Scene& scene) {
     Minus_half::pool.fill(platform::Prefab<Minus_half>(build_minus_half), 2, &scene);
 
     auto& demo = scene.create("hud_demo").add<Hud_demo>();
-    demo.glo = &glo;
+    demo.match = &match;
     demo.fader = basics.fader;
     demo.camera = basics.camera;
 }

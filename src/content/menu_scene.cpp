@@ -4,22 +4,22 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/scene_basics.h"
 #include "content/board_overlay.h"
 #include "content/settings_window.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/child_blink.h"
-#include "frontend/diffi_butt.h"
+#include "frontend/child_image_blink.h"
+#include "frontend/difficulty_button.h"
 #include "frontend/fader.h"
 #include "frontend/menu.h"
-#include "frontend/new_chests_butt_setup.h"
-#include "frontend/new_rackets_setup.h"
+#include "frontend/new_chests_marker.h"
+#include "frontend/new_rackets_marker.h"
 #include "frontend/pop.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
@@ -47,7 +47,7 @@ constexpr float k = Global_settings::reference_width / 540.0f;
 constexpr vec2 background_size{2700.0f, 1290.0f};
 constexpr float logo_y = 298.0f;
 constexpr float play_y = -250.0f;
-constexpr float diffi_window_y = -5.0f;
+constexpr float difficulty_window_y = -5.0f;
 /// Difficulty rows in the window, top to bottom, and the widths of the highlight behind
 /// each label.
 constexpr float row_y[3] = {62.0f, -32.0f, -126.0f};
@@ -86,13 +86,13 @@ platform::Image& hit_area(Game_object& object) {
     return area;
 }
 
-/// A glow over a button that its Child_blink (on the button) fades in and out.
-Child_blink& add_glow(Ui_builder& ui, Red_button& button, vec2 size) {
+/// A glow over a button that its Child_image_blink (on the button) fades in and out.
+Child_image_blink& add_glow(Ui_builder& ui, Press_button& button, vec2 size) {
     platform::Image& glow = ui.image("glow", button.game_object(), {0.0f, 0.0f}, size + vec2(16.0f),
                                      "ui_frame_glow", true);
     glow.color = ui_colors::gold;
     glow.game_object().set_active(false);
-    auto& blink = button.game_object().add<Child_blink>();
+    auto& blink = button.game_object().add<Child_image_blink>();
     blink.blink = &glow;
     blink.start_on_enable = false;
     blink.animation.keyframe_times = {10, 8, 6, 12};
@@ -102,13 +102,13 @@ Child_blink& add_glow(Ui_builder& ui, Red_button& button, vec2 size) {
 /// One difficulty row: hit area, raised and pressed looks with the symbol, lock and "new"
 /// marker; the label, its highlight target and the tooltip go to their own layers of the
 /// window, so the highlight can sit between the faces and the labels.
-Diffi_butt& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Game_object& labels,
-                            Game_object& tips) {
+Difficulty_button& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Game_object& labels,
+                                   Game_object& tips) {
     const vec2 at{0.0f, row_y[i]};
     Game_object& row = ui.element(difficulty_names[i], rows, at, row_size);
     hit_area(row);
-    auto& d = row.add<Diffi_butt>();
-    d.butt = &row.add<Button_data>();
+    auto& d = row.add<Difficulty_button>();
+    d.button = &row.add<Button_state>();
 
     const float symbol_x = -row_size.x / 2 + 52.0f;
     platform::Image& down = ui.image("down", row, {0.0f, 0.0f}, row_size, "ui_button_down", true);
@@ -146,7 +146,7 @@ Diffi_butt& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Game_objec
 /// their labels, and the tooltips over everything.
 Slide_in& build_difficulty_window(Ui_builder& ui, Game_object& parent, Menu& menu,
                                   platform::Audio_source& pop_sound) {
-    platform::Image& panel = ui.image("diffi_window", parent, {0.0f, diffi_window_y},
+    platform::Image& panel = ui.image("diffi_window", parent, {0.0f, difficulty_window_y},
                                       {420.0f, 350.0f}, "ui_panel", true);
     panel.raycast_target = true;
     Game_object& window = panel.game_object();
@@ -164,13 +164,13 @@ Slide_in& build_difficulty_window(Ui_builder& ui, Game_object& parent, Menu& men
 }
 
 /// A round button along the bottom edge with an icon.
-Red_button& round_button(Ui_builder& ui, const char* name, Game_object& bar, float x,
-                         const char* face, const char* icon) {
+Press_button& round_button(Ui_builder& ui, const char* name, Game_object& bar, float x,
+                           const char* face, const char* icon) {
     return ui.button(name, bar, {x, 0.0f}, {round_size, round_size}, face, icon);
 }
 
 /// A "new" marker on a round button's corner (inactive until its setup shows it).
-platform::Image& corner_badge(Ui_builder& ui, Red_button& button) {
+platform::Image& corner_badge(Ui_builder& ui, Press_button& button) {
     platform::Image& badge =
         ui.image("new", button.game_object(), {round_size / 2 - 8.0f, round_size / 2 - 8.0f},
                  {40.0f, 40.0f}, "ui_badge");
@@ -189,10 +189,10 @@ Button_window& build_settings_window(platform::Scene& scene, Ui_builder& ui, Gam
     ui.label("title", window, {0.0f, 350.0f}, {440.0f, 64.0f}, "Settings", 48.0f, night);
     Game_object& content = ui.element("content", window, {0.0f, 20.0f}, settings_content_size);
     build_settings_content(scene, content);
-    Red_button& close = ui.button("close", window, {0.0f, -330.0f}, {220.0f, 84.0f}, "ui_button");
+    Press_button& close = ui.button("close", window, {0.0f, -330.0f}, {220.0f, 84.0f}, "ui_button");
     ui.caption(close, {200.0f, 60.0f}, "Close", 38.0f);
     auto& bundle = window.add<Button_window>();
-    bundle.butt = close.butt;
+    bundle.button = close.button;
     bundle.slide_in = &ui.window(window, &pop_sound);
     return bundle;
 }
@@ -207,12 +207,12 @@ Slide_in& build_quit_window(Ui_builder& ui, Game_object& canvas, Menu& menu,
     panel.raycast_target = true;
     ui.label("question", panel.game_object(), {0.0f, 62.0f}, {380.0f, 64.0f}, "Quit the game?",
              40.0f, night);
-    menu.quit_butt =
+    menu.quit_button =
         &ui.button("quit", panel.game_object(), {-95.0f, -58.0f}, {170.0f, 84.0f}, "ui_button");
-    ui.caption(*menu.quit_butt, {150.0f, 60.0f}, "Quit", 36.0f);
-    menu.stay_butt = &ui.button("stay", panel.game_object(), {95.0f, -58.0f}, {170.0f, 84.0f},
-                                "ui_button_purple");
-    ui.caption(*menu.stay_butt, {150.0f, 60.0f}, "Stay", 36.0f);
+    ui.caption(*menu.quit_button, {150.0f, 60.0f}, "Quit", 36.0f);
+    menu.stay_button = &ui.button("stay", panel.game_object(), {95.0f, -58.0f}, {170.0f, 84.0f},
+                                  "ui_button_purple");
+    ui.caption(*menu.stay_button, {150.0f, 60.0f}, "Stay", 36.0f);
     return ui.window(root, &pop_sound);
 }
 
@@ -231,10 +231,10 @@ void build_menu_scene(platform::Scene& scene) {
     platform::Audio_source& press =
         ui_sound_source(scene, "menu_button_sound", "button_press", 0.7f);
     ui_sound_source(scene, "second_sound", "button_release", 0.7f, &press.game_object());
-    Random_pitch& button_sound = press.game_object().add<Random_pitch>();
+    Sound_player& button_sound = press.game_object().add<Sound_player>();
     platform::Audio_source& pop_sound = ui_sound_source(scene, "menu_window_sound", "appear", 0.6f);
     platform::Audio_source& radio = ui_sound_source(scene, "radio_sound", "pling1", 0.6f);
-    menu.Radio_sound = &radio.game_object().add<Random_pitch>();
+    menu.Radio_sound = &radio.game_object().add<Sound_player>();
 
     Ui_builder ui(scene, k);
     ui.button_sound = &button_sound;
@@ -246,7 +246,7 @@ void build_menu_scene(platform::Scene& scene) {
         ui.image("background", canvas, {0.0f, 0.0f}, background_size, "menu_background", true);
     background.material = std::make_shared<platform::Material>("menu_background");
     Fader::Mat_to_fade dim;
-    dim.prop = platform::Material::main_color_name;
+    dim.property = platform::Material::main_color_name;
     dim.id = platform::Material::main_color_id();
     dim.mat = background.material;
     basics.fader->mats.push_back(dim);
@@ -268,7 +268,7 @@ void build_menu_scene(platform::Scene& scene) {
     menu.play = &ui.button("play", buttons, {0.0f, play_y}, {320.0f, 124.0f}, "ui_button");
     ui.caption(*menu.play, {280.0f, 90.0f}, "Play", 64.0f);
     menu.play_blink = &add_glow(ui, *menu.play, {320.0f, 124.0f});
-    menu.diffi_window = &build_difficulty_window(ui, buttons, menu, pop_sound);
+    menu.difficulty_window = &build_difficulty_window(ui, buttons, menu, pop_sound);
 
     Game_object& bottom = edge_bar(scene, buttons, "bottom_bar", 0.0f, bottom_bar_lift + 46.0f);
     menu.music =
@@ -277,17 +277,18 @@ void build_menu_scene(platform::Scene& scene) {
     menu.music->down_symbol_sprite = Ui_builder::sprite("ui_icon_note");
     menu.tutorial =
         &round_button(ui, "tutorial", bottom, -104.0f, "ui_button_purple", "ui_icon_tutorial");
-    menu.closet_butt = &round_button(ui, "closet", bottom, 0.0f, "ui_button", "ui_icon_closet");
-    auto& rackets = menu.closet_butt->game_object().add<New_rackets_setup>();
-    rackets.new_rackets = &corner_badge(ui, *menu.closet_butt).game_object();
-    rackets.symbol = &add_glow(ui, *menu.closet_butt, {round_size, round_size});
-    menu.open_chest_butt = &round_button(ui, "chest", bottom, 104.0f, "ui_button", "chest_closed");
-    auto& chests = menu.open_chest_butt->game_object().add<New_chests_butt_setup>();
-    platform::Image& count = corner_badge(ui, *menu.open_chest_butt);
+    menu.closet_button = &round_button(ui, "closet", bottom, 0.0f, "ui_button", "ui_icon_closet");
+    auto& rackets = menu.closet_button->game_object().add<New_rackets_marker>();
+    rackets.new_rackets = &corner_badge(ui, *menu.closet_button).game_object();
+    rackets.symbol = &add_glow(ui, *menu.closet_button, {round_size, round_size});
+    menu.open_chest_button =
+        &round_button(ui, "chest", bottom, 104.0f, "ui_button", "chest_closed");
+    auto& chests = menu.open_chest_button->game_object().add<New_chests_marker>();
+    platform::Image& count = corner_badge(ui, *menu.open_chest_button);
     count.sprite = Ui_builder::sprite("ui_counter");
     ui.label("count", count.game_object(), {0.0f, 0.0f}, {40.0f, 40.0f}, "", 24.0f, white);
     chests.new_chests = &count.transform();
-    chests.symbol = &add_glow(ui, *menu.open_chest_butt, {round_size, round_size});
+    chests.symbol = &add_glow(ui, *menu.open_chest_button, {round_size, round_size});
     menu.boards = &round_button(ui, "boards", bottom, 208.0f, "ui_button_purple", "ui_icon_boards");
 
     Game_object& top = edge_bar(scene, buttons, "top_bar", 1.0f, 70.0f);

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "audio/music.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
-#include "progression/sync_data.h"
+#include "progression/leaderboard_sync.h"
 
 void build_music_scene(platform::Scene& scene) {
     platform::Game_object& object = scene.create("music");
@@ -21,13 +21,13 @@ void build_music_scene(platform::Scene& scene) {
     track.loop = true;
     track.music = true;  // follows the music volume, not the sound volume
     track.volume = 0.55f;
-    auto& player = object.add<Random_pitch>();
+    auto& player = object.add<Sound_player>();
     player.audio = &track;
     // Each start picks a slightly different key, well under a semitone either way.
     player.pitch_variance = 0.04f;
     auto& music = object.add<Music>();
     music.audio = &player;
-    object.add<Sync_data>();
+    object.add<Leaderboard_sync>();
 }
 
 void register_music_scene(platform::Scene_manager& scenes) {

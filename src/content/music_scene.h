@@ -9,8 +9,8 @@ class Scene_manager;
 inline constexpr const char* music_scene_name = "music";
 
 /// Builds the music scene: one object "music" with the looping track ("music" clip of the
-/// engine's library, made by make_sounds) on an Audio_source, its Random_pitch player, the
-/// Music singleton (which keeps the object across loads) and Sync_data, which thereby lives
+/// engine's library, made by make_sounds) on an Audio_source, its Sound_player player, the
+/// Music singleton (which keeps the object across loads) and Leaderboard_sync, which thereby lives
 /// for the rest of the run. The music does not start by itself: Music::update_music does.
 void build_music_scene(platform::Scene& scene);
 

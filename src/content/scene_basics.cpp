@@ -45,7 +45,7 @@ Scene_basics add_scene_basics(platform::Scene& scene) {
     made.fader->fade_overlay = made.fade_overlay;
     // Behind windows the whole world dims, the UI stays bright.
     Fader::Mat_to_fade world;
-    world.prop = platform::Material::main_color_name;
+    world.property = platform::Material::main_color_name;
     world.id = platform::Material::main_color_id();
     world.mat = platform::Engine::get().renderer().world_material();
     made.fader->mats.push_back(world);
@@ -57,7 +57,7 @@ Scene_basics add_scene_basics(platform::Scene& scene) {
     settings.gold_dot = tuning.gold_dot;
     settings.empty_dot = tuning.empty_dot;
     settings.racket_locked_color = tuning.racket_locked_color;
-    settings.main_cam = made.camera;
+    settings.main_camera = made.camera;
     settings.canvas = made.scaler;
     settings.fader = made.fader;
     made.settings = &settings;

@@ -18,7 +18,7 @@ class Scene;
 struct Scene_basics {
     Timers* timers = nullptr;
     platform::Camera* camera = nullptr;
-    /// The scene's UI canvas and its scaler (set by Global_settings::set_cam_size).
+    /// The scene's UI canvas and its scaler (set by Global_settings::set_camera_size).
     platform::Canvas* ui = nullptr;
     platform::Canvas_scaler* scaler = nullptr;
     Global_settings* settings = nullptr;

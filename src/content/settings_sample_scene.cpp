@@ -5,8 +5,8 @@
 #include "content/settings_window.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
-#include "frontend/red_button.h"
+#include "frontend/button_state.h"
+#include "frontend/press_button.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -20,11 +20,11 @@ namespace {
 /// Stands in for the menu's boards button: opens the service's screen when clicked.
 class Boards_button final : public platform::Behaviour {
 public:
-    Button_data* butt = nullptr;
+    Button_state* button = nullptr;
 
     void update() override {
         platform::Leaderboard_service& service = platform::Engine::get().leaderboard();
-        if (butt && butt->click && service.is_initialised()) service.show_leaderboard_screen();
+        if (button && button->click && service.is_initialised()) service.show_leaderboard_screen();
     }
 };
 
@@ -46,10 +46,10 @@ void build_settings_sample_scene(platform::Scene& scene) {
         ui.element("settings_content", panel.game_object(), {0.0f, -30.0f}, {440.0f, 560.0f});
     build_settings_content(scene, content);
 
-    Red_button& boards =
+    Press_button& boards =
         ui.button("boards", canvas, {0.0f, 345.0f}, {220.0f, 64.0f}, "ui_button_purple");
     ui.caption(boards, {220.0f, 56.0f}, "Leaderboards", 26.0f);
-    scene.create("boards_driver").add<Boards_button>().butt = boards.butt;
+    scene.create("boards_driver").add<Boards_button>().button = boards.button;
     platform::Engine::get().leaderboard().initialise();
 
     build_board_overlay(scene, canvas);

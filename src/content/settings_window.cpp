@@ -7,13 +7,13 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/credits_pages.h"
 #include "frontend/record_switch.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "frontend/volume_bar.h"
 #include "platform/assets.h"
 #include "platform/audio_source.h"
@@ -21,7 +21,7 @@
 #include "platform/image.h"
 #include "platform/scene.h"
 #include "platform/text.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "progression/player_settings.h"
 
 namespace {
@@ -43,7 +43,7 @@ platform::Text& left_label(Ui_builder& ui, Game_object& parent, float y, const c
 }
 
 void volume_row(Ui_builder& ui, Game_object& parent, const char* name, float y, const char* title,
-                Data_record& record) {
+                Record& record) {
     Game_object& row = ui.element(name, parent, {0.0f, y}, {440.0f, 110.0f});
     left_label(ui, row, 28.0f, title);
     platform::Text& percent = ui.label("percent", row, {140.0f, 28.0f}, {120.0f, 50.0f}, "", 28.0f);
@@ -55,14 +55,14 @@ void volume_row(Ui_builder& ui, Game_object& parent, const char* name, float y, 
     hit.color.w = 0.0f;
     hit.raycast_target = true;
     Game_object& bar = hit.game_object();
-    auto& butt = bar.add<Button_data>();
+    auto& button = bar.add<Button_state>();
     ui.image("frame", bar, {0.0f, 0.0f}, {travel + 40.0f, 44.0f}, "ui_bar_frame", true);
     platform::Image& fill = ui.image("fill", bar, {-travel / 2.0f, 0.0f}, {0.0f, 26.0f},
                                      "ui_bar_fill", true, {0.0f, 0.5f});
     platform::Image& knob = ui.image("knob", bar, {0.0f, 0.0f}, {60.0f, 60.0f}, "ui_knob");
 
     auto& slider = bar.add<Volume_bar>();
-    slider.butt = &butt;
+    slider.button = &button;
     slider.track = &bar.transform();
     slider.fill = &fill.transform();
     slider.knob = &knob.transform();
@@ -72,10 +72,10 @@ void volume_row(Ui_builder& ui, Game_object& parent, const char* name, float y, 
 }
 
 void switch_row(Ui_builder& ui, Game_object& parent, const char* name, float y, const char* title,
-                Data_record& record, void (*on_change)()) {
+                Record& record, void (*on_change)()) {
     Game_object& row = ui.element(name, parent, {0.0f, y}, {440.0f, 80.0f});
     left_label(ui, row, 0.0f, title);
-    Red_button& toggle =
+    Press_button& toggle =
         ui.button("switch", row, {140.0f, 0.0f}, {150.0f, 72.0f}, "ui_button_purple");
     toggle.toggle_mode = true;
     // Pressed (on) shows the gold face, released (off) the purple one.
@@ -88,26 +88,26 @@ void switch_row(Ui_builder& ui, Game_object& parent, const char* name, float y, 
     bound.on_change = on_change;
 }
 
-void build_credits(Ui_builder& ui, Game_object& content, Game_object& controls, Red_button& open,
+void build_credits(Ui_builder& ui, Game_object& content, Game_object& controls, Press_button& open,
                    const std::string& credits_file) {
     Game_object& panel = ui.element("credits", content, {0.0f, 0.0f}, {440.0f, 560.0f});
     platform::Text& text = ui.label("text", panel, {0.0f, 55.0f}, {430.0f, 430.0f}, "", 21.0f);
     text.alignment = platform::Text_alignment::top_center;
     platform::Text& page = ui.label("page", panel, {0.0f, -185.0f}, {160.0f, 40.0f}, "", 22.0f);
 
-    Red_button& prev = ui.button("prev", panel, {-160.0f, -238.0f}, {100.0f, 72.0f},
-                                 "ui_button_purple", "ui_arrow");
+    Press_button& prev = ui.button("prev", panel, {-160.0f, -238.0f}, {100.0f, 72.0f},
+                                   "ui_button_purple", "ui_arrow");
     prev.symbol->set_local_euler_angles({0.0f, 0.0f, 180.0f});
-    Red_button& next = ui.button("next", panel, {160.0f, -238.0f}, {100.0f, 72.0f},
-                                 "ui_button_purple", "ui_arrow");
-    Red_button& back = ui.button("back", panel, {0.0f, -238.0f}, {170.0f, 72.0f}, "ui_button");
+    Press_button& next = ui.button("next", panel, {160.0f, -238.0f}, {100.0f, 72.0f},
+                                   "ui_button_purple", "ui_arrow");
+    Press_button& back = ui.button("back", panel, {0.0f, -238.0f}, {170.0f, 72.0f}, "ui_button");
     ui.caption(back, {170.0f, 60.0f}, "Back", 28.0f);
 
     auto& credits = content.add<Credits_pages>();
-    credits.open_butt = open.butt;
-    credits.back = back.butt;
-    credits.prev = prev.butt;
-    credits.next = next.butt;
+    credits.open_button = open.button;
+    credits.back = back.button;
+    credits.prev = prev.button;
+    credits.next = next.button;
     credits.controls = &controls;
     credits.panel = &panel;
     credits.text = &text;
@@ -134,16 +134,16 @@ void build_settings_content(platform::Scene& scene, platform::Game_object& conte
     platform::Audio_source& press =
         ui_sound_source(scene, "settings_button_sound", "button_press", 0.7f, &content);
     ui_sound_source(scene, "second_sound", "button_release", 0.7f, &press.game_object());
-    ui.button_sound = &press.game_object().add<Random_pitch>();
+    ui.button_sound = &press.game_object().add<Sound_player>();
 
     Game_object& controls = ui.stretched("controls", content);
-    volume_row(ui, controls, "sound", 205.0f, "Sound", Data::sound_volume);
-    volume_row(ui, controls, "music", 85.0f, "Music", Data::music_volume);
-    switch_row(ui, controls, "shake", -25.0f, "Screen shake", Data::screen_shake, nullptr);
+    volume_row(ui, controls, "sound", 205.0f, "Sound", Records::sound_volume);
+    volume_row(ui, controls, "music", 85.0f, "Music", Records::music_volume);
+    switch_row(ui, controls, "shake", -25.0f, "Screen shake", Records::screen_shake, nullptr);
     if (Player_settings::has_window_modes)
-        switch_row(ui, controls, "fullscreen", -115.0f, "Fullscreen", Data::fullscreen,
+        switch_row(ui, controls, "fullscreen", -115.0f, "Fullscreen", Records::fullscreen,
                    Player_settings::apply_fullscreen);
-    Red_button& credits =
+    Press_button& credits =
         ui.button("credits_button", controls, {0.0f, -225.0f}, {240.0f, 80.0f}, "ui_button");
     ui.caption(credits, {240.0f, 60.0f}, "Credits", 30.0f);
     build_credits(ui, content, controls, credits, credits_file);

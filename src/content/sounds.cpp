@@ -364,20 +364,20 @@ Synth::Recipe good_recipe() {
     return recipe;
 }
 
-Synth::Recipe gold_bling_recipe() {
+Synth::Recipe gold_sparkle_recipe() {
     Synth::Recipe recipe;
     const std::array<float, 3> pitches = {100.0f, 107.0f, 112.0f};  // E7, B7, E8
     for (std::size_t i = 0; i < pitches.size(); ++i) {
-        Synth::Layer bling;
-        bling.wave = Synth::Wave::sine;
-        bling.start = 0.045f * static_cast<float>(i);
-        bling.frequency = Synth::note_frequency(pitches[i]);
-        bling.duration = 0.01f;
-        bling.envelope = {0.001f, 0.009f, 1.0f, 0.45f - 0.1f * static_cast<float>(i)};
-        bling.gain = 0.5f - 0.1f * static_cast<float>(i);
-        bling.vibrato_rate = 9.0f;
-        bling.vibrato_depth = 0.05f;
-        recipe.layers.push_back(bling);
+        Synth::Layer sparkle;
+        sparkle.wave = Synth::Wave::sine;
+        sparkle.start = 0.045f * static_cast<float>(i);
+        sparkle.frequency = Synth::note_frequency(pitches[i]);
+        sparkle.duration = 0.01f;
+        sparkle.envelope = {0.001f, 0.009f, 1.0f, 0.45f - 0.1f * static_cast<float>(i)};
+        sparkle.gain = 0.5f - 0.1f * static_cast<float>(i);
+        sparkle.vibrato_rate = 9.0f;
+        sparkle.vibrato_depth = 0.05f;
+        recipe.layers.push_back(sparkle);
     }
     Synth::Layer shine;  // a breath of bright noise under the first bell
     shine.wave = Synth::Wave::noise;
@@ -701,7 +701,7 @@ void make_sounds(platform::Audio_system& audio) {
         {"bar_fill_loop", bar_fill_loop_recipe},
         {"chest_open", chest_open_recipe},
         {"good", good_recipe},
-        {"gold_bling", gold_bling_recipe},
+        {"gold_bling", gold_sparkle_recipe},
         {"appear", appear_recipe},
         {"disappear", disappear_recipe},
         {"game_over", game_over_recipe},

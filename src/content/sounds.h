@@ -39,7 +39,7 @@ platform::Synth::Recipe chest_open_recipe();
 /// A short "ta-da" of praise.
 platform::Synth::Recipe good_recipe();
 /// Bright bells for gold.
-platform::Synth::Recipe gold_bling_recipe();
+platform::Synth::Recipe gold_sparkle_recipe();
 /// A rising and a falling sweep for things popping in and out.
 platform::Synth::Recipe appear_recipe();
 platform::Synth::Recipe disappear_recipe();

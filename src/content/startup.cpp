@@ -5,7 +5,7 @@
 #include "content/music_scene.h"
 #include "core/global_settings.h"
 #include "platform/engine.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "progression/player_settings.h"
 #include "progression/racket_item.h"
 
@@ -14,14 +14,14 @@ void Startup::awake() {
 }
 
 void Startup::run_once() {
-    if (done || !Global_settings::ins) return;
+    if (done || !Global_settings::instance) return;
     done = true;
-    Global_settings& settings = *Global_settings::ins;
+    Global_settings& settings = *Global_settings::instance;
     Global_settings::fill_racket_records();
     std::vector<int> ids;
     for (const Racket_item* racket : settings.rackets)
         ids.push_back(racket->id);
-    Data::load_all(ids, [&settings] { settings.set_racket(); });
+    Records::load_all(ids, [&settings] { settings.set_racket(); });
     Player_settings::apply_at_start();
     platform::Engine::get().scenes().load_scene_additive(music_scene_name);
 }

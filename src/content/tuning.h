@@ -7,7 +7,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "match/glo.h"
+#include "match/match.h"
 #include "progression/racket_item.h"
 
 namespace platform {
@@ -31,18 +31,18 @@ struct Tuning {
         std::string sound;
     };
 
-    /// The match controller's table ([match]): the values Glo holds for the match.
-    struct Match {
+    /// The match controller's table ([match]): the values Match holds for the match.
+    struct Match_tuning {
         /// Size of the floor area ghosts are placed in (centred on the origin).
         float field_width = 10.6f;
         float field_height = 12.4f;
         int freeze_frames = 3;
         int spawner_time = 45;
-        float prng_value = 0.3f;
-        float power_up_prng_value = 0.5f;
+        float ramp_value = 0.3f;
+        float power_up_ramp_value = 0.5f;
         /// Exactly four: no strike, then one to three strikes.
         std::vector<glm::vec4> ball_colors;
-        float cam_follow_factor = 0.3f;
+        float camera_follow_factor = 0.3f;
         float camera_lerp = 8.0f;
         float screen_shake_value = 0.25f;
         float stick_radius_inch = 0.17f;
@@ -62,7 +62,7 @@ struct Tuning {
         float jump_length = 0.8f;
         float jump_squash = 0.7f;
         float bounce_back_squash = 0.8f;
-        int float_anim_frames = 4;
+        int float_animation_frames = 4;
         int invincible_time = 60;
         float invinc_blink_alpha = 0.3f;
         int min_direction_change = 30;
@@ -84,7 +84,7 @@ struct Tuning {
         std::vector<int> highscore_keyframes;
         std::vector<int> pause_countdown_keyframes;
         /// Easy, normal, hard.
-        std::array<Glo::Difficulty, 3> difficulties{};
+        std::array<Match::Difficulty, 3> difficulties{};
     };
 
     /// The catalogue in display order: at least one racket, ids unique and not negative.
@@ -93,12 +93,12 @@ struct Tuning {
     glm::vec4 gold_dot{1.0f};
     glm::vec4 empty_dot{1.0f};
     glm::vec4 racket_locked_color{1.0f};
-    Match match;
+    Match_tuning match;
 };
 
 /// Copies the match table into a match controller: its tuning, its difficulties and the
 /// keyframe times of its five sequences (the pause window's countdown is set separately).
-void apply_match_tuning(const Tuning::Match& match, Glo& glo);
+void apply_match_tuning(const Tuning::Match_tuning& tuning, Match& match);
 
 /// Reads the tuning file at path into tuning. On the first problem returns false with one
 /// line naming the file, the key and the expected type, e.g.

@@ -4,8 +4,8 @@
 
 #include <glm/common.hpp>
 
-#include "frontend/button_data.h"
-#include "frontend/red_button.h"
+#include "frontend/button_state.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
@@ -69,24 +69,24 @@ platform::Text& Ui_builder::label(const char* name, Game_object& parent, glm::ve
     return t;
 }
 
-Red_button& Ui_builder::button(const char* name, Game_object& parent, glm::vec2 centre,
-                               glm::vec2 size, const char* face) {
+Press_button& Ui_builder::button(const char* name, Game_object& parent, glm::vec2 centre,
+                                 glm::vec2 size, const char* face) {
     platform::Image& picture = image(name, parent, centre, size, face, true);
     picture.raycast_target = true;
     Game_object& object = picture.game_object();
-    auto& data = object.add<Button_data>();
-    auto& red = object.add<Red_button>();
+    auto& data = object.add<Button_state>();
+    auto& red = object.add<Press_button>();
     red.image = &picture;
-    red.butt = &data;
+    red.button = &data;
     red.down_sprite = sprite(std::string(face) + "_down");
     red.symbol_offset = symbol_sink * scale;
     red.sound = button_sound;
     return red;
 }
 
-Red_button& Ui_builder::button(const char* name, Game_object& parent, glm::vec2 centre,
-                               glm::vec2 size, const char* face, const char* icon) {
-    Red_button& red = button(name, parent, centre, size, face);
+Press_button& Ui_builder::button(const char* name, Game_object& parent, glm::vec2 centre,
+                                 glm::vec2 size, const char* face, const char* icon) {
+    Press_button& red = button(name, parent, centre, size, face);
     const float side = glm::min(size.x, size.y) * 0.62f;
     platform::Image& symbol =
         image("symbol", red.game_object(), {0.0f, symbol_rest}, {side, side}, icon);
@@ -97,7 +97,7 @@ Red_button& Ui_builder::button(const char* name, Game_object& parent, glm::vec2 
     return red;
 }
 
-platform::Text& Ui_builder::caption(Red_button& button, glm::vec2 size, const char* text,
+platform::Text& Ui_builder::caption(Press_button& button, glm::vec2 size, const char* text,
                                     float font_size, glm::vec4 color) {
     platform::Text& t =
         label("caption", button.game_object(), {0.0f, symbol_rest}, size, text, font_size, color);

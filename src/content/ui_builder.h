@@ -6,8 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-class Random_pitch;
-class Red_button;
+class Sound_player;
+class Press_button;
 class Slide_in;
 
 namespace platform {
@@ -41,7 +41,7 @@ public:
     /// When set, every label made is added here (for checks that texts fit their rects).
     std::vector<platform::Text*>* labels = nullptr;
     /// Played by the buttons made on press and release.
-    Random_pitch* button_sound = nullptr;
+    Sound_player* button_sound = nullptr;
     /// Where a button's icon or caption rests above the face's centre, and how far it sinks
     /// while pressed, in layout units.
     float symbol_rest = 26.0f;
@@ -65,15 +65,15 @@ public:
                           glm::vec2 size, const char* text, float font_size,
                           glm::vec4 color = ui_colors::night);
     /// A pressable sliced face (face, with face + "_down" while pressed) with its
-    /// Button_data and Red_button, playing button_sound. Give it a symbol with icon() or
+    /// Button_state and Press_button, playing button_sound. Give it a symbol with icon() or
     /// caption().
-    Red_button& button(const char* name, platform::Game_object& parent, glm::vec2 centre,
-                       glm::vec2 size, const char* face);
+    Press_button& button(const char* name, platform::Game_object& parent, glm::vec2 centre,
+                         glm::vec2 size, const char* face);
     /// A button with an icon (icon, and icon + "_down" while pressed if the atlas has it).
-    Red_button& button(const char* name, platform::Game_object& parent, glm::vec2 centre,
-                       glm::vec2 size, const char* face, const char* icon);
+    Press_button& button(const char* name, platform::Game_object& parent, glm::vec2 centre,
+                         glm::vec2 size, const char* face, const char* icon);
     /// Puts a caption on a button's face as its symbol (it sinks while pressed).
-    platform::Text& caption(Red_button& button, glm::vec2 size, const char* text, float font_size,
+    platform::Text& caption(Press_button& button, glm::vec2 size, const char* text, float font_size,
                             glm::vec4 color = ui_colors::white);
     /// Makes panel a window that bounces in when enabled and shrinks away when told, with a
     /// pop sound; the panel starts hidden and small.

@@ -4,22 +4,22 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/scene_basics.h"
 #include "core/timer.h"
-#include "frontend/blink_thumb.h"
-#include "frontend/button_data.h"
+#include "frontend/alpha_pulse.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/child_blink.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fader.h"
 #include "frontend/fade_in.h"
-#include "frontend/hover.h"
-#include "frontend/point_animation.h"
+#include "frontend/ui_hover.h"
+#include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
 #include "frontend/pulse.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
-#include "frontend/ui_arrow_point.h"
+#include "frontend/scroll_arrow.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/canvas_group.h"
@@ -52,13 +52,13 @@ public:
     /// After the buttons, so a toggle's new state shows in the frame of the press.
     Widgets_screen() { execution_order = 1; }
 
-    Button_data* red = nullptr;
-    Red_button* toggle = nullptr;
-    Button_data* open = nullptr;
-    Button_data* close = nullptr;
-    Button_data* leave = nullptr;
-    Button_data* left = nullptr;
-    Button_data* right = nullptr;
+    Button_state* red = nullptr;
+    Press_button* toggle = nullptr;
+    Button_state* open = nullptr;
+    Button_state* close = nullptr;
+    Button_state* leave = nullptr;
+    Button_state* left = nullptr;
+    Button_state* right = nullptr;
     platform::Game_object* window = nullptr;
     Slide_in* window_slide = nullptr;
     Pop* plus_one = nullptr;
@@ -159,12 +159,12 @@ public:
     }
 
     /// A pressable button with a pressed look; its symbol is an icon or a text.
-    Red_button& button(const char* name, platform::Game_object& parent, vec2 centre, vec2 size,
-                       const char* face, Random_pitch& sound) {
+    Press_button& button(const char* name, platform::Game_object& parent, vec2 centre, vec2 size,
+                         const char* face, Sound_player& sound) {
         platform::Image& image_comp = image(name, parent, centre, size, face, /*sliced=*/true);
         platform::Game_object& object = image_comp.game_object();
-        object.add<Button_data>();
-        auto& red = object.add<Red_button>();
+        object.add<Button_state>();
+        auto& red = object.add<Press_button>();
         red.image = &image_comp;
         red.down_sprite = sprite((std::string(face) + "_down").c_str());
         red.symbol_offset = symbol_sink;
@@ -172,7 +172,7 @@ public:
         return red;
     }
 
-    void icon_symbol(Red_button& red, const char* icon, const char* icon_down) {
+    void icon_symbol(Press_button& red, const char* icon, const char* icon_down) {
         platform::Image& symbol =
             image("symbol", red.game_object(), {0.0f, symbol_rest}, {64.0f, 64.0f}, icon);
         symbol.raycast_target = false;
@@ -181,7 +181,7 @@ public:
         red.down_symbol_sprite = sprite(icon_down);
     }
 
-    void text_symbol(Red_button& red, const char* text) {
+    void text_symbol(Press_button& red, const char* text) {
         const vec2 size = red.game_object().transform().rect.size_delta;
         platform::Text& symbol =
             label("symbol", red.game_object(), {0.0f, symbol_rest}, size, text, 34.0f, white);
@@ -216,7 +216,7 @@ void build_widgets_scene(platform::Scene& scene) {
 
     platform::Audio_source& press = sound_source(scene, "button_sound", "button_press", 0.7f);
     sound_source(scene, "second_sound", "button_release", 0.7f, &press.transform());
-    auto& button_sound = press.game_object().add<Random_pitch>();
+    auto& button_sound = press.game_object().add<Sound_player>();
     platform::Audio_source& window_sound = sound_source(scene, "window_sound", "appear", 0.6f);
 
     platform::Game_object& canvas = scene.create("canvas");
@@ -234,17 +234,17 @@ void build_widgets_scene(platform::Scene& scene) {
         ui.label("title", canvas, {0.0f, 400.0f}, {480.0f, 90.0f}, "Widgets", 68.0f, gold);
     auto& title_pop = title.game_object().add<Pop>();
     title_pop.limited_time = false;
-    auto& title_hover = title.game_object().add<Hover>();
+    auto& title_hover = title.game_object().add<Ui_hover>();
     title_hover.value = 6.0f;
     title_hover.animation.keyframe_times = {60};
 
     // A red button that counts its clicks, and a music toggle.
     ui.label("button_caption", canvas, {-120.0f, 318.0f}, {200.0f, 40.0f}, "button", 28.0f);
     ui.label("toggle_caption", canvas, {120.0f, 318.0f}, {200.0f, 40.0f}, "toggle", 28.0f);
-    Red_button& red = ui.button("red_button", canvas, {-120.0f, 250.0f}, {200.0f, 110.0f},
-                                "ui_button", button_sound);
+    Press_button& red = ui.button("red_button", canvas, {-120.0f, 250.0f}, {200.0f, 110.0f},
+                                  "ui_button", button_sound);
     ui.icon_symbol(red, "ui_icon_play", "ui_icon_play_down");
-    Red_button& toggle =
+    Press_button& toggle =
         ui.button("toggle", canvas, {120.0f, 250.0f}, {200.0f, 110.0f}, "ui_button", button_sound);
     toggle.toggle_mode = true;
     ui.icon_symbol(toggle, "ui_icon_note_off", "ui_icon_note");
@@ -276,10 +276,10 @@ void build_widgets_scene(platform::Scene& scene) {
         ui.image("note", blink_panel, {0.0f, -4.0f}, {84.0f, 84.0f}, "ui_icon_note");
     platform::Image& badge =
         ui.image("badge", note.game_object(), {34.0f, 34.0f}, {46.0f, 46.0f}, "ui_badge");
-    auto& child_blink = note.game_object().add<Child_blink>();
+    auto& child_blink = note.game_object().add<Child_image_blink>();
     child_blink.blink = &badge;
     child_blink.animation.keyframe_times = {8, 6, 24, 10};
-    auto& thumb = note.game_object().add<Blink_thumb>();
+    auto& thumb = note.game_object().add<Alpha_pulse>();
     thumb.base_alpha = 0.45f;
     thumb.image = &note;
     thumb.animation.keyframe_times = {6, 14, 6, 14};
@@ -302,26 +302,26 @@ void build_widgets_scene(platform::Scene& scene) {
     const float arrow_y = -150.0f;
     screen.page_label =
         &ui.label("page_label", canvas, {0.0f, arrow_y}, {240.0f, 50.0f}, "page 1 of 5", 32.0f);
-    auto arrow = [&](const char* name, float x, float side) -> Button_data& {
+    auto arrow = [&](const char* name, float x, float side) -> Button_state& {
         platform::Game_object& hit = ui.element(name, canvas, {x, arrow_y}, {110.0f, 110.0f});
         hit.add<platform::Image>().color = vec4(0.0f);  // invisible, but takes presses
         platform::Image& picture =
             ui.image("picture", hit, {4.0f * side, 0.0f}, {84.0f, 84.0f}, "ui_arrow");
         picture.raycast_target = false;
         if (side < 0.0f) picture.transform().set_local_euler_angles({0.0f, 0.0f, 180.0f});
-        auto& butt = hit.add<Button_data>();
-        auto& point = hit.add<Ui_arrow_point>();
+        auto& button = hit.add<Button_state>();
+        auto& point = hit.add<Scroll_arrow>();
         point.image = &picture.transform();
         point.image_comp = &picture;
         point.hitbox = &hit.transform();
-        point.butt = &butt;
+        point.button = &button;
         point.audio = &button_sound;
         point.value = 8.0f;
         point.pause_time = 30;
         point.down_scale = 0.85f;
         point.animation.keyframe_times = {24};
         point.animation.looping = true;
-        return butt;
+        return button;
     };
     screen.left = &arrow("arrow_left", -175.0f, -1.0f);
     screen.right = &arrow("arrow_right", 175.0f, 1.0f);
@@ -331,21 +331,21 @@ void build_widgets_scene(platform::Scene& scene) {
     platform::Image& hint = ui.image("hint", hint_spot, {0.0f, 0.0f}, {56.0f, 56.0f}, "ui_arrow");
     hint.raycast_target = false;
     hint.transform().set_local_euler_angles({0.0f, 0.0f, 270.0f});
-    auto& hop = hint.game_object().add<Point_animation>();
-    hop.anim.keyframe_times = {7, 7, 5};
+    auto& hop = hint.game_object().add<Pointing_hand>();
+    hop.animation.keyframe_times = {7, 7, 5};
     hop.move = 16;
     hop.squash = 1.15f;
     hop.stretch = 0.9f;
 
-    Red_button& open = ui.button("open_window", canvas, {0.0f, -305.0f}, {320.0f, 100.0f},
-                                 "ui_button_purple", button_sound);
+    Press_button& open = ui.button("open_window", canvas, {0.0f, -305.0f}, {320.0f, 100.0f},
+                                   "ui_button_purple", button_sound);
     ui.text_symbol(open, "open window");
-    Red_button& leave = ui.button("to_sandbox", canvas, {0.0f, -415.0f}, {320.0f, 100.0f},
-                                  "ui_button", button_sound);
+    Press_button& leave = ui.button("to_sandbox", canvas, {0.0f, -415.0f}, {320.0f, 100.0f},
+                                    "ui_button", button_sound);
     ui.text_symbol(leave, "to sandbox");
-    screen.open = open.game_object().get<Button_data>();
-    screen.leave = leave.game_object().get<Button_data>();
-    screen.red = red.game_object().get<Button_data>();
+    screen.open = open.game_object().get<Button_state>();
+    screen.leave = leave.game_object().get<Button_state>();
+    screen.red = red.game_object().get<Button_state>();
     screen.toggle = &toggle;
 
     // The window, last so it draws over everything; it waits hidden until opened.
@@ -358,17 +358,17 @@ void build_widgets_scene(platform::Scene& scene) {
     ui.label("window_title", window, {0.0f, 140.0f}, {400.0f, 60.0f}, "A window", 46.0f, night);
     ui.label("window_text", window, {0.0f, 30.0f}, {400.0f, 140.0f},
              "It bounces in,\nand slides away\nwhen closed.", 30.0f, night);
-    Red_button& close = ui.button("close_window", window, {0.0f, -135.0f}, {220.0f, 96.0f},
-                                  "ui_button", button_sound);
+    Press_button& close = ui.button("close_window", window, {0.0f, -135.0f}, {220.0f, 96.0f},
+                                    "ui_button", button_sound);
     ui.text_symbol(close, "close");
     auto& window_part = window.add<Button_window>();
-    window_part.butt = close.game_object().get<Button_data>();
+    window_part.button = close.game_object().get<Button_state>();
     window_part.slide_in = &slide;
     window.transform().set_local_scale(glm::vec3(0.3f));  // its appear starts small
     window.set_active(false);
     screen.window = &window;
     screen.window_slide = &slide;
-    screen.close = window_part.butt;
+    screen.close = window_part.button;
     screen.plus_one = &plus_one_pop;
 }
 

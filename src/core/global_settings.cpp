@@ -3,16 +3,16 @@
 #include <glm/vec3.hpp>
 
 #include "core/helper.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/camera.h"
 #include "platform/canvas_scaler.h"
 #include "platform/material.h"
 #include "platform/random.h"
 #include "platform/transform.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "progression/racket_item.h"
 
-Global_settings* Global_settings::ins = nullptr;
+Global_settings* Global_settings::instance = nullptr;
 int Global_settings::ad_score_counter = 0;
 
 namespace {
@@ -29,60 +29,60 @@ constexpr bool desktop_build() {
 }  // namespace
 
 void Global_settings::awake() {
-    ins = Helper::singleton_check(this, ins);
-    if (ins != this) return;
+    instance = Helper::singleton_check(this, instance);
+    if (instance != this) return;
     noise_timer.unscaled = true;
-    noise_texture_prop = platform::Material::property_to_id("_AlphaNoise");
-    if (main_cam) {
-        // Sized to the view as it is before set_cam_size changes it.
-        const float s = main_cam->orthographic_size * noise_texture_density;
-        const glm::vec2 scale(main_cam->aspect() * s, s);
+    noise_texture_property = platform::Material::property_to_id("_AlphaNoise");
+    if (main_camera) {
+        // Sized to the view as it is before set_camera_size changes it.
+        const float s = main_camera->orthographic_size * noise_texture_density;
+        const glm::vec2 scale(main_camera->aspect() * s, s);
         for (const auto& material : noise_materials)
-            if (material) material->set_texture_scale(noise_texture_prop, scale);
-        main_cam->set_setup([this](platform::Camera&) { set_cam_size(); });
+            if (material) material->set_texture_scale(noise_texture_property, scale);
+        main_camera->set_setup([this](platform::Camera&) { set_camera_size(); });
     } else {
-        set_cam_size();
+        set_camera_size();
     }
 }
 
 void Global_settings::update() {
-    if (ins != this || !noise_timer.elapsed()) return;
+    if (instance != this || !noise_timer.elapsed()) return;
     noise_timer.start();
     for (const auto& material : noise_materials) {
         if (!material) continue;
         const float r1 = platform::Random::value();
         const float r2 = platform::Random::value();
-        material->set_texture_offset(noise_texture_prop, {r1, r2});
+        material->set_texture_offset(noise_texture_property, {r1, r2});
     }
 }
 
 void Global_settings::on_destroy() {
-    if (ins != this) return;
-    ins = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
     // The camera may outlive this object (it is freed later in the same unload at the
     // earliest): it must not call back into it.
-    if (main_cam) main_cam->set_setup({});
+    if (main_camera) main_camera->set_setup({});
 }
 
 void Global_settings::on_application_pause(bool paused) {
-    if (paused && ins == this) Data::store_all_data();
+    if (paused && instance == this) Records::store_all_data();
 }
 
 void Global_settings::on_application_quit() {
-    if (ins == this) Data::store_all_data();
+    if (instance == this) Records::store_all_data();
 }
 
-void Global_settings::set_cam_size() {
+void Global_settings::set_camera_size() {
     float match = 0.0f;
-    if (main_cam) {
-        platform::Transform& t = main_cam->transform();
+    if (main_camera) {
+        platform::Transform& t = main_camera->transform();
         t.set_position({0.0f, camera_y, t.position().z});
-        const float aspect = main_cam->aspect();
+        const float aspect = main_camera->aspect();
         if (aspect > default_aspect_ratio) {
-            main_cam->orthographic_size = min_screen_width / default_aspect_ratio * 0.5f;
+            main_camera->orthographic_size = min_screen_width / default_aspect_ratio * 0.5f;
             match = 1.0f;
         } else {
-            main_cam->orthographic_size = min_screen_width / aspect * 0.5f;
+            main_camera->orthographic_size = min_screen_width / aspect * 0.5f;
         }
     }
     if (!canvas) return;
@@ -92,19 +92,19 @@ void Global_settings::set_cam_size() {
 }
 
 void Global_settings::fill_racket_records() {
-    if (!ins || !Data::racket_records.empty()) return;
+    if (!instance || !Records::racket_records.empty()) return;
     std::vector<int> ids;
-    ids.reserve(ins->rackets.size());
-    for (const Racket_item* racket : ins->rackets)
+    ids.reserve(instance->rackets.size());
+    for (const Racket_item* racket : instance->rackets)
         if (racket) ids.push_back(racket->id);
-    Data::fill_racket_records(ids);
+    Records::fill_racket_records(ids);
 }
 
 void Global_settings::set_racket() {
     for (const Racket_item* racket : rackets) {
-        if (!racket || racket->id != Data::selected_racket.value) continue;
-        Glo::costume_data.racket = racket;
-        Glo::costume_data.golden_racket = Data::selected_racket_gold.value > 0;
+        if (!racket || racket->id != Records::selected_racket.value) continue;
+        Match::racket_in_use.racket = racket;
+        Match::racket_in_use.golden_racket = Records::selected_racket_gold.value > 0;
         return;
     }
 }

@@ -20,11 +20,11 @@ class Material;
 /// What every scene shares: the mode flag, the racket catalogue, shared colours, the camera
 /// and UI scaling that make the arena fit any screen, the screen-noise jitter, the per-racket
 /// records and the points counted for the advertising videos. Each scene carries one; the
-/// first live instance is `ins`. Saves all records when the app is paused or quits.
+/// first live instance is `instance`. Saves all records when the app is paused or quits.
 class Global_settings final : public platform::Behaviour {
 public:
     /// The live instance, or nullptr.
-    static Global_settings* ins;
+    static Global_settings* instance;
     /// The designed screen aspect (width / height, 9:16).
     static constexpr float default_aspect_ratio = 0.5625f;
     /// World width that is always visible.
@@ -54,14 +54,14 @@ public:
     /// The jitter period: 2 frames on the unscaled clock.
     Timer noise_timer{2};
     /// Property id of "_AlphaNoise", resolved when created.
-    int noise_texture_prop = -1;
-    /// The UI scaler and the camera that set_cam_size sets; the scene's fader.
+    int noise_texture_property = -1;
+    /// The UI scaler and the camera that set_camera_size sets; the scene's fader.
     platform::Canvas_scaler* canvas = nullptr;
-    platform::Camera* main_cam = nullptr;
+    platform::Camera* main_camera = nullptr;
     Fader* fader = nullptr;
 
     /// Takes the singleton (a second instance destroys its own object); sizes the noise
-    /// textures to the view; installs set_cam_size as main_cam's set-up, which runs it now
+    /// textures to the view; installs set_camera_size as main_camera's set-up, which runs it now
     /// and again whenever the screen's size changes.
     void awake() override;
     /// Noise jitter: each time noise_timer has elapsed, restarts it and gives every noise
@@ -73,15 +73,15 @@ public:
     /// Quitting saves all records.
     void on_application_quit() override;
 
-    /// Places main_cam at (0, camera_y), sizes it so min_screen_width stays visible across
+    /// Places main_camera at (0, camera_y), sizes it so min_screen_width stays visible across
     /// on screens narrower than 9:16 (the UI then scales by width) and keeps the 9:16 height
     /// on wider ones (the UI scales by height), and sets the UI's reference resolution.
     /// Missing camera or scaler parts are skipped.
-    void set_cam_size();
+    void set_camera_size();
     /// Creates the per-racket records from the live instance's catalogue, once per process
-    /// (Data::fill_racket_records); does nothing without a live instance.
+    /// (Records::fill_racket_records); does nothing without a live instance.
     static void fill_racket_records();
-    /// Puts the racket whose id is Data::selected_racket into Glo::costume_data, gold when
-    /// Data::selected_racket_gold > 0. An id not in the catalogue changes nothing.
+    /// Puts the racket whose id is Records::selected_racket into Match::racket_in_use, gold when
+    /// Records::selected_racket_gold > 0. An id not in the catalogue changes nothing.
     void set_racket();
 };

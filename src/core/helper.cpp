@@ -156,7 +156,7 @@ void Helper::update_freeze(Freeze_data& data, bool paused) {
         data.timer.stop();
         return;
     }
-    Timers* clock = Timers::ins;
+    Timers* clock = Timers::instance;
     if (!clock) return;
     if (data.timer.elapsed_this_frame()) {
         clock->frozen = false;

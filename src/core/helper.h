@@ -103,7 +103,7 @@ public:
 
     /// Appends the elements of other_list in order.
     template <class Element>
-    static void add_all_wo_gc(std::vector<Element>& list, const std::vector<Element>& other_list) {
+    static void append_all(std::vector<Element>& list, const std::vector<Element>& other_list) {
         const std::size_t count = other_list.size();  // other_list may be list itself
         for (std::size_t i = 0; i < count; ++i)
             list.push_back(other_list[i]);
@@ -124,7 +124,7 @@ public:
 
     /// A uniformly random element, or a value-initialised one for an empty list.
     template <class Element>
-    static Element random_elem_from_list(const std::vector<Element>& list) {
+    static Element random_element_from_list(const std::vector<Element>& list) {
         const int index = random_index_from_list(list);
         return index < 0 ? Element{} : list[static_cast<std::size_t>(index)];
     }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-namespace tolbek::state_machine {
+namespace state_machine {
 
 /// One state of a State_machine: up to three callbacks. States are compared by identity,
 /// so an owner keeps one object per state.
@@ -22,4 +22,4 @@ public:
     Action exit_action;
 };
 
-}  // namespace tolbek::state_machine
+}  // namespace state_machine

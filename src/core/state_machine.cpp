@@ -1,6 +1,6 @@
 #include "core/state_machine.h"
 
-namespace tolbek::state_machine {
+namespace state_machine {
 
 void State_machine::update() {
     check_state_change();
@@ -20,4 +20,4 @@ void State_machine::execute_action(const std::function<void()>& action) {
     if (action) action();
 }
 
-}  // namespace tolbek::state_machine
+}  // namespace state_machine

@@ -4,7 +4,7 @@
 
 #include "core/state.h"
 
-namespace tolbek::state_machine {
+namespace state_machine {
 
 /// A minimal state machine. Assign `state` to request a transition; the old state's exit and
 /// the new state's enter run lazily inside the next update(), around the update callback.
@@ -25,4 +25,4 @@ public:
     static void execute_action(const std::function<void()>& action);
 };
 
-}  // namespace tolbek::state_machine
+}  // namespace state_machine

@@ -46,7 +46,7 @@ bool Timer::started_this_frame() const {
 
 bool Timer::check_frozen() const {
     if (unscaled) return true;
-    const Timers* clock = Timers::ins;
+    const Timers* clock = Timers::instance;
     return clock && clock->time_data != clock->last_time_data;
 }
 
@@ -75,13 +75,13 @@ std::int32_t Timer::calculate_time(std::int32_t t) const {
 }
 
 std::int32_t Timer::global_time_data() const {
-    const Timers* clock = Timers::ins;
+    const Timers* clock = Timers::instance;
     if (!clock) return 0;
     return unscaled ? clock->unscaled_time_data : clock->time_data;
 }
 
 std::int32_t Timer::global_last_time_data() const {
-    const Timers* clock = Timers::ins;
+    const Timers* clock = Timers::instance;
     if (!clock) return 0;
     return unscaled ? clock->last_unscaled_time_data : clock->last_time_data;
 }

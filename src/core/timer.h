@@ -3,7 +3,7 @@
 #include <cstdint>
 
 /// A duration in authored frames (1/30 s) measured in ticks (1/60 s) on the frame clock
-/// `Timers::ins`. Follows the scaled counter (stands still while frozen) or, when `unscaled`,
+/// `Timers::instance`. Follows the scaled counter (stands still while frozen) or, when `unscaled`,
 /// the unscaled one. A stopped timer (negative start time) counts as elapsed. Without a
 /// clock every reading is taken at tick 0.
 class Timer final {

@@ -4,26 +4,26 @@
 #include "platform/math.h"
 #include "platform/time.h"
 
-Timers* Timers::ins = nullptr;
+Timers* Timers::instance = nullptr;
 
 Timers::Timers() {
     execution_order = clock_execution_order;
 }
 
 void Timers::awake() {
-    ins = Helper::singleton_check(this, ins);
-    ins->frozen = false;
+    instance = Helper::singleton_check(this, instance);
+    instance->frozen = false;
     platform::Time::time_scale = 1.0f;
 }
 
 void Timers::update() {
     // A losing second instance lives on until the end of the frame; it must not tick too.
-    if (ins != this) return;
+    if (instance != this) return;
     advance(platform::Time::unscaled_delta_time);
 }
 
 void Timers::on_destroy() {
-    if (ins == this) ins = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void Timers::advance(float unscaled_seconds) {

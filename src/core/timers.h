@@ -8,7 +8,7 @@
 /// The game's frame clock: two tick counters (1 tick = 1/60 s) that advance once per drawn
 /// frame by a whole number of ticks, so gameplay runs the same at 30 and 60 fps. The scaled
 /// counter stands still while `frozen` is set; the unscaled one always moves.
-/// Singleton: one per scene, reachable as `Timers::ins` while its object lives.
+/// Singleton: one per scene, reachable as `Timers::instance` while its object lives.
 class Timers final : public platform::Behaviour {
 public:
     /// Ticks per second.
@@ -19,7 +19,7 @@ public:
     static constexpr int clock_execution_order = std::numeric_limits<int>::min();
 
     /// The live clock, or nullptr when none exists.
-    static Timers* ins;
+    static Timers* instance;
 
     std::int32_t time_data = 0;
     std::int32_t unscaled_time_data = 0;

@@ -1,6 +1,6 @@
 #include "effects/floor_trail.h"
 
-#include "effects/sheet_anim.h"
+#include "effects/flip_book.h"
 #include "platform/sprite_renderer.h"
 
 Floor_trail* Floor_trail::spawn(glm::vec3 position, bool flip) {
@@ -10,5 +10,5 @@ Floor_trail* Floor_trail::spawn(glm::vec3 position, bool flip) {
 }
 
 void Floor_trail::late_update() {
-    if (!sheet || sheet->anim.finished()) pool.deactivate(this);
+    if (!sheet || sheet->animation.finished()) pool.deactivate(this);
 }

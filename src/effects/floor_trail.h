@@ -5,14 +5,14 @@
 #include "core/pool.h"
 #include "platform/behaviour.h"
 
-class Sheet_anim;
+class Flip_book;
 
 /// A dust puff left on the floor by the running player: a one-shot flip-book that goes back
 /// to `pool` once it has played.
 class Floor_trail final : public platform::Behaviour {
 public:
     /// The puff's flip-book; enabling the object replays it.
-    Sheet_anim* sheet = nullptr;
+    Flip_book* sheet = nullptr;
 
     /// Every pooled puff of the running scene.
     static inline Pool<Floor_trail> pool;

@@ -33,7 +33,7 @@ Hit_effect* Hit_effect::spawn(glm::vec3 position, glm::vec3 anchor_position) {
 void Hit_effect::single_spawn() {
     transform().set_local_euler_angles(
         {0.0f, 0.0f, static_cast<float>(platform::Random::range(0, 360))});
-    emit_hit_particles(360.0f, 25.0f, 70.0f, 10.0f, 14.0f, anim, stars);
+    emit_hit_particles(360.0f, 25.0f, 70.0f, 10.0f, 14.0f, animation, stars);
 }
 
 void Hit_effect::emit_hit_particles(float angle_size, float min_angle, float max_angle,
@@ -69,7 +69,7 @@ glm::vec3 Hit_effect::calculate_speed(float min_speed, float max_speed) {
 
 bool Hit_effect::is_playing() const {
     if (stars) return stars->particle_count() > 0;
-    return anim && anim->particle_count() > 0;
+    return animation && animation->particle_count() > 0;
 }
 
 void Hit_effect::late_update() {

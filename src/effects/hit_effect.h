@@ -17,7 +17,7 @@ class Transform;
 class Hit_effect final : public platform::Behaviour {
 public:
     /// The ring particles.
-    platform::Particle_system* anim = nullptr;
+    platform::Particle_system* animation = nullptr;
     /// The star sparks; while any is alive a pooled effect stays out of its pool.
     platform::Particle_system* stars = nullptr;
     /// A second point of the effect (its floor point, which decides the draw order).

@@ -1,6 +1,6 @@
 #include "effects/linear_path.h"
 
-#include "effects/record_point.h"
+#include "effects/path_stop.h"
 #include "platform/math.h"
 #include "platform/transform.h"
 

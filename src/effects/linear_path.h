@@ -2,13 +2,13 @@
 
 #include "platform/behaviour.h"
 
-struct Record_point;
+struct Path_stop;
 
 /// Moves its UI element along the straight line from first to second (anchored positions).
 class Linear_path final : public platform::Behaviour {
 public:
-    Record_point* first = nullptr;
-    Record_point* second = nullptr;
+    Path_stop* first = nullptr;
+    Path_stop* second = nullptr;
 
     /// Places the element at first.
     void awake() override;

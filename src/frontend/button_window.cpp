@@ -1,7 +1,7 @@
 #include "frontend/button_window.h"
 
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 
 void Button_window::on_enable() {
-    if (butt) butt->set_enabled(true);
+    if (button) button->set_enabled(true);
 }

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
 
@@ -114,7 +114,7 @@ void Credits_pages::on_disable() {
 }
 
 void Credits_pages::update() {
-    if (open_butt && open_butt->click) open();
+    if (open_button && open_button->click) open();
     if (!panel || !panel->active_self()) return;
     if (back && back->click) {
         close();

@@ -5,7 +5,7 @@
 
 #include "platform/behaviour.h"
 
-class Button_data;
+class Button_state;
 
 namespace platform {
 class Game_object;
@@ -22,10 +22,10 @@ public:
     /// Files beyond this size are not credits: they are refused as damaged.
     static constexpr std::size_t max_file_bytes = 64 * 1024;
 
-    Button_data* open_butt = nullptr;
-    Button_data* back = nullptr;
-    Button_data* prev = nullptr;
-    Button_data* next = nullptr;
+    Button_state* open_button = nullptr;
+    Button_state* back = nullptr;
+    Button_state* prev = nullptr;
+    Button_state* next = nullptr;
     /// What the panel replaces while it shows (the window's controls), and the panel.
     platform::Game_object* controls = nullptr;
     platform::Game_object* panel = nullptr;

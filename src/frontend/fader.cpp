@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "audio/music.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
 #include "platform/ads_service.h"
@@ -15,11 +15,11 @@
 #include "platform/image.h"
 #include "platform/material.h"
 #include "platform/math.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 void Fader::awake() {
     for (Mat_to_fade& entry : mats) {
-        entry.id = platform::Material::property_to_id(entry.prop);
+        entry.id = platform::Material::property_to_id(entry.property);
         if (update && entry.mat) entry.color = entry.mat->get_color(entry.id);
     }
     update = false;
@@ -62,7 +62,7 @@ void Fader::late_update() {
     if (change_scene) {
         change_scene = false;
         if (is_fade_out) {
-            Data::store_all_data();
+            Records::store_all_data();
             if (check_for_video_ad()) {
                 Global_settings::ad_score_counter = 0;
                 // The video takes the screen; its own controls need the pointer.
@@ -121,8 +121,8 @@ void Fader::fade_out(bool change, bool show_reward_add) {
     set_fade(background_value, background_value, 1.0f, 0.0f);
     is_fade_out = change;
     show_reward = show_reward_add;
-    if (check_for_video_ad() && Music::ins && Music::ins->audio)
-        Music::ins->audio->start_fade(music_fade_frames);
+    if (check_for_video_ad() && Music::instance && Music::instance->audio)
+        Music::instance->audio->start_fade(music_fade_frames);
     fade.start();
 }
 
@@ -137,10 +137,10 @@ void Fader::load_scene() {
     if (!platform::Engine::get().scenes().load_scene(new_scene_name))
         std::fprintf(stderr, "spookball: the fader was asked for an unknown scene '%s'\n",
                      new_scene_name.c_str());
-    if (Music::ins && Music::ins->audio) {
-        Random_pitch& music = *Music::ins->audio;
+    if (Music::instance && Music::instance->audio) {
+        Sound_player& music = *Music::instance->audio;
         music.fade_timer.stop();
-        if (!music.audio || !music.audio->is_playing()) Music::ins->update_music();
+        if (!music.audio || !music.audio->is_playing()) Music::instance->update_music();
     }
 }
 

@@ -31,9 +31,9 @@ public:
     /// A background material and the colour its property has at full brightness.
     struct Mat_to_fade {
         /// Name of a colour property of mat.
-        std::string prop;
+        std::string property;
         glm::vec4 color{1.0f};
-        /// The property's id, resolved from prop when the fader is created.
+        /// The property's id, resolved from property when the fader is created.
         int id = -1;
         std::shared_ptr<platform::Material> mat;
     };

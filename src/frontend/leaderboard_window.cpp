@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/slide_in.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -10,7 +10,7 @@
 #include "platform/local_leaderboard.h"
 #include "platform/text.h"
 #include "platform/time.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void Leaderboard_window::update() {
         return;  // the press that opened it is not also a close
     }
     if (!shown_) return;
-    if (!wanted || (close_butt && close_butt->click) ||
+    if (!wanted || (close_button && close_button->click) ||
         platform::Input::key_down(platform::Key::escape))
         close();
 }
@@ -54,7 +54,7 @@ void Leaderboard_window::fill_scores(const platform::Local_leaderboard& service)
     for (std::size_t i = 0; i < best.size(); ++i) {
         if (!best[i]) continue;
         // The highscore records' keys are the boards' names.
-        const auto found = service.scores().find(Data::high_scores[i].key);
+        const auto found = service.scores().find(Records::high_scores[i].key);
         best[i]->text = found != service.scores().end() ? std::to_string(found->second) : "-";
     }
 }

@@ -4,7 +4,7 @@
 
 #include "platform/behaviour.h"
 
-class Button_data;
+class Button_state;
 class Slide_in;
 
 namespace platform {
@@ -24,7 +24,7 @@ public:
     platform::Game_object* backdrop = nullptr;
     /// The window's appear and leave.
     Slide_in* window = nullptr;
-    Button_data* close_butt = nullptr;
+    Button_state* close_button = nullptr;
     /// The best score of each board by difficulty (0 easy, 1 normal, 2 hard).
     std::array<platform::Text*, 3> best{};
 

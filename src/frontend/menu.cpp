@@ -4,22 +4,22 @@
 #include <cstdio>
 
 #include "audio/music.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/startup.h"
 #include "core/animation_sequence_component.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
 #include "core/helper.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/diffi_butt.h"
+#include "frontend/difficulty_button.h"
 #include "frontend/fader.h"
-#include "frontend/new_chests_butt_setup.h"
-#include "frontend/new_rackets_setup.h"
-#include "frontend/red_button.h"
+#include "frontend/new_chests_marker.h"
+#include "frontend/new_rackets_marker.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
 #include "frontend/leaderboard_window.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/ads_service.h"
 #include "platform/audio_source.h"
 #include "platform/canvas_group.h"
@@ -31,7 +31,7 @@
 #include "platform/leaderboard_service.h"
 #include "platform/time.h"
 #include "platform/transform.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace {
 
@@ -73,12 +73,12 @@ void set_active(platform::Graphic* graphic, bool on) {
     if (graphic) graphic->game_object().set_active(on);
 }
 
-bool went_down(const Red_button* button) {
-    return button && button->butt && button->butt->down;
+bool went_down(const Press_button* button) {
+    return button && button->button && button->button->down;
 }
 
-bool clicked(const Red_button* button) {
-    return button && button->butt && button->butt->click;
+bool clicked(const Press_button* button) {
+    return button && button->button && button->button->click;
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void Menu::awake() {
         if (fader && fader->event_system) fader->event_system->enabled = false;
     };
     start_animation.next_keyframe({}, [this] {
-        if (Music::ins) Music::ins->update_music();
+        if (Music::instance) Music::instance->update_music();
         frame_counter = platform::Time::frame_count;
         time_counter = platform::Time::unscaled_time;
     });
@@ -142,21 +142,21 @@ void Menu::start() {
         start_animation.start();
         first = false;
     } else {
-        if (background && Global_settings::ins && Global_settings::ins->is_mobile)
+        if (background && Global_settings::instance && Global_settings::instance->is_mobile)
             background->rect.anchored_position = {move_background, 0.0f};
         if (fader) fader->tutorial_switch();
     }
 
-    if (open_chest_butt)
-        if (auto* marker = open_chest_butt->game_object().get<New_chests_butt_setup>())
+    if (open_chest_button)
+        if (auto* marker = open_chest_button->game_object().get<New_chests_marker>())
             marker->do_update(true);
-    if (closet_butt)
-        if (auto* marker = closet_butt->game_object().get<New_rackets_setup>())
+    if (closet_button)
+        if (auto* marker = closet_button->game_object().get<New_rackets_marker>())
             marker->do_update(true);
 
     if (music) {
         music->store_start_pos();
-        music->display(Data::play_music.value > 0);
+        music->display(Records::play_music.value > 0);
     }
     setup_difficulties();
 }
@@ -166,25 +166,26 @@ void Menu::setup_difficulties() {
     if (count == 0) return;
     // A damaged save may name a difficulty that does not exist or is still locked: fall
     // back to the nearest one the player may choose.
-    const int highest_open = std::clamp(Data::unlock.value, 0, count - 1);
-    const int selected = std::clamp(Data::preset_diff.value, 0, highest_open);
+    const int highest_open = std::clamp(Records::unlock.value, 0, count - 1);
+    const int selected = std::clamp(Records::preset_diff.value, 0, highest_open);
     for (int i = 0; i < count; ++i) {
-        Diffi_butt* d = difficulties[static_cast<std::size_t>(i)];
+        Difficulty_button* d = difficulties[static_cast<std::size_t>(i)];
         if (!d) continue;
         set_active(d->down, i == selected);
         set_active(d->up, i != selected);
-        const bool locked = Data::unlock.value < i;
+        const bool locked = Records::unlock.value < i;
         set_active(d->lockk, locked);
-        set_active(d->unlock, i == Data::unlock.value && Data::new_unlock.value > 0);
+        set_active(d->unlock, i == Records::unlock.value && Records::new_unlock.value > 0);
         const glm::vec4 tint = locked ? gray : glm::vec4(1.0f);
         if (d->up) d->up->color = tint;
         if (d->up_symbol) d->up_symbol->color = tint;
         set_active(d->tooltip, false);
     }
     start_selected = selected;
-    Glo::difficulty_index = selected;
-    Data::preset_diff.store(selected);
-    if (Diffi_butt* d = difficulties[static_cast<std::size_t>(selected)]; d && d->text_background)
+    Match::difficulty_index = selected;
+    Records::preset_diff.store(selected);
+    if (Difficulty_button* d = difficulties[static_cast<std::size_t>(selected)];
+        d && d->text_background)
         set_targets(*d->text_background);
 }
 
@@ -193,16 +194,17 @@ void Menu::update() {
 
     // The settings and quit windows open and close only between their animations.
     if (settings_window && settings_window->slide_in)
-        toggle_window(*settings_window->slide_in,
-                      clicked(settings) || (settings_window->butt && settings_window->butt->click));
+        toggle_window(
+            *settings_window->slide_in,
+            clicked(settings) || (settings_window->button && settings_window->button->click));
     const bool input_on = !fader || !fader->event_system || fader->event_system->enabled;
     if (quit_window) {
         // While the boards overlay shows, Escape is its own.
         const bool escape = input_on && !Leaderboard_window::open() &&
                             platform::Input::key_down(platform::Key::escape);
-        toggle_window(*quit_window, escape || clicked(stay_butt));
-        if (clicked(quit_butt) && quit_window->game_object().active_self()) {
-            Data::store_all_data();
+        toggle_window(*quit_window, escape || clicked(stay_button));
+        if (clicked(quit_button) && quit_window->game_object().active_self()) {
+            Records::store_all_data();
             platform::Engine::get().request_quit();
         }
     }
@@ -214,26 +216,26 @@ void Menu::update() {
 
     start_animation.update();
 
-    Data::play_music.store(music && music->is_down ? 1 : 0);
-    if (went_down(music) && Music::ins) Music::ins->update_music();
+    Records::play_music.store(music && music->is_down ? 1 : 0);
+    if (went_down(music) && Music::instance) Music::instance->update_music();
 
     for (int i = 0; i < static_cast<int>(difficulties.size()); ++i) {
-        const Diffi_butt* d = difficulties[static_cast<std::size_t>(i)];
-        if (d && d->butt && d->butt->down) press_difficulty(i);
+        const Difficulty_button* d = difficulties[static_cast<std::size_t>(i)];
+        if (d && d->button && d->button->down) press_difficulty(i);
     }
     update_highlight();
 
     if (clicked(tutorial)) {
-        Glo::difficulty_index = 0;
-        Glo::is_tutorial = true;
+        Match::difficulty_index = 0;
+        Match::is_tutorial = true;
         if (fader) fader->new_scene_name = "game";
         start_fade_out();
     }
-    if (clicked(closet_butt)) {
+    if (clicked(closet_button)) {
         start_fade_out();
         if (fader) fader->new_scene_name = "closet";
     }
-    if (clicked(open_chest_butt)) {
+    if (clicked(open_chest_button)) {
         start_fade_out();
         if (fader) fader->new_scene_name = "chest";
     }
@@ -242,11 +244,11 @@ void Menu::update() {
         if (service.is_initialised()) service.show_leaderboard_screen();
     }
     if (clicked(play)) {
-        if (diffi_window && diffi_window->game_object().active_self()) {
+        if (difficulty_window && difficulty_window->game_object().active_self()) {
             if (fader) fader->new_scene_name = "game";
             start_fade_out();
         } else {
-            if (diffi_window) diffi_window->game_object().set_active(true);
+            if (difficulty_window) difficulty_window->game_object().set_active(true);
             if (play_blink) play_blink->animation.start();
         }
     }
@@ -270,10 +272,10 @@ void Menu::toggle_window(Slide_in& window, bool clicked_now) {
 }
 
 void Menu::press_difficulty(int index) {
-    Diffi_butt& pressed = *difficulties[static_cast<std::size_t>(index)];
+    Difficulty_button& pressed = *difficulties[static_cast<std::size_t>(index)];
     if (active(pressed.lockk)) {
         if (active(pressed.tooltip)) return;
-        for (Diffi_butt* d : difficulties)
+        for (Difficulty_button* d : difficulties)
             if (d) set_active(d->tooltip, false);
         set_active(pressed.tooltip, true);
         return;
@@ -281,7 +283,7 @@ void Menu::press_difficulty(int index) {
     if (!pressed.up || !pressed.up->game_object().active_self()) return;  // already selected
     if (Radio_sound && Radio_sound->audio) Radio_sound->audio->play();
     set_active(pressed.unlock, false);
-    for (Diffi_butt* d : difficulties) {
+    for (Difficulty_button* d : difficulties) {
         if (!d) continue;
         set_active(d->up, true);
         set_active(d->down, false);
@@ -290,8 +292,8 @@ void Menu::press_difficulty(int index) {
     start_selected = -1;
     set_active(pressed.up, false);
     set_active(pressed.down, true);
-    Glo::difficulty_index = index;
-    Data::preset_diff.store(index);
+    Match::difficulty_index = index;
+    Records::preset_diff.store(index);
 }
 
 void Menu::update_highlight() {
@@ -305,7 +307,7 @@ void Menu::update_highlight() {
         rect.size_delta.x =
             smooth_damp(rect.size_delta.x, target_size, size_speed, smooth_time, dt);
     } else if (start_selected < static_cast<int>(difficulties.size())) {
-        const Diffi_butt* d = difficulties[static_cast<std::size_t>(start_selected)];
+        const Difficulty_button* d = difficulties[static_cast<std::size_t>(start_selected)];
         if (d && d->text_background) {
             rect.anchored_position.y = d->text_background->rect.anchored_position.y;
             rect.size_delta.x = d->text_background->rect.size_delta.x;
@@ -327,10 +329,10 @@ void Menu::set_alpha_of_buttons(float alpha) {
 
 void Menu::start_fade_out() {
     if (fader) fader->fade_out(true, false);
-    if (Data::tutorial_played.value <= 0) Glo::is_tutorial = true;
-    if (Glo::is_tutorial) Glo::difficulty_index = 0;
-    if (Glo::difficulty_index == Data::unlock.value) Data::new_unlock.store(0);
-    Data::tutorial_played.store(1);
+    if (Records::tutorial_played.value <= 0) Match::is_tutorial = true;
+    if (Match::is_tutorial) Match::difficulty_index = 0;
+    if (Match::difficulty_index == Records::unlock.value) Records::new_unlock.store(0);
+    Records::tutorial_played.store(1);
 }
 
 void Menu::start_services() {

@@ -10,10 +10,10 @@
 
 class Animation_sequence_component;
 class Button_window;
-class Diffi_butt;
+class Difficulty_button;
 class Fader;
-class Random_pitch;
-class Red_button;
+class Sound_player;
+class Press_button;
 class Slide_in;
 
 namespace platform {
@@ -59,30 +59,30 @@ public:
     platform::Image* logo = nullptr;
     Animation_sequence_component* logo_animation = nullptr;
     /// Index = difficulty (0 easy, 1 normal, 2 hard); three buttons.
-    std::vector<Diffi_butt*> difficulties;
+    std::vector<Difficulty_button*> difficulties;
     /// The highlight behind the selected difficulty's label; a sibling of the buttons'
     /// text_background rects, so their positions share one space.
     platform::Transform* real_text_background = nullptr;
     /// The window holding the difficulty buttons.
-    Slide_in* diffi_window = nullptr;
+    Slide_in* difficulty_window = nullptr;
     /// The settings window; its own button closes it.
     Button_window* settings_window = nullptr;
     /// The quit question shown by Escape (the phone's back key), and its two answers.
     Slide_in* quit_window = nullptr;
-    Red_button* quit_butt = nullptr;
-    Red_button* stay_butt = nullptr;
-    Red_button* play = nullptr;
+    Press_button* quit_button = nullptr;
+    Press_button* stay_button = nullptr;
+    Press_button* play = nullptr;
     /// A toggle: pressed means music on.
-    Red_button* music = nullptr;
-    Red_button* tutorial = nullptr;
-    Red_button* settings = nullptr;
-    Red_button* closet_butt = nullptr;
-    Red_button* open_chest_butt = nullptr;
-    Red_button* boards = nullptr;
+    Press_button* music = nullptr;
+    Press_button* tutorial = nullptr;
+    Press_button* settings = nullptr;
+    Press_button* closet_button = nullptr;
+    Press_button* open_chest_button = nullptr;
+    Press_button* boards = nullptr;
     /// Blinks the play button's symbol once the difficulty window is open.
     Animation_sequence_component* play_blink = nullptr;
     /// Click of the difficulty buttons.
-    Random_pitch* Radio_sound = nullptr;
+    Sound_player* Radio_sound = nullptr;
     /// Tint of the images of locked difficulty buttons.
     glm::vec4 gray{0.55f, 0.55f, 0.6f, 1.0f};
     Fader* fader = nullptr;

@@ -1,17 +1,17 @@
 #include "frontend/record_switch.h"
 
-#include "frontend/button_data.h"
-#include "frontend/red_button.h"
+#include "frontend/button_state.h"
+#include "frontend/press_button.h"
 #include "platform/text.h"
-#include "progression/data_record.h"
+#include "progression/record.h"
 
 void Record_switch::on_enable() {
     if (record) show(record->value > 0);
 }
 
 void Record_switch::late_update() {
-    if (!button || !button->butt || !record) return;
-    if (!button->butt->down) {
+    if (!button || !button->button || !record) return;
+    if (!button->button->down) {
         // The record changed elsewhere (the window's own fullscreen key): show it.
         if (button->is_down != (record->value > 0)) show(record->value > 0);
         return;

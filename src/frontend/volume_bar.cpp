@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "platform/engine.h"
 #include "platform/text.h"
 #include "platform/transform.h"
-#include "progression/data_record.h"
+#include "progression/record.h"
 #include "progression/player_settings.h"
 
 void Volume_bar::on_enable() {
@@ -17,9 +17,9 @@ void Volume_bar::on_enable() {
 }
 
 void Volume_bar::update() {
-    if (butt && record && track && butt->dragging && platform::Engine::exists()) {
+    if (button && record && track && button->dragging && platform::Engine::exists()) {
         glm::vec2 local{0.0f};
-        if (platform::Engine::get().ui().screen_to_local(*track, butt->position, local)) {
+        if (platform::Engine::get().ui().screen_to_local(*track, button->position, local)) {
             const int percent = percent_at(local.x);
             if (percent != record->value) {
                 record->store(percent);

@@ -2,8 +2,8 @@
 
 #include "platform/behaviour.h"
 
-class Button_data;
-class Data_record;
+class Button_state;
+class Record;
 
 namespace platform {
 class Text;
@@ -16,7 +16,7 @@ class Transform;
 class Volume_bar final : public platform::Behaviour {
 public:
     /// The pointer state of the bar's hit area.
-    Button_data* butt = nullptr;
+    Button_state* button = nullptr;
     /// The bar whose width is the knob's travel; the pointer is measured in its space.
     platform::Transform* track = nullptr;
     /// The filled part, pivoted at its left end: its width follows the value.
@@ -26,7 +26,7 @@ public:
     /// Shows the percent ("80%"); may be unset.
     platform::Text* percent_label = nullptr;
     /// The record it drives, 0..100.
-    Data_record* record = nullptr;
+    Record* record = nullptr;
     /// Travel of the knob, reference units (the track's width).
     float travel = 1.0f;
 

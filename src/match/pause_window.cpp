@@ -1,10 +1,10 @@
 #include "match/pause_window.h"
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "frontend/slide_in.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
 
@@ -25,7 +25,7 @@ void Pause_window::awake() {
     animation.next_keyframe({}, [this] { show_number(1); });
     animation.next_keyframe({}, [this] { show_number(2); });
     animation.next_keyframe({}, [] {
-        if (Glo::ins && Glo::ins->fader) Glo::ins->fader->fade_in_background();
+        if (Match::instance && Match::instance->fader) Match::instance->fader->fade_in_background();
     });
     animation.next_keyframe({}, [this] { game_object().set_active(false); });
 }

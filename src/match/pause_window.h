@@ -6,7 +6,7 @@
 #include "core/animation_sequence_component.h"
 
 class Button_window;
-class Random_pitch;
+class Sound_player;
 
 namespace platform {
 class Text;
@@ -23,7 +23,7 @@ public:
     /// The panel, its resume button and its slide.
     Button_window* window = nullptr;
     /// The ticking sound of the countdown.
-    Random_pitch* clock = nullptr;
+    Sound_player* clock = nullptr;
     std::array<std::string_view, 3> numbers{"3", "2", "1"};
 
     /// Unscaled, not started by enabling.

@@ -3,7 +3,7 @@
 #include "core/pool.h"
 #include "platform/behaviour.h"
 
-class X_pop;
+class Pop_in_out;
 
 /// The "+1" label shown where a point was scored. Pooled: it goes back to its pool when
 /// its pop-out ends, unless it is kept. Its pop-in and pop-out are started by its own
@@ -13,7 +13,7 @@ public:
     /// Filled by the scene's pool filler.
     static Pool<Plus_one> pool;
 
-    X_pop* pop = nullptr;
+    Pop_in_out* pop = nullptr;
     /// A kept label never returns to the pool.
     bool keep = false;
 

@@ -1,8 +1,8 @@
 #include "opponents/chef.h"
 
 #include "core/helper.h"
-#include "effects/sprites_front_back.h"
-#include "match/glo.h"
+#include "effects/figure_sprite_sets.h"
+#include "match/match.h"
 #include "match/plus_one.h"
 #include "opponents/ghost.h"
 #include "platform/game_object.h"
@@ -35,25 +35,25 @@ Chef::Chef() {
 void Chef::awake() {
     animation.next_keyframe(
         [this](float t) {
-            const Glo* glo = Glo::ins;
+            const Match* match = Match::instance;
             const float e = swing_ease(t);
-            if (racket) racket->change_angle(e * (glo ? glo->knife_reach_angle : 0.0f));
+            if (racket) racket->change_angle(e * (match ? match->knife_reach_angle : 0.0f));
             set_tilt(e * static_cast<float>(racket ? racket->racket_sign : 1) *
-                     (glo ? glo->swing_tilt_angle : 0.0f));
+                     (match ? match->swing_tilt_angle : 0.0f));
         },
         [this] {
             // The strike: the knife jumps to the other side and its hit area goes live.
-            const Glo* glo = Glo::ins;
+            const Match* match = Match::instance;
             if (racket) {
                 racket->flip_racket();
-                racket->change_angle(glo ? glo->knife_reach_angle : 0.0f);
+                racket->change_angle(match ? match->knife_reach_angle : 0.0f);
             }
-            set_tilt((glo ? glo->swing_tilt_angle : 0.0f) *
+            set_tilt((match ? match->swing_tilt_angle : 0.0f) *
                      static_cast<float>(racket ? racket->racket_sign : 1));
-            Character* chara = ghost ? ghost->chara : nullptr;
-            if (knife_swing && chara) {
-                knife_swing->set_position(chara->middle->position());
-                Helper::set_sprite_direction(*knife_swing, glm::vec2(chara->rotate->up()));
+            Character* character = ghost ? ghost->character : nullptr;
+            if (knife_swing && character) {
+                knife_swing->set_position(character->middle->position());
+                Helper::set_sprite_direction(*knife_swing, glm::vec2(character->rotate->up()));
                 knife_swing->game_object().set_active(false);
                 knife_swing->game_object().set_active(true);
             }
@@ -72,30 +72,30 @@ void Chef::awake() {
 
     hurt.start_callback = [this] {
         if (!ghost) return;
-        Character& chara = *ghost->chara;
-        if (chara.display) Helper::set_sprite_direction(*chara.display, ghost->impulse);
-        if (Glo::ins) Glo::ins->add_score_point(nullptr);
+        Character& character = *ghost->character;
+        if (character.display) Helper::set_sprite_direction(*character.display, ghost->impulse);
+        if (Match::instance) Match::instance->add_score_point(nullptr);
         if (last_plus) {
-            last_plus->transform().set_position(chara.plus_one_pos->position());
+            last_plus->transform().set_position(character.plus_one_point->position());
             last_plus->game_object().set_active(true);
         }
     };
     hurt.next_keyframe(
         [this](float t) {
-            if (ghost) ghost->chara->update_spring(t, 0.86f);
+            if (ghost) ghost->character->update_spring(t, 0.86f);
         },
         [this] {
             if (!ghost) return;
-            Character& chara = *ghost->chara;
+            Character& character = *ghost->character;
             const glm::vec2 side{ghost->impulse.y, -ghost->impulse.x};
-            if (chara.display) Helper::set_sprite_direction(*chara.display, side);
-            if (ghost->hit_points > 0 && chara.sprites) chara.sprites->change_sprite(0);
+            if (character.display) Helper::set_sprite_direction(*character.display, side);
+            if (ghost->hit_points > 0 && character.sprites) character.sprites->change_sprite(0);
         });
     hurt.next_keyframe([this](float t) {
-        if (ghost) ghost->chara->update_spring(1.0f - t, 0.93f);
+        if (ghost) ghost->character->update_spring(1.0f - t, 0.93f);
     });
     hurt.next_keyframe([this](float t) {
-        if (ghost) ghost->chara->update_spring(t, 0.93f);
+        if (ghost) ghost->character->update_spring(t, 0.93f);
     });
 }
 
@@ -109,7 +109,7 @@ void Chef::start() {
 }
 
 void Chef::reset_animations() {
-    if (ghost) ghost->chara->reset_animations();
+    if (ghost) ghost->character->reset_animations();
     if (racket) racket->reset();
     animation.stop();
     set_active(trigger, true);
@@ -121,7 +121,8 @@ void Chef::start_swing() {
     reset_animations();
     if (ghost) {
         ghost->state_machine.state = &ghost->chef_state;
-        if (ghost->chara->rigid) ghost->chara->rigid->set_velocity(glm::vec2(0.0f));
+        if (ghost->character->rigid_body)
+            ghost->character->rigid_body->set_velocity(glm::vec2(0.0f));
     }
     animation.start();
     // No second swing can start during this one.
@@ -136,23 +137,23 @@ void Chef::do_update() {
     hurt.update();
 
     if (ghost && hurt.just_finished()) {
-        Character& chara = *ghost->chara;
+        Character& character = *ghost->character;
         // The bobbing resumes with the phase it was computed at last.
         ghost->float_offset = ghost->current_float_value;
         if (ghost->hit_points <= 0) {
             // Defeated: it keeps the hurt look and drifts out on the side it faces.
-            if (chara.sprites) chara.sprites->change_sprite(1);
-            if (chara.renderer && Glo::ins)
-                Helper::set_alpha(*chara.renderer, Glo::ins->transp_alpha);
+            if (character.sprites) character.sprites->change_sprite(1);
+            if (character.renderer && Match::instance)
+                Helper::set_alpha(*character.renderer, Match::instance->transp_alpha);
             ghost->state_machine.state = &ghost->leaving_state;
-            chara.change_direction(chara.turned_right() ? glm::vec2(1.0f, 0.0f)
-                                                        : glm::vec2(-1.0f, 0.0f));
-            chara.set_direction();
+            character.change_direction(character.turned_right() ? glm::vec2(1.0f, 0.0f)
+                                                                : glm::vec2(-1.0f, 0.0f));
+            character.set_direction();
         } else {
             ghost->state_machine.state = &ghost->floating_state;
         }
     }
-    if (ghost) ghost->chara->set_direction();
+    if (ghost) ghost->character->set_direction();
 }
 
 void Chef::prepare_spawn() {
@@ -175,7 +176,7 @@ void Chef::set_knife_visible(bool visible) {
 }
 
 void Chef::set_tilt(float degrees) {
-    if (!ghost || !ghost->chara->renderer) return;
-    if (platform::Transform* pivot = ghost->chara->renderer->transform().parent())
+    if (!ghost || !ghost->character->renderer) return;
+    if (platform::Transform* pivot = ghost->character->renderer->transform().parent())
         pivot->set_local_euler_angles({0.0f, 0.0f, degrees});
 }

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/easing.h"
 #include "core/helper.h"
 #include "core/timers.h"
-#include "effects/sprites_front_back.h"
-#include "effects/trail2.h"
-#include "match/glo.h"
+#include "effects/figure_sprite_sets.h"
+#include "effects/ball_trail.h"
+#include "match/match.h"
 #include "opponents/chef.h"
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
@@ -45,15 +45,15 @@ constexpr int spawn_tries = 20;
 constexpr float leave_distance = 10.0f;
 
 bool clock_frozen() {
-    return Timers::ins && Timers::ins->frozen;
+    return Timers::instance && Timers::instance->frozen;
 }
 
-platform::Transform* lean_pivot(const Character& chara) {
-    return chara.renderer ? chara.renderer->transform().parent() : nullptr;
+platform::Transform* lean_pivot(const Character& character) {
+    return character.renderer ? character.renderer->transform().parent() : nullptr;
 }
 
-void set_lean(const Character& chara, float z) {
-    if (platform::Transform* pivot = lean_pivot(chara))
+void set_lean(const Character& character, float z) {
+    if (platform::Transform* pivot = lean_pivot(character))
         pivot->set_local_euler_angles({0.0f, 0.0f, z});
 }
 
@@ -61,7 +61,7 @@ void set_active(platform::Transform* transform, bool active) {
     if (transform) transform->game_object().set_active(active);
 }
 
-void play(Random_pitch* sound) {
+void play(Sound_player* sound) {
     if (sound) sound->play();
 }
 
@@ -83,25 +83,27 @@ void Ghost::awake() {
     die.next_keyframe({}, [this] {
         // The dash ends; the squash axes snap to the nearest axis so the spring below
         // squashes the figure straight.
-        transform().set_position(chara->jump_target_point);
+        transform().set_position(character->jump_target_point);
         if (display)
             Helper::set_sprite_direction(*display, Helper::ortho_vector(glm::vec2(display->up())));
-        if (Glo::ins) Glo::ins->add_score_point(chara);
+        if (Match::instance) Match::instance->add_score_point(character);
     });
     die.next_keyframe(
         [this](float t) {
-            chara->update_spring(t, Glo::ins ? Glo::ins->bounce_back_squash : 1.0f);
+            character->update_spring(t,
+                                     Match::instance ? Match::instance->bounce_back_squash : 1.0f);
         },
         [this] { die2.start(); });
 
     die2.keyframe_times = {4, 6, 20, 5};
     die2.next_keyframe({}, [this] {
         set_sprite_set(2);
-        death_height = chara->body_transf ? chara->body_transf->local_position().y : 0.0f;
+        death_height =
+            character->body_transform ? character->body_transform->local_position().y : 0.0f;
     });
     die2.next_keyframe([this](float t) {
-        if (chara->body_transf)
-            chara->body_transf->set_local_position(
+        if (character->body_transform)
+            character->body_transform->set_local_position(
                 {0.0f, death_height + (0.0f - death_height) * Easing::Quad::In(t), 0.0f});
     });
     die2.next_keyframe({}, [this] { set_active(shadow_sprite, false); });
@@ -109,20 +111,20 @@ void Ghost::awake() {
                        [this] { remove_dead(); });
 
     floating_state.enter_action = [this] {
-        floating_timer.start(Glo::ins ? Glo::ins->float_time : 45);
+        floating_timer.start(Match::instance ? Match::instance->float_time : 45);
         set_body_enabled(true);
         if (chef) set_active(chef->trigger, true);
         float_start = true;
     };
     floating_state.update_action = [this] { floating_update(); };
-    floating_state.exit_action = [this] { set_lean(*chara, 0.0f); };
+    floating_state.exit_action = [this] { set_lean(*character, 0.0f); };
 
     chef_state.update_action = [this] {
         if (chef) chef->do_update();
     };
 
     leaving_state.enter_action = [this] {
-        floating_timer.start(Glo::ins ? Glo::ins->float_time : 45);
+        floating_timer.start(Match::instance ? Match::instance->float_time : 45);
         lazy = false;
     };
     leaving_state.update_action = [this] {
@@ -132,87 +134,88 @@ void Ghost::awake() {
 }
 
 void Ghost::create_animation() {
-    anim.start_callback = [this] {
-        const Glo* glo = Glo::ins;
-        const float spawn_angle = glo ? glo->ghost_spawn_angle : 0.0f;
+    animation.start_callback = [this] {
+        const Match* match = Match::instance;
+        const float spawn_angle = match ? match->ghost_spawn_angle : 0.0f;
         const bool right = platform::Random::value() < 0.5f;
         const glm::vec2 facing = right ? glm::vec2(1.0f, -1.0f) : glm::vec2(-1.0f, -1.0f);
-        set_lean(*chara, right ? spawn_angle : -spawn_angle);
-        chara->change_direction(facing);
-        chara->set_direction();
+        set_lean(*character, right ? spawn_angle : -spawn_angle);
+        character->change_direction(facing);
+        character->set_direction();
         set_active(shadow_sprite, false);
         if (hole) hole->game_object().set_active(true);
-        if (chara->renderer) {
-            chara->renderer->mask_interaction =
+        if (character->renderer) {
+            character->renderer->mask_interaction =
                 platform::Sprite_renderer::Mask_interaction::visible_inside_mask;
-            chara->renderer->mask = hole;
+            character->renderer->mask = hole;
         }
-        set_alpha(glo ? glo->transp_alpha : 1.0f);
+        set_alpha(match ? match->transp_alpha : 1.0f);
     };
     // Rise out of the growing hole, stretching to 1.5 times the height.
-    anim.next_keyframe(
+    animation.next_keyframe(
         [this](float t) {
-            const float r = chara->radius();
+            const float r = character->radius();
             const float a = 1.5f * Easing::Sin::Out(t);
-            if (chara->body_transf) {
-                chara->body_transf->set_local_position(
+            if (character->body_transform) {
+                character->body_transform->set_local_position(
                     a < 1.0f ? glm::vec3(0.0f, -r * (1.0f - a), 0.0f) : glm::vec3(0.0f));
-                chara->body_transf->set_local_scale({1.0f, std::max(1.0f, a), 1.0f});
+                character->body_transform->set_local_scale({1.0f, std::max(1.0f, a), 1.0f});
             }
             if (hole)
                 hole->transform().set_local_scale(
                     glm::vec3(Easing::Circular::Out(std::min(a, 1.0f))));
         },
         [this] {
-            const Glo* glo = Glo::ins;
-            const float r = chara->radius();
-            const float h = calc_float_height(0.0f);
-            const float y = (h + r * (glo ? glo->bounce_back_squash : 1.0f)) * 0.5f;
-            set_lean(*chara, 0.0f);
-            if (chara->body_transf) {
-                chara->body_transf->set_local_position({0.0f, y, 0.0f});
-                chara->body_transf->set_local_scale(
-                    {glo ? glo->jump_squash : 1.0f, r > 0.0f ? y / r : 1.0f, 1.0f});
+            const Match* match = Match::instance;
+            const float r = character->radius();
+            const float h = compute_float_height(0.0f);
+            const float y = (h + r * (match ? match->bounce_back_squash : 1.0f)) * 0.5f;
+            set_lean(*character, 0.0f);
+            if (character->body_transform) {
+                character->body_transform->set_local_position({0.0f, y, 0.0f});
+                character->body_transform->set_local_scale(
+                    {match ? match->jump_squash : 1.0f, r > 0.0f ? y / r : 1.0f, 1.0f});
             }
-            if (chara->renderer)
-                chara->renderer->mask_interaction =
+            if (character->renderer)
+                character->renderer->mask_interaction =
                     platform::Sprite_renderer::Mask_interaction::none;
             play(pop);
             set_active(shadow_sprite, true);
             if (hole) hole->game_object().set_active(false);
             set_alpha(1.0f);
         });
-    anim.next_keyframe({}, [this] {
-        if (chara->body_transf) {
-            chara->body_transf->set_local_position({0.0f, calc_float_height(0.0f), 0.0f});
-            chara->body_transf->set_local_scale(glm::vec3(1.0f));
+    animation.next_keyframe({}, [this] {
+        if (character->body_transform) {
+            character->body_transform->set_local_position({0.0f, compute_float_height(0.0f), 0.0f});
+            character->body_transform->set_local_scale(glm::vec3(1.0f));
         }
         state_machine.state = &floating_state;
-        if (chara->display) chara->display->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (character->display)
+            character->display->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     });
     // A springy settle while the ghost already floats.
-    anim.next_keyframe([this](float t) {
-        chara->update_spring(t, Glo::ins ? Glo::ins->bounce_back_squash : 1.0f);
+    animation.next_keyframe([this](float t) {
+        character->update_spring(t, Match::instance ? Match::instance->bounce_back_squash : 1.0f);
     });
 }
 
 void Ghost::do_update() {
-    anim.update();
+    animation.update();
     state_machine.update();
-    chara->do_update();
+    character->do_update();
     die.update();
     die2.update();
     process_hit();
 }
 
 platform::Rect Ghost::generate_field() const {
-    if (!Glo::ins || !chara) return {};
-    const platform::Rect arena = Glo::ins->field;
+    if (!Match::instance || !character) return {};
+    const platform::Rect arena = Match::instance->field;
     const float s = wall_sensor_radius;
-    const float r = chara->radius();
-    const float d = chara->diameter;
-    const float h =
-        chara->floor_collider ? chara->floor_collider->size().y : d * chara->shadow_height;
+    const float r = character->radius();
+    const float d = character->diameter;
+    const float h = character->floor_collider ? character->floor_collider->size().y
+                                              : d * character->shadow_height;
     float left = arena.x;
     float right = arena.x + arena.width;
     float bottom = arena.y;
@@ -238,11 +241,11 @@ Ghost::Angle_range Ghost::check_walls() const {
 }
 
 glm::vec2 Ghost::distance_to(const Character& other) const {
-    return glm::vec2(other.middle->position()) - glm::vec2(chara->middle->position());
+    return glm::vec2(other.middle->position()) - glm::vec2(character->middle->position());
 }
 
 void Ghost::floating_update() {
-    const Glo& glo = *Glo::ins;
+    const Match& match = *Match::instance;
     const glm::vec2 current = heading();
 
     // The wish: toward the player when hunting, else away from the neighbours in reach.
@@ -250,14 +253,16 @@ void Ghost::floating_update() {
     bool may_idle = true;
     Ghost* avoided = nullptr;
     if (hunt) {
-        if (glo.bob && glo.bob->chara) wish = math::normalized(distance_to(*glo.bob->chara));
+        if (match.bob && match.bob->character)
+            wish = math::normalized(distance_to(*match.bob->character));
         near_ghost = nullptr;
     } else {
         int neighbours = 0;
-        for (Ghost* g : glo.ghost_list) {
+        for (Ghost* g : match.ghost_list) {
             if (g == this) continue;
-            const glm::vec2 v = distance_to(*g->chara);
-            if (glm::length(v) < glo.ghost_sensor_radius + chara->radius() + g->chara->radius()) {
+            const glm::vec2 v = distance_to(*g->character);
+            if (glm::length(v) <
+                match.ghost_sensor_radius + character->radius() + g->character->radius()) {
                 wish -= v;
                 avoided = g;
                 ++neighbours;
@@ -293,20 +298,20 @@ void Ghost::floating_update() {
         // A lazy ghost always wakes at its next decision. A ghost that has not moved yet has
         // no ratio of lazy time, so it does not start idling.
         lazy = !lazy && !hunt && may_idle && lazy_at_all && time_counter > 0.0f &&
-               time_counter >= glo.lazyness_start_seconds &&
-               lazy_counter / time_counter < glo.ghost_lazyness;
+               time_counter >= match.lazyness_start_seconds &&
+               lazy_counter / time_counter < match.ghost_lazyness;
         start_direction_timer();
         if (!lazy) {
             const glm::vec2 centre = angel_range.direction;
             const float half = angel_range.half_range;
             if (!has_wish) {
-                chara->change_direction(
+                character->change_direction(
                     math::rotate(centre, platform::Random::range(-1.0f, 1.0f) * half));
             } else if (math::angle(centre, wish) <= half) {
                 glm::vec2 direction = math::normalized(wish);
                 if (half >= full_range && !hunt && avoided)
                     direction = math::rotate(direction, platform::Random::range(-45.0f, 45.0f));
-                chara->change_direction(math::normalized(direction));
+                character->change_direction(math::normalized(direction));
             } else {
                 // The wish lies outside the allowed range: take the nearer edge, unless that
                 // is still a turn away from the wish, in which case the ghost idles.
@@ -316,55 +321,56 @@ void Ghost::floating_update() {
                 const float a2 = math::angle(e2, wish);
                 const bool second = a2 < a1;
                 if ((second ? a2 : a1) < 90.0f || hunt)
-                    chara->change_direction(second ? e2 : e1);
+                    character->change_direction(second ? e2 : e1);
                 else
                     lazy = true;
             }
         }
     }
 
-    chara->set_direction();
+    character->set_direction();
     float_and_move();
 
-    if (type == nasty_type && chara->rigid) {
-        const glm::vec2 v = chara->rigid->velocity();
-        chara->lean_running(10.0f, max_speed > 0.0f ? glm::length(v) / max_speed : 0.0f,
-                            math::normalized(v));
+    if (type == nasty_type && character->rigid_body) {
+        const glm::vec2 v = character->rigid_body->velocity();
+        character->lean_running(10.0f, max_speed > 0.0f ? glm::length(v) / max_speed : 0.0f,
+                                math::normalized(v));
     }
 }
 
 void Ghost::float_and_move() {
-    if (Timers::ins && !Timers::ins->frozen && chara->rigid) {
-        const float dt = static_cast<float>(Timers::ins->delta) / 60.0f;
+    if (Timers::instance && !Timers::instance->frozen && character->rigid_body) {
+        const float dt = static_cast<float>(Timers::instance->delta) / 60.0f;
         const glm::vec2 thrust = lazy ? glm::vec2(0.0f) : heading() * drag * max_speed;
-        const glm::vec2 v = chara->rigid->velocity();
-        chara->rigid->set_velocity(v + (thrust - v * drag) * dt);
+        const glm::vec2 v = character->rigid_body->velocity();
+        character->rigid_body->set_velocity(v + (thrust - v * drag) * dt);
         if (lazy) lazy_counter += dt;
         time_counter += dt;
     }
-    if (floating_timer.elapsed()) floating_timer.start(Glo::ins ? Glo::ins->float_time : 45);
-    if (chara->body_transf)
-        chara->body_transf->set_local_position(
-            {0.0f, calc_float_height(floating_timer.normalized_time()), 0.0f});
+    if (floating_timer.elapsed())
+        floating_timer.start(Match::instance ? Match::instance->float_time : 45);
+    if (character->body_transform)
+        character->body_transform->set_local_position(
+            {0.0f, compute_float_height(floating_timer.normalized_time()), 0.0f});
 }
 
-float Ghost::calc_float_height(float t) {
+float Ghost::compute_float_height(float t) {
     current_float_value = float_offset + t;
-    const float middle_y = chara->middle ? chara->middle->local_position().y : 0.0f;
-    const float amplitude = Glo::ins ? Glo::ins->float_height : 0.0f;
+    const float middle_y = character->middle ? character->middle->local_position().y : 0.0f;
+    const float amplitude = Match::instance ? Match::instance->float_height : 0.0f;
     return middle_y + std::cos(2.0f * math::pi * frac(float_offset + t)) * amplitude *
-                          chara->diameter * float_factor;
+                          character->diameter * float_factor;
 }
 
 void Ghost::start_direction_timer() {
-    const int low = Glo::ins ? Glo::ins->min_direction_change : 30;
-    const int high = Glo::ins ? Glo::ins->max_direction_change : 90;
+    const int low = Match::instance ? Match::instance->min_direction_change : 30;
+    const int high = Match::instance ? Match::instance->max_direction_change : 90;
     direction_timer.start(high > low ? platform::Random::range(low, high) : low);
 }
 
 void Ghost::reset(Ghost& ghost) {
-    Glo& glo = *Glo::ins;
-    Character& chara = *ghost.chara;
+    Match& match = *Match::instance;
+    Character& character = *ghost.character;
 
     // A spawn point clear of the live ghosts; the big ghost only avoids those still rising.
     glm::vec2 point{0.0f};
@@ -372,9 +378,10 @@ void Ghost::reset(Ghost& ghost) {
         point = {platform::Random::range(ghost.field.x, ghost.field.x + ghost.field.width),
                  platform::Random::range(ghost.field.y, ghost.field.y + ghost.field.height)};
         bool blocked = false;
-        for (const Ghost* g : glo.ghost_list) {
+        for (const Ghost* g : match.ghost_list) {
             if (g == &ghost) continue;
-            const float reach = spawn_spacing * chara.diameter + spawn_spacing * g->chara->diameter;
+            const float reach =
+                spawn_spacing * character.diameter + spawn_spacing * g->character->diameter;
             if (glm::length(point - g->world_xy()) < reach &&
                 (ghost.type != big_type || g->state_machine.state == &g->start_state)) {
                 blocked = true;
@@ -388,9 +395,9 @@ void Ghost::reset(Ghost& ghost) {
     ghost.set_body_enabled(false);
     ghost.set_velocity(glm::vec2(0.0f));
     ghost.state_machine.state = &ghost.start_state;
-    ghost.anim.start();
+    ghost.animation.start();
 
-    ghost.lazy = platform::Random::value() < glo.ghost_lazyness;
+    ghost.lazy = platform::Random::value() < match.ghost_lazyness;
     ghost.hit_points = ghost.max_hit_points;
     if (ghost.chef) ghost.chef->prepare_spawn();
     if (ghost.chef && ghost.hole)
@@ -401,33 +408,34 @@ void Ghost::reset(Ghost& ghost) {
     ghost.float_offset = ghost.current_float_value = platform::Random::value();
     ghost.set_sprite_set(0);
     ghost.hit = false;
-    chara.facing_right = chara.turned_right();
+    character.facing_right = character.turned_right();
 }
 
 void Ghost::on_collision_enter(const platform::Collision& collision) {
-    Glo* glo = Glo::ins;
-    if (!glo || !collision.collider || collision.collider->game_object().layer != glo->ball_layer)
+    Match* match = Match::instance;
+    if (!match || !collision.collider ||
+        collision.collider->game_object().layer != match->ball_layer)
         return;
 
-    anim.stop();
+    animation.stop();
     hit = true;
     set_velocity(glm::vec2(0.0f));
-    chara->blink_red();
+    character->blink_red();
     set_sprite_set(1);
-    glo->start_freeze();
+    match->start_freeze();
 
     const glm::vec2 body_position =
-        chara->body ? glm::vec2(chara->body->transform().position()) : world_xy();
+        character->body ? glm::vec2(character->body->transform().position()) : world_xy();
     impulse =
         collision.contact_count > 0 ? body_position - collision.contacts[0].point : glm::vec2(0.0f);
-    const Ball* ball = glo->ball;
+    const Ball* ball = match->ball;
     if (type != big_type && ball && ball->settings && ball->settings->iron) {
         // An iron ball keeps its line: the ghost is thrown sideways off it, to its own side.
         const glm::vec2 d = ball->current_direction;
         const float s = math::signed_angle(d, impulse) >= 0.0f ? 1.0f : -1.0f;
         impulse = math::normalized(glm::vec2(-s * d.y, s * d.x)) + math::normalized(impulse);
     }
-    chara->reset_animations();
+    character->reset_animations();
 
     if (chef) {
         chef->reset_animations();
@@ -443,14 +451,14 @@ void Ghost::on_collision_enter(const platform::Collision& collision) {
 
 void Ghost::process_hit() {
     if (!hit || clock_frozen()) return;
-    Glo& glo = *Glo::ins;
+    Match& match = *Match::instance;
     hit = false;
     hit_points -= 1;
-    glo.score += 1;
-    platform::event("score").field("value", glo.score);
+    match.score += 1;
+    platform::event("score").field("value", match.score);
     if (type == big_type) {
         if (hit_points <= 0) {
-            glo.kill_all_timer.start(15);
+            match.kill_all_timer.start(15);
             kill();
         }
         if (chef) chef->hurt.start();
@@ -459,30 +467,31 @@ void Ghost::process_hit() {
         // Small ghosts go down at their first processed hit, whatever their hit points.
         kill();
     }
-    glo.check_for_ghost_spawn();
+    match.check_for_ghost_spawn();
 }
 
 void Ghost::kill(bool after_boss) {
-    Glo& glo = *Glo::ins;
-    const auto live = std::find(glo.ghost_list.begin(), glo.ghost_list.end(), this);
-    if (live != glo.ghost_list.end()) {
-        glo.ghost_list.erase(live);
+    Match& match = *Match::instance;
+    const auto live = std::find(match.ghost_list.begin(), match.ghost_list.end(), this);
+    if (live != match.ghost_list.end()) {
+        match.ghost_list.erase(live);
         platform::event("ghost_killed").field("kind", type);
     }
-    if (std::find(glo.dead_ghosts.begin(), glo.dead_ghosts.end(), this) == glo.dead_ghosts.end())
-        glo.dead_ghosts.push_back(this);
+    if (std::find(match.dead_ghosts.begin(), match.dead_ghosts.end(), this) ==
+        match.dead_ghosts.end())
+        match.dead_ghosts.push_back(this);
     set_body_enabled(false);
     set_velocity(glm::vec2(0.0f));
 
     if (type == big_type) {
         // The round's boss is down: the ball leaves the arena while the rest are swept away.
-        if (glo.ball && glo.ball->ball_container) set_active(glo.ball->ball_container, false);
-        if (glo.trail2) glo.trail2->active = false;
+        if (match.ball && match.ball->ball_container) set_active(match.ball->ball_container, false);
+        if (match.ball_trail) match.ball_trail->active = false;
         return;
     }
     state_machine.state = &empty_state;
     if (!after_boss) {
-        chara->jump(math::normalized(impulse) * knock_back_length);
+        character->jump(math::normalized(impulse) * knock_back_length);
         die.start();
     } else {
         set_sprite_set(1);
@@ -492,9 +501,9 @@ void Ghost::kill(bool after_boss) {
 }
 
 void Ghost::remove_dead() {
-    if (Glo* glo = Glo::ins) {
-        const auto dead = std::find(glo->dead_ghosts.begin(), glo->dead_ghosts.end(), this);
-        if (dead != glo->dead_ghosts.end()) glo->dead_ghosts.erase(dead);
+    if (Match* match = Match::instance) {
+        const auto dead = std::find(match->dead_ghosts.begin(), match->dead_ghosts.end(), this);
+        if (dead != match->dead_ghosts.end()) match->dead_ghosts.erase(dead);
     }
     const bool pooled = type >= 0 && type < static_cast<int>(ghost_pools.size()) &&
                         ghost_pools[static_cast<std::size_t>(type)].deactivate(this);
@@ -503,23 +512,23 @@ void Ghost::remove_dead() {
 }
 
 void Ghost::set_sprite_set(int index) {
-    if (chara->sprites) chara->sprites->change_sprite(index);
+    if (character->sprites) character->sprites->change_sprite(index);
 }
 
 void Ghost::set_alpha(float alpha) {
-    if (chara->renderer) Helper::set_alpha(*chara->renderer, alpha);
+    if (character->renderer) Helper::set_alpha(*character->renderer, alpha);
 }
 
 void Ghost::set_body_enabled(bool enabled) {
-    if (chara->body) chara->body->set_enabled(enabled);
+    if (character->body) character->body->set_enabled(enabled);
 }
 
 void Ghost::set_velocity(glm::vec2 velocity) {
-    if (chara->rigid) chara->rigid->set_velocity(velocity);
+    if (character->rigid_body) character->rigid_body->set_velocity(velocity);
 }
 
 glm::vec2 Ghost::heading() const {
-    return chara->rotate ? glm::vec2(chara->rotate->up()) : glm::vec2(0.0f, 1.0f);
+    return character->rotate ? glm::vec2(character->rotate->up()) : glm::vec2(0.0f, 1.0f);
 }
 
 glm::vec2 Ghost::world_xy() const {

@@ -19,7 +19,7 @@ struct Collision;
 
 class Character;
 class Chef;
-class Random_pitch;
+class Sound_player;
 
 /// A floating opponent. It drifts through the arena with a first-order drag model, bobs
 /// above its floor point, keeps off the arena border and away from other ghosts, idles now
@@ -31,8 +31,8 @@ class Random_pitch;
 /// `hunt`, stores `check_walls()` into `angel_range` and calls `do_update()` every frame.
 ///
 /// Set-up by a scene builder, per kind (on the template the pool copies): the scene
-/// references (chara, display = chara's squash container, the three sounds, hole,
-/// shadow_sprite), the tuning fields, and `anim.keyframe_times` (three segments: rise,
+/// references (character, display = character's squash container, the three sounds, hole,
+/// shadow_sprite), the tuning fields, and `animation.keyframe_times` (three segments: rise,
 /// hold, settle). Everything else is built when the object is first activated.
 class Ghost final : public platform::Behaviour {
 public:
@@ -52,18 +52,18 @@ public:
 
     // ----- Scene references.
 
-    Random_pitch* punch = nullptr;
-    Random_pitch* pop = nullptr;
-    Random_pitch* scream = nullptr;
+    Sound_player* punch = nullptr;
+    Sound_player* pop = nullptr;
+    Sound_player* scream = nullptr;
     /// The squash container; snapped to the nearest axis after the knock-back dash.
     platform::Transform* display = nullptr;
     /// The ghost's figure.
-    Character* chara = nullptr;
+    Character* character = nullptr;
     /// The two death sequences (keyframe times set when created).
     Animation_sequence die;
     Animation_sequence die2;
     /// The appear sequence; keyframe times from the scene, three segments.
-    Animation_sequence anim;
+    Animation_sequence animation;
     /// The floor hole the ghost rises from.
     platform::Sprite_mask* hole = nullptr;
     /// The ghost's floor shadow.
@@ -92,12 +92,12 @@ public:
 
     // ----- Run-time state.
 
-    tolbek::state_machine::State_machine state_machine;
-    tolbek::state_machine::State start_state;
-    tolbek::state_machine::State floating_state;
-    tolbek::state_machine::State chef_state;
-    tolbek::state_machine::State empty_state;
-    tolbek::state_machine::State leaving_state;
+    state_machine::State_machine state_machine;
+    state_machine::State start_state;
+    state_machine::State floating_state;
+    state_machine::State chef_state;
+    state_machine::State empty_state;
+    state_machine::State leaving_state;
     /// One bobbing cycle.
     Timer floating_timer;
     /// Time until the next heading decision.
@@ -149,10 +149,10 @@ public:
     platform::Rect generate_field() const;
     /// World position of other's middle minus that of this ghost's middle, in x and y.
     glm::vec2 distance_to(const Character& other) const;
-    /// Propulsion and drag on the rigid body (not while frozen), and the bobbing height.
+    /// Propulsion and drag on the rigid_body body (not while frozen), and the bobbing height.
     void float_and_move();
     /// Body height for bobbing progress t in 0..1; records the phase in current_float_value.
-    float calc_float_height(float t);
+    float compute_float_height(float t);
     /// Starts direction_timer with a random whole number of frames in
     /// [min_direction_change, max_direction_change).
     void start_direction_timer();

@@ -46,5 +46,5 @@ void Ghost_kind::apply(Ghost& ghost) const {
     ghost.drag = drag;
     ghost.float_factor = float_factor;
     ghost.do_hunt = do_hunt;
-    ghost.anim.keyframe_times = {rise_frames, hold_frames, settle_frames};
+    ghost.animation.keyframe_times = {rise_frames, hold_frames, settle_frames};
 }

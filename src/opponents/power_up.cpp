@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/helper.h"
 #include "effects/hit_effect.h"
-#include "effects/trail2.h"
-#include "frontend/blink_thumb.h"
+#include "effects/ball_trail.h"
+#include "frontend/alpha_pulse.h"
 #include "frontend/vanish.h"
-#include "match/diffi_background_tiles.h"
-#include "match/glo.h"
+#include "match/arena_marker_tiles.h"
+#include "match/match.h"
 #include "platform/collider.h"
 #include "platform/events_writer.h"
 #include "platform/game_object.h"
@@ -26,15 +26,15 @@ namespace {
 constexpr int lying_frames = 450;
 constexpr int vanish_frames = 49;
 
-Blink_thumb* icon_blink(platform::Image* icon) {
-    return icon ? icon->game_object().get<Blink_thumb>() : nullptr;
+Alpha_pulse* icon_blink(platform::Image* icon) {
+    return icon ? icon->game_object().get<Alpha_pulse>() : nullptr;
 }
 
 /// The world position of one of the layout's marker tiles: one of the first three when the
 /// third is a drawn tile, else one of the first two. False when the layout has none.
-bool coin_place(const Glo& glo, glm::vec3& position) {
-    if (!glo.current_power_up_tiles) return false;
-    const std::vector<platform::Transform*>& tiles = glo.current_power_up_tiles->tiles;
+bool coin_place(const Match& match, glm::vec3& position) {
+    if (!match.current_power_up_tiles) return false;
+    const std::vector<platform::Transform*>& tiles = match.current_power_up_tiles->tiles;
     if (tiles.empty()) return false;
     const bool third =
         tiles.size() >= 3 && tiles[2]->game_object().get<platform::Sprite_renderer>();
@@ -46,15 +46,15 @@ bool coin_place(const Glo& glo, glm::vec3& position) {
 }  // namespace
 
 Power_up::Power_up() {
-    fade_anim.keyframe_times = {lying_frames, vanish_frames};
-    fade_anim.next_keyframe({}, [this] {
+    fade_animation.keyframe_times = {lying_frames, vanish_frames};
+    fade_animation.next_keyframe({}, [this] {
         if (power_up_sprite) power_up_sprite->animation.start();
     });
-    fade_anim.next_keyframe({}, [this] { game_object().set_active(false); });
+    fade_animation.next_keyframe({}, [this] { game_object().set_active(false); });
 }
 
 void Power_up::check_activation(int round) {
-    const Glo* glo = Glo::ins;
+    const Match* match = Match::instance;
     bool granted = false;
     if (round == 1)
         granted = false;
@@ -63,10 +63,10 @@ void Power_up::check_activation(int round) {
     else if (round == 4 && last_round_result)
         granted = false;
     else
-        granted = platform::Random::value() < current_prngvalue;
+        granted = platform::Random::value() < current_ramp_value;
     last_round_result = granted;
     // The ramp runs for the fixed rounds too.
-    Helper::pseudo_rng(granted, rng, current_prngvalue, glo ? glo->power_up_prng_value : 0.5f);
+    Helper::pseudo_rng(granted, rng, current_ramp_value, match ? match->power_up_ramp_value : 0.5f);
     if (!granted || ball_settings.empty()) return;
 
     game_object().set_active(true);
@@ -79,47 +79,47 @@ void Power_up::check_activation(int round) {
     }
     if (power_up_sprite && power_up_sprite->sprite)
         Helper::set_alpha(*power_up_sprite->sprite, 1.0f);
-    fade_anim.start();
+    fade_animation.start();
 
     glm::vec3 position{0.0f};
-    if (glo && coin_place(*glo, position)) transform().set_position(position);
+    if (match && coin_place(*match, position)) transform().set_position(position);
 }
 
 void Power_up::do_reset() {
-    Glo* glo = Glo::ins;
-    if (glo && glo->ball && glo->ball->normal_settings)
-        glo->ball->set_ball_settings(glo->ball->normal_settings);
-    if (Blink_thumb* blink = icon_blink(power_up_icon)) blink->disable = true;
+    Match* match = Match::instance;
+    if (match && match->ball && match->ball->normal_settings)
+        match->ball->set_ball_settings(match->ball->normal_settings);
+    if (Alpha_pulse* blink = icon_blink(power_up_icon)) blink->disable = true;
 }
 
 void Power_up::update() {
-    fade_anim.update();
+    fade_animation.update();
 }
 
 void Power_up::on_trigger_enter(platform::Collider& other) {
-    Glo* glo = Glo::ins;
-    if (!glo || last_index < 0 || last_index >= static_cast<int>(ball_settings.size())) return;
-    Ball* ball = glo->ball;
+    Match* match = Match::instance;
+    if (!match || last_index < 0 || last_index >= static_cast<int>(ball_settings.size())) return;
+    Ball* ball = match->ball;
 
-    if (ball && ball->game_object().active_in_hierarchy() && glo->chest_effect && ball->real) {
-        glo->chest_effect->transform().set_position(ball->real->position());
-        glo->chest_effect->single_spawn();
+    if (ball && ball->game_object().active_in_hierarchy() && match->chest_effect && ball->real) {
+        match->chest_effect->transform().set_position(ball->real->position());
+        match->chest_effect->single_spawn();
     }
-    if (other.game_object().layer != glo->ball_layer && second_effect) {
+    if (other.game_object().layer != match->ball_layer && second_effect) {
         const platform::Transform& coin =
             power_up_sprite ? power_up_sprite->transform() : transform();
         second_effect->transform().set_position(coin.position());
         second_effect->single_spawn();
     }
-    if (glo->trail2 && glo->trail2->active) glo->trail2->pause();
+    if (match->ball_trail && match->ball_trail->active) match->ball_trail->pause();
     if (ball) ball->set_ball_settings(ball_settings[static_cast<std::size_t>(last_index)]);
     platform::event("power_up").field("kind", last_index);
-    glo->reset_wall_hits();
+    match->reset_wall_hits();
 
     game_object().set_active(false);
     if (power_up_icon) {
         power_up_icon->game_object().set_active(true);
-        if (Blink_thumb* blink = icon_blink(power_up_icon)) blink->disable = false;
+        if (Alpha_pulse* blink = icon_blink(power_up_icon)) blink->disable = false;
     }
-    if (glo->reward_sound) glo->reward_sound->play();
+    if (match->reward_sound) match->reward_sound->play();
 }

@@ -15,18 +15,18 @@ class Ball_settings;
 class Hit_effect;
 class Vanish;
 
-/// The power-up coin, on its own object in the match scene (`Glo::power_up`). At most once
+/// The power-up coin, on its own object in the match scene (`Match::power_up`). At most once
 /// per round the match controller asks it whether the round gets one; if so the coin is
 /// placed on one of the layout's marker tiles with a random ball kind. Whatever reaches its
 /// trigger collects it and gives the ball that kind until the round ends or the ball is
 /// lost; a UI icon pulses meanwhile. An uncollected coin blinks out after 15 seconds.
 ///
-/// Set-up by a scene builder: power_up_icon (with a Blink_thumb), second_effect, coin_icon,
+/// Set-up by a scene builder: power_up_icon (with a Alpha_pulse), second_effect, coin_icon,
 /// power_up_sprite (with its Vanish), ball_settings (at least two kinds), and a trigger
 /// collider on the coin object.
 class Power_up final : public platform::Behaviour {
 public:
-    /// The icon of the kind in force; pulses through its Blink_thumb while shown.
+    /// The icon of the kind in force; pulses through its Alpha_pulse while shown.
     platform::Image* power_up_icon = nullptr;
     /// Burst at the coin when a body other than the ball collects it.
     Hit_effect* second_effect = nullptr;
@@ -40,13 +40,13 @@ public:
     /// Start probability of the pseudo-random ramp.
     static constexpr float rng = 0.45f;
     /// Current probability that a round gets a power-up.
-    float current_prngvalue = rng;
+    float current_ramp_value = rng;
     /// The previous check granted a power-up.
     bool last_round_result = false;
     /// Index into ball_settings of the kind offered last; -1 before the first.
     int last_index = -1;
     /// Life of a coin on the floor: 450 frames lying, 49 vanishing.
-    Animation_sequence fade_anim;
+    Animation_sequence fade_animation;
     /// Set by the match controller once this round's check is scheduled.
     bool started_this_round = false;
 

@@ -23,7 +23,7 @@ class Rigid_body;
 /// with its own object's layer. Its placement follows its transform (position, z rotation,
 /// scale) relative to that body. Changes made here or to transforms reach the world before
 /// the next step or query. Collisions and trigger overlaps are reported to the behaviours
-/// on its object and on its rigid body's object (see Behaviour and Physics::step).
+/// on its object and on its rigid_body body's object (see Behaviour and Physics::step).
 class Collider : public Behaviour {
 public:
     ~Collider() override;
@@ -44,10 +44,10 @@ public:
     float restitution() const { return restitution_; }
     void set_restitution(float restitution);
 
-    /// The rigid body this collider belongs to: the nearest one on its object or above it,
+    /// The rigid_body body this collider belongs to: the nearest one on its object or above it,
     /// or nullptr for a static collider.
     Rigid_body* rigid_body() const;
-    /// In the physics world now (enabled, active, its rigid body live, and synced).
+    /// In the physics world now (enabled, active, its rigid_body body live, and synced).
     bool in_world() const { return fixture_ != nullptr; }
 
     /// Copies the points where this collider touches non-trigger colliders, as of the last

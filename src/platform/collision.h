@@ -14,10 +14,10 @@ class Rigid_body;
 /// A collision that began during the last physics step, as one of its two parties sees it
 /// (the receiver). Passed to Behaviour::on_collision_enter; valid only during that call.
 struct Collision {
-    /// The other collider, and its rigid body (nullptr for a static one).
+    /// The other collider, and its rigid_body body (nullptr for a static one).
     Collider* collider = nullptr;
     Rigid_body* rigid_body = nullptr;
-    /// The receiver's own collider, and its rigid body (nullptr for a static one).
+    /// The receiver's own collider, and its rigid_body body (nullptr for a static one).
     Collider* own_collider = nullptr;
     Rigid_body* own_rigid_body = nullptr;
     /// Velocity of the other body relative to the receiver's (other minus own), in world

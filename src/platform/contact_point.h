@@ -17,7 +17,7 @@ struct Contact_point {
     float separation = 0.0f;
     /// The collider touched.
     Collider* collider = nullptr;
-    /// The rigid body of the collider touched, nullptr for a static one.
+    /// The rigid_body body of the collider touched, nullptr for a static one.
     Rigid_body* rigid_body = nullptr;
     /// The collider the contact was reported to.
     Collider* own_collider = nullptr;

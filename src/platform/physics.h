@@ -33,7 +33,7 @@ using Layer_mask = std::uint32_t;
 /// The 2D physics world (Box2D; world units are metres). Zero gravity, and it never steps
 /// by itself: game code calls step(), normally with 1/60 s per tick.
 ///
-/// Colliders and rigid bodies join the world when enabled and leave it when disabled,
+/// Colliders and rigid_body bodies join the world when enabled and leave it when disabled,
 /// deactivated or destroyed. Named layers (up to 32) and a symmetric collision matrix
 /// decide which colliders meet; queries filter by a layer mask instead.
 ///

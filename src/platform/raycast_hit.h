@@ -10,7 +10,7 @@ class Rigid_body;
 /// The first collider met by a ray or a moving shape (Physics::raycast, circle_cast, box_cast).
 struct Raycast_hit {
     Collider* collider = nullptr;
-    /// The hit collider's rigid body, nullptr for a static one.
+    /// The hit collider's rigid_body body, nullptr for a static one.
     Rigid_body* rigid_body = nullptr;
     /// World point where the shapes first touch (on the hit collider's surface).
     glm::vec2 point{0.0f};

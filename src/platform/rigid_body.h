@@ -12,7 +12,7 @@ namespace platform {
 
 class Physics;
 
-/// How a rigid body moves: dynamic bodies are pushed by contacts, kinematic ones follow
+/// How a rigid_body body moves: dynamic bodies are pushed by contacts, kinematic ones follow
 /// their velocity and push dynamic bodies without being pushed.
 enum class Body_type { dynamic, kinematic };
 

@@ -8,8 +8,8 @@
 
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
-#include "frontend/button_data.h"
-#include "match/glo.h"
+#include "frontend/button_state.h"
+#include "match/match.h"
 #include "opponents/chef.h"
 #include "opponents/ghost.h"
 #include "platform/circle_collider.h"
@@ -23,7 +23,7 @@
 #include "platform/ui_system.h"
 #include "player/bob.h"
 #include "player/character.h"
-#include "player/input_script.h"
+#include "player/player_input.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ glm::vec2 within_cone(glm::vec2 h, glm::vec2 axis, float max_degrees) {
 
 bool Autoplay::switched_on = false;
 
-Autoplay* Autoplay::attach_if_on(platform::Scene& scene, Input_script& input) {
+Autoplay* Autoplay::attach_if_on(platform::Scene& scene, Player_input& input) {
     if (!switched_on) return nullptr;
     Autoplay& player = scene.create("autoplay").add<Autoplay>();
     input.touch_feed = &player;
@@ -82,7 +82,7 @@ const std::vector<platform::Touch>& Autoplay::touches() const {
 }
 
 void Autoplay::late_update() {
-    Glo* g = glo ? glo : Glo::ins;
+    Match* g = match ? match : Match::instance;
     if (g) press_tutorial_button(*g);
     if (!look(view_) || !g || !g->input) {
         wish = {0.0f, 0.0f};
@@ -93,7 +93,7 @@ void Autoplay::late_update() {
     wish = steer(view_);
     wish = limit_turn(previous, wish);
     if (view_.active && tire(g->round)) wish = {0.0f, 0.0f};
-    const Input_script& input = *g->input;
+    const Player_input& input = *g->input;
     const float radius =
         input.stick_data.radius > 0.0f ? input.stick_data.radius : g->stick_radius_inch * g->dpi;
     const bool owns_stick =
@@ -101,7 +101,7 @@ void Autoplay::late_update() {
     press(wish, owns_stick ? input.stick_data.center : stick_center, radius);
 }
 
-void Autoplay::press_tutorial_button(Glo& match) {
+void Autoplay::press_tutorial_button(Match& match) {
     // Far from the stick's finger ids, which count up from 1.
     constexpr int button_finger = 1 << 20;
     if (button_down_) {
@@ -109,7 +109,7 @@ void Autoplay::press_tutorial_button(Glo& match) {
         button_down_ = false;
         return;
     }
-    const Button_data* button = match.end_tutorial;
+    const Button_state* button = match.end_tutorial;
     if (!button || !button->game_object().active_in_hierarchy()) {
         button_frames_ = 0;
         return;
@@ -139,22 +139,23 @@ bool Autoplay::tire(int round) {
 bool Autoplay::look(View& view) {
     view.active = false;
     view.foe_count = 0;
-    Glo* g = glo ? glo : Glo::ins;
-    if (!g || !g->bob || !g->ball || !g->input || !g->bob->chara) return false;
+    Match* g = match ? match : Match::instance;
+    if (!g || !g->bob || !g->ball || !g->input || !g->bob->character) return false;
     const Bob& bob = *g->bob;
-    const Character& chara = *bob.chara;
+    const Character& character = *bob.character;
     const Ball& ball = *g->ball;
 
     view.active =
         !g->input->disabled && !g->paused && g->state_machine.state != &g->game_over_state;
     view.wants_a_run = g->state_machine.state == &g->start_state && g->tut_counter <= 0;
-    view.bob = flat(chara.transform().position());
-    view.bob_body = chara.body ? flat(chara.body->transform().position()) : view.bob;
-    view.bob_radius = chara.body ? chara.body->radius() : chara.radius();
+    view.bob = flat(character.transform().position());
+    view.bob_body = character.body ? flat(character.body->transform().position()) : view.bob;
+    view.bob_radius = character.body ? character.body->radius() : character.radius();
     view.reach = bob.swing_collider ? bob.swing_collider->radius() : 1.1f;
     view.bob_speed = g->max_speed;
-    view.facing = chara.rotate ? unit_or_zero(flat(chara.rotate->up())) : glm::vec2(0.0f, -1.0f);
-    view.untouchable = !is_live(chara.body);
+    view.facing =
+        character.rotate ? unit_or_zero(flat(character.rotate->up())) : glm::vec2(0.0f, -1.0f);
+    view.untouchable = !is_live(character.body);
 
     const bool container_shown =
         !ball.ball_container || ball.ball_container->game_object().active_in_hierarchy();
@@ -178,13 +179,14 @@ bool Autoplay::look(View& view) {
 
     for (Ghost* ghost : g->ghost_list) {
         if (view.foe_count >= max_foes) break;
-        if (!ghost || !ghost->chara || !ghost->chara->body) continue;
+        if (!ghost || !ghost->character || !ghost->character->body) continue;
         const auto* state = ghost->state_machine.state;
         if (state == &ghost->leaving_state || state == &ghost->empty_state) continue;
         Foe& foe = view.foes[static_cast<std::size_t>(view.foe_count++)];
-        const platform::Circle_collider& body = *ghost->chara->body;
+        const platform::Circle_collider& body = *ghost->character->body;
         foe.position = flat(body.transform().position());
-        foe.velocity = ghost->chara->rigid ? ghost->chara->rigid->velocity() : glm::vec2(0.0f);
+        foe.velocity = ghost->character->rigid_body ? ghost->character->rigid_body->velocity()
+                                                    : glm::vec2(0.0f);
         foe.radius = body.radius();
         const bool body_on = is_live(&body);
         foe.solid = body_on || state == &ghost->start_state;

@@ -11,9 +11,9 @@
 #include "platform/transform.h"
 #include "player/touch_feed.h"
 
-class Glo;
+class Match;
 class Ghost;
-class Input_script;
+class Player_input;
 
 namespace platform {
 class Scene;
@@ -29,9 +29,9 @@ class Scene;
 /// in play. It draws nothing at random and allocates nothing once set up.
 ///
 /// Set-up for a builder: add it to any object of the "game" scene and hand it to the input
-/// reader (`Input_script::touch_feed`). It reads the match through Glo::ins unless `glo` is
-/// set. The decision is split in two: `look` copies what it needs into a View, `steer`
-/// decides from a View alone (tests build Views by hand).
+/// reader (`Player_input::touch_feed`). It reads the match through Match::instance unless `match`
+/// is set. The decision is split in two: `look` copies what it needs into a View, `steer` decides
+/// from a View alone (tests build Views by hand).
 class Autoplay final : public platform::Behaviour, public Touch_feed {
 public:
     /// Where the ball is in its life.
@@ -145,8 +145,8 @@ public:
     int lapse_frames = 75;
     int lapse_every = 900;
 
-    /// The match to play; Glo::ins when unset.
-    Glo* glo = nullptr;
+    /// The match to play; Match::instance when unset.
+    Match* match = nullptr;
 
     // ----- Run-time state (the latest decision; read by tests and demos).
 
@@ -182,7 +182,7 @@ public:
 
     /// When switched_on: a new object in scene carrying an Autoplay that feeds input's stick;
     /// otherwise nothing. Returns the player or nullptr. Call while building the scene.
-    static Autoplay* attach_if_on(platform::Scene& scene, Input_script& input);
+    static Autoplay* attach_if_on(platform::Scene& scene, Player_input& input);
 
     /// The fingers of this frame: none or one.
     const std::vector<platform::Touch>& touches() const override;
@@ -206,7 +206,7 @@ public:
     glm::vec2 choose_aim(const View& view, glm::vec2 point);
     /// Presses the guided match's continue button once it has shown for read_frames, with a
     /// finger of its own on the screen (the stick's finger stays the stick's).
-    void press_tutorial_button(Glo& match);
+    void press_tutorial_button(Match& match);
     /// Counts one frame of play in the given round and says whether the player lapses in it.
     bool tire(int round);
     /// next, turned back toward previous to within max_turn degrees when both are runs: a

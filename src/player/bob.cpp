@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
 #include "core/helper.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
-#include "effects/sprites_front_back.h"
-#include "match/glo.h"
+#include "effects/figure_sprite_sets.h"
+#include "match/match.h"
 #include "match/minus_half.h"
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
@@ -25,7 +25,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/transform.h"
 #include "player/character.h"
-#include "player/input_script.h"
+#include "player/player_input.h"
 #include "player/racket.h"
 #include "player/swing_collider.h"
 #include "progression/racket_item.h"
@@ -36,7 +36,7 @@ constexpr glm::vec2 zero{0.0f, 0.0f};
 constexpr glm::vec3 world_down{0.0f, -1.0f, 0.0f};
 
 bool touch_mode() {
-    return !Global_settings::ins || Global_settings::ins->is_mobile;
+    return !Global_settings::instance || Global_settings::instance->is_mobile;
 }
 
 /// other lies within half_angle of the pivot's up axis (2D, at any distance).
@@ -59,7 +59,7 @@ void bottom_edge_y(platform::Transform& t) {
                    axis * glm::dot(world_down, axis) * (1.0f - t.local_scale().y) * 0.5f);
 }
 
-void play(Random_pitch* sound) {
+void play(Sound_player* sound) {
     if (sound) sound->play();
 }
 
@@ -73,34 +73,35 @@ void Bob::awake() {
     build_cycles();
     state_machine.state = &stand;
 
-    swing_anim.keyframe_times = {2, 5};
+    swing_animation.keyframe_times = {2, 5};
     bounce_back.keyframe_times = {5};
 
-    swing_anim.start_callback = [this] {
-        chara->jump(jump_vector);
+    swing_animation.start_callback = [this] {
+        character->jump(jump_vector);
         if (platform::Transform* pivot = lean_pivot())
             pivot->set_local_euler_angles(glm::vec3(0.0f));
-        bottom_edge_x(*chara->display);
-        if (pain && chara->sprites) chara->sprites->change_sprite(1);
+        bottom_edge_x(*character->display);
+        if (pain && character->sprites) character->sprites->change_sprite(1);
     };
-    swing_anim.next_keyframe({}, [this] {
-        chara->transform().set_position(chara->jump_target_point);
-        chara->display->set_local_position(glm::vec3(0.0f));
+    swing_animation.next_keyframe({}, [this] {
+        character->transform().set_position(character->jump_target_point);
+        character->display->set_local_position(glm::vec3(0.0f));
         if (pain) show_minus_half();
     });
-    swing_anim.next_keyframe(
+    swing_animation.next_keyframe(
         [this](float t) {
-            chara->update_spring(t, Glo::ins ? Glo::ins->bounce_back_squash : 0.8f);
+            character->update_spring(t,
+                                     Match::instance ? Match::instance->bounce_back_squash : 0.8f);
             fix_bounce_back();
         },
         [this] {
-            chara->reset_animations();
-            if (chara->sprites) chara->sprites->change_sprite(0);
+            character->reset_animations();
+            if (character->sprites) character->sprites->change_sprite(0);
             if (pain) blink_timer.start(6);
         });
 
     bounce_back.next_keyframe([this](float t) {
-        chara->update_spring(t, 0.82f);
+        character->update_spring(t, 0.82f);
         fix_bounce_back();
     });
 
@@ -146,56 +147,57 @@ void Bob::build_states() {
             start_animation(breathing);
     };
     run.enter_action = [this] {
-        acc_timer.start(Glo::ins ? Glo::ins->acc_time : 6);
+        acc_timer.start(Match::instance ? Match::instance->acc_time : 6);
         start_animation(start_running);
     };
     run.update_action = [this] { running_step(); };
     swing.update_action = [this] {
         if (swing_timer.elapsed()) state_machine.state = &cooldown;
-        chara->set_direction();
+        character->set_direction();
     };
     // The dash starts when the swing state is left.
-    swing.exit_action = [this] { start_animation(swing_anim); };
+    swing.exit_action = [this] { start_animation(swing_animation); };
     cooldown.update_action = [this] {
-        if (swing_anim.finished()) state_machine.state = &stand;
-        chara->set_direction();
+        if (swing_animation.finished()) state_machine.state = &stand;
+        character->set_direction();
     };
 }
 
 void Bob::start() {
-    if (!input && Glo::ins) input = Glo::ins->input;
-    apply_costume();
+    if (!input && Match::instance) input = Match::instance->input;
+    apply_racket_in_use();
     if (cursor) cursor->game_object().set_active(touch_mode());
 }
 
-void Bob::apply_costume() {
-    const Racket_item* item = costume.racket;
+void Bob::apply_racket_in_use() {
+    const Racket_item* item = racket_in_use.racket;
     if (!item) return;
     if (racket && racket->racket)
-        racket->racket->sprite = costume.golden_racket ? item->golden : item->sprite;
+        racket->racket->sprite = racket_in_use.golden_racket ? item->golden : item->sprite;
     if (rthumb) rthumb->set_local_position({item->hands_width, 0.0f, 0.0f});
     if (fingers) fingers->set_local_position({-item->hands_width, 0.0f, 0.0f});
 }
 
 void Bob::do_update() {
     const bool touched = input && input->stick_data.touched;
-    if (chara->rotate) chara->rotate->game_object().set_active(touched);
+    if (character->rotate) character->rotate->game_object().set_active(touched);
 
     // Blinking goes on in cycles while more than one cycle of invincibility remains.
     if (blink_timer.elapsed_this_frame() &&
         invincible_timer.normalized_time_left() * static_cast<float>(invincible_timer.frames()) >
             static_cast<float>(blink_timer.frames()))
         blink_timer.start();
-    if (invincible_timer.elapsed_this_frame() && chara->body) chara->body->set_enabled(true);
-    if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && chara->renderer) {
+    if (invincible_timer.elapsed_this_frame() && character->body)
+        character->body->set_enabled(true);
+    if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && character->renderer) {
         const float p = Helper::pingpong_010(blink_timer.normalized_time());
-        const float low = Glo::ins ? Glo::ins->invinc_blink_alpha : 0.3f;
-        Helper::set_alpha(*chara->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
+        const float low = Match::instance ? Match::instance->invinc_blink_alpha : 0.3f;
+        Helper::set_alpha(*character->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
     }
 
     racket_step();
     state_machine.update();
-    chara->do_update();
+    character->do_update();
     if (current_animation) current_animation->update();
 }
 
@@ -212,19 +214,19 @@ void Bob::racket_step() {
 
     // A ball already in reach is hit at once; otherwise the swing area stays live and may
     // still catch it in this frame's physics.
-    Glo* glo = Glo::ins;
-    Ball* ball = glo ? glo->ball : nullptr;
+    Match* match = Match::instance;
+    Ball* ball = match ? match->ball : nullptr;
     if (!ball || !ball->real || !swing_collider) return;
     const platform::Transform& reach = swing_collider->transform();
     const glm::vec3 scale = glm::abs(reach.lossy_scale());
     const float radius = swing_collider->radius() * std::max(scale.x, scale.y);
     std::array<platform::Collider*, 1> found{};
     if (platform::Engine::get().physics().overlap_circle(glm::vec2(reach.position()), radius,
-                                                         glo->ball_layer_mask, found) > 0 &&
-        reach_test(*chara->rotate, glo->swing_angle, *ball->real)) {
+                                                         match->ball_layer_mask, found) > 0 &&
+        reach_test(*character->rotate, match->swing_angle, *ball->real)) {
         ball->do_ball_hit(input->stick_data.direction);
-        if (swing_animm)
-            if (Swing_collider* area = swing_animm->game_object().get<Swing_collider>())
+        if (swing_effect)
+            if (Swing_collider* area = swing_effect->game_object().get<Swing_collider>())
                 area->stop();
     }
 }
@@ -237,8 +239,8 @@ void Bob::turn() {
     if (!input) return;
     const glm::vec2 d = input->stick_data.run_direction;
     if (d.x == 0.0f && d.y == 0.0f) return;
-    chara->change_direction(d);
-    chara->set_direction();
+    character->change_direction(d);
+    character->set_direction();
 }
 
 void Bob::start_animation(Animation_sequence& a) {
@@ -248,21 +250,21 @@ void Bob::start_animation(Animation_sequence& a) {
 }
 
 void Bob::stop_animations() {
-    chara->reset_animations();
+    character->reset_animations();
     running.stop();
     start_running.stop();
-    swing_anim.stop();
+    swing_animation.stop();
     bounce_back.stop();
     breathing.stop();
-    if (chara->sprites) chara->sprites->change_sprite(0);
+    if (character->sprites) character->sprites->change_sprite(0);
 }
 
 void Bob::make_invincible() {
-    if (chara && chara->body) chara->body->set_enabled(false);
+    if (character && character->body) character->body->set_enabled(false);
 }
 
 void Bob::change_scale(float scale) {
-    platform::Transform& d = *chara->display;
+    platform::Transform& d = *character->display;
     d.set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     d.set_local_scale({1.0f / scale, scale, 1.0f});
     d.set_local_position(glm::vec3(0.0f));
@@ -271,12 +273,12 @@ void Bob::change_scale(float scale) {
 
 void Bob::update_scale(float y_scale) {
     change_scale(y_scale);
-    chara->lean_running(10.0f, acc_timer.normalized_time(),
-                        input ? input->stick_data.run_direction : zero);
+    character->lean_running(10.0f, acc_timer.normalized_time(),
+                            input ? input->stick_data.run_direction : zero);
 }
 
 void Bob::fix_bounce_back() {
-    platform::Transform& d = *chara->display;
+    platform::Transform& d = *character->display;
     d.set_local_position(glm::vec3(0.0f));
     bottom_edge_x(d);
     bottom_edge_y(d);
@@ -289,24 +291,25 @@ void Bob::play_step() {
 }
 
 void Bob::running_step() {
-    chara->rigid->set_velocity(zero);
+    character->rigid_body->set_velocity(zero);
     if (!input || !input->is_running()) {
         // The settle stretches up and narrows: with the display's up axis turned to the
         // left, its x scale acts vertically.
-        Helper::set_sprite_direction(*chara->display, {-1.0f, 0.0f});
+        Helper::set_sprite_direction(*character->display, {-1.0f, 0.0f});
         state_machine.state = &stand;
         start_animation(bounce_back);
         return;
     }
     turn();
-    const int n = chara->floor_collider ? chara->floor_collider->get_contacts(wall_contacts) : 0;
+    const int n =
+        character->floor_collider ? character->floor_collider->get_contacts(wall_contacts) : 0;
     const glm::vec2 run_direction = input->stick_data.run_direction;
     const glm::vec2 d = wall_slide_direction(run_direction, n);
     if (platform::math::angle(run_direction, last_run_vector) > 90.5f)
-        acc_timer.start(Glo::ins ? Glo::ins->acc_time : 6);
+        acc_timer.start(Match::instance ? Match::instance->acc_time : 6);
     last_run_vector = run_direction;
-    const float max_speed = Glo::ins ? Glo::ins->max_speed : 7.0f;
-    chara->rigid->set_velocity(d * max_speed * acc_timer.normalized_time());
+    const float max_speed = Match::instance ? Match::instance->max_speed : 7.0f;
+    character->rigid_body->set_velocity(d * max_speed * acc_timer.normalized_time());
 }
 
 glm::vec2 Bob::wall_slide_direction(glm::vec2 direction, int n) {
@@ -339,29 +342,30 @@ glm::vec2 Bob::wall_slide_direction(glm::vec2 direction, int n) {
 }
 
 void Bob::do_racket_swing() {
-    Glo* glo = Glo::ins;
+    Match* match = Match::instance;
     stop_animations();
     if (input) input->stick_data.run_direction = input->stick_data.direction;
     turn();
     state_machine.state = &swing;
     pain = false;
-    jump_vector = platform::math::normalized(glm::vec2(chara->rotate->up())) *
-                  (glo ? glo->jump_length : 0.8f);
+    jump_vector = platform::math::normalized(glm::vec2(character->rotate->up())) *
+                  (match ? match->jump_length : 0.8f);
     if (racket) racket->flip_racket();
 
-    if (swing_animm) {
+    if (swing_effect) {
         // Re-activation restarts the effect and re-arms its swing area.
-        platform::Game_object& effect = swing_animm->game_object();
+        platform::Game_object& effect = swing_effect->game_object();
         effect.set_active(false);
         effect.set_active(true);
-        swing_animm->set_position(chara->middle->position());
-        Helper::set_sprite_direction(*swing_animm, glm::vec2(chara->rotate->up()));
+        swing_effect->set_position(character->middle->position());
+        Helper::set_sprite_direction(*swing_effect, glm::vec2(character->rotate->up()));
     }
     if (platform::Transform* pivot = lean_pivot()) {
         const float sign = racket ? static_cast<float>(racket->racket_sign) : 1.0f;
-        pivot->set_local_euler_angles({0.0f, 0.0f, (glo ? glo->swing_tilt_angle : 20.0f) * sign});
+        pivot->set_local_euler_angles(
+            {0.0f, 0.0f, (match ? match->swing_tilt_angle : 20.0f) * sign});
     }
-    const int cooldown_frames = glo ? glo->racket_cooldown : 12;
+    const int cooldown_frames = match ? match->racket_cooldown : 12;
     racket_cooldown.start(cooldown_frames);
     // The 3-frame turn-over ends exactly when the cooldown does.
     racket_flip_cooldown.start(cooldown_frames - 3);
@@ -378,59 +382,60 @@ void Bob::on_trigger_stay(platform::Collider& other) {
 }
 
 void Bob::handle_contact(platform::Collider& other) {
-    Glo* glo = Glo::ins;
-    if (!glo) return;
+    Match* match = Match::instance;
+    if (!match) return;
     const int layer = other.game_object().layer;
-    if (layer == glo->ball_swing) {
+    if (layer == match->ball_swing) {
         // The ball's reach trigger: an automatic swing when it is in front of the player.
-        if (ready_to_swing() && reach_test(*chara->rotate, glo->swing_angle, other.transform()) &&
-            touch_mode()) {
+        if (ready_to_swing() &&
+            reach_test(*character->rotate, match->swing_angle, other.transform()) && touch_mode()) {
             do_racket_swing();
-            if (glo->ball && input) glo->ball->do_ball_hit(input->stick_data.direction);
+            if (match->ball && input) match->ball->do_ball_hit(input->stick_data.direction);
             // Off until the cooldown ends, so one swing cannot fire twice.
             if (swing_collider) swing_collider->set_enabled(false);
             return;
         }
     }
-    if (layer != glo->ghost_layer && layer != glo->swing_chef_layer) return;
+    if (layer != match->ghost_layer && layer != match->swing_chef_layer) return;
     get_hurt(other);
 }
 
 void Bob::get_hurt(platform::Collider& other) {
-    Glo& glo = *Glo::ins;
+    Match& match = *Match::instance;
     platform::event("player_hurt");
     stop_animations();
     state_machine.state = &swing;
     pain = true;
-    chara->blink_red();
-    invincible_timer.start(glo.invincible_time);
+    character->blink_red();
+    invincible_timer.start(match.invincible_time);
 
     glm::vec3 away = transform().position() - other.transform().position();
     away.z = 0.0f;
     const glm::vec2 push = platform::math::normalized(glm::vec2(away));
-    glo.screen_shake = push * glo.screen_shake_value;
-    jump_vector = push * glo.jump_length;
+    match.screen_shake = push * match.screen_shake_value;
+    jump_vector = push * match.jump_length;
     play(punch);
     play(scream);
-    glo.start_freeze();
+    match.start_freeze();
     make_invincible();
-    glo.substract_balls(1);
+    match.substract_balls(1);
 
-    if (other.game_object().layer == glo.ghost_layer) {
+    if (other.game_object().layer == match.ghost_layer) {
         const glm::vec3 other_position = other.transform().position();
         const platform::Rigid_body* other_body = other.rigid_body();
         const glm::vec3 body_position =
             other_body ? other_body->transform().position() : other_position;
-        Hit_effect::spawn(Helper::point_between_points(chara->middle->position(), other_position),
-                          Helper::point_between_points(transform().position(), body_position));
+        Hit_effect::spawn(
+            Helper::point_between_points(character->middle->position(), other_position),
+            Helper::point_between_points(transform().position(), body_position));
     }
 }
 
 void Bob::show_minus_half() {
-    if (chara->plus_one_pos)
-        Minus_half::pool.activate_with_position(chara->plus_one_pos->position());
+    if (character->plus_one_point)
+        Minus_half::pool.activate_with_position(character->plus_one_point->position());
 }
 
 platform::Transform* Bob::lean_pivot() const {
-    return chara && chara->renderer ? chara->renderer->transform().parent() : nullptr;
+    return character && character->renderer ? character->renderer->transform().parent() : nullptr;
 }

@@ -11,12 +11,12 @@
 #include "core/timer.h"
 #include "platform/behaviour.h"
 #include "platform/contact_point.h"
-#include "progression/costume_data.h"
+#include "progression/racket_in_use.h"
 
 class Character;
-class Input_script;
+class Player_input;
 class Racket;
-class Random_pitch;
+class Sound_player;
 
 namespace platform {
 class Circle_collider;
@@ -32,17 +32,17 @@ class Transform;
 /// back, costs half a ball, and leaves it flashing and untouchable for a while.
 ///
 /// Driven by the match controller: do_update once per frame, after the input and the ball;
-/// the match tuning comes from Glo::ins. The figure's body is the Character in `chara`.
+/// the match tuning comes from Match::instance. The figure's body is the Character in `character`.
 ///
-/// Set-up order for a builder: the figure (chara), the parts below, then `costume`; the
-/// object must sit on the figure's root (where the rigid body is) so that the contacts of
+/// Set-up order for a builder: the figure (character), the parts below, then `racket_in_use`; the
+/// object must sit on the figure's root (where the rigid_body body is) so that the contacts of
 /// the reach circle and of the body collider reach it.
 class Bob final : public platform::Behaviour {
 public:
     // ----- Scene references.
 
     /// Footstep sounds (two), played by play_step.
-    std::vector<Random_pitch*> steps;
+    std::vector<Sound_player*> steps;
     /// The racket's reach circle around the player (a trigger).
     platform::Circle_collider* swing_collider = nullptr;
     /// The two hand parts that hold the racket.
@@ -50,26 +50,26 @@ public:
     platform::Transform* rthumb = nullptr;
     /// The figure's shadow (faded by the match animations).
     platform::Sprite_renderer* shadow_sprite = nullptr;
-    Character* chara = nullptr;
+    Character* character = nullptr;
     /// Played together when the player is hurt.
-    Random_pitch* punch = nullptr;
-    Random_pitch* scream = nullptr;
+    Sound_player* punch = nullptr;
+    Sound_player* scream = nullptr;
     /// Played when a gold racket hits the ball.
-    Random_pitch* gold_bling = nullptr;
+    Sound_player* gold_sparkle = nullptr;
     Racket* racket = nullptr;
     /// The swing effect object; it carries a Swing_collider.
-    platform::Transform* swing_animm = nullptr;
+    platform::Transform* swing_effect = nullptr;
     /// Reach indicator of touch mode.
     platform::Sprite_renderer* cursor = nullptr;
     /// The stick it follows; when unset before the first frame, the match controller's.
-    Input_script* input = nullptr;
+    Player_input* input = nullptr;
 
     // ----- Run-time state.
 
-    tolbek::state_machine::State_machine state_machine;
-    tolbek::state_machine::State stand, run, swing, cooldown;
+    state_machine::State_machine state_machine;
+    state_machine::State stand, run, swing, cooldown;
     /// The dash, shared by the swing and the knock-back: [2, 5] frames.
-    Animation_sequence swing_anim;
+    Animation_sequence swing_animation;
     /// The settle when the figure stops running: [5] frames.
     Animation_sequence bounce_back;
     /// The sequence started last by start_animation; advanced each frame.
@@ -98,7 +98,7 @@ public:
     /// The run direction of the previous running frame.
     glm::vec2 last_run_vector{0.0f};
     /// The racket in use; set by the match controller before the figure starts.
-    Costume_data costume;
+    Racket_in_use racket_in_use;
     /// Idle and running squash cycles (keyframe times: scene; defaults when left empty).
     Animation_sequence breathing, running, start_running;
 
@@ -106,7 +106,7 @@ public:
 
     /// Builds the cycles, the dash, the settle and the states; starts standing.
     void awake() override;
-    /// Applies the costume, shows the cursor in touch mode, finds the input.
+    /// Applies the racket_in_use, shows the cursor in touch mode, finds the input.
     void start() override;
 
     /// The per-frame step: facing pivot, blinking, invincibility, racket timers and the
@@ -147,7 +147,7 @@ private:
     void get_hurt(platform::Collider& other);
     void running_step();
     void racket_step();
-    void apply_costume();
+    void apply_racket_in_use();
     void show_minus_half();
     bool ready_to_swing() const;
     platform::Transform* lean_pivot() const;

@@ -1,8 +1,8 @@
 #include "player/character.h"
 
 #include "core/helper.h"
-#include "effects/behind_or_in_front.h"
-#include "effects/sprites_front_back.h"
+#include "effects/attached_image.h"
+#include "effects/figure_sprite_sets.h"
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
@@ -22,7 +22,7 @@ void Character::apply_layout() {
     const glm::vec3 centre{0.0f, diameter * above_floor, 0.0f};
     if (body) body->set_radius(diameter * 0.5f * body_factor);
     if (middle) middle->set_local_position(centre);
-    if (body_transf) body_transf->set_local_position(centre);
+    if (body_transform) body_transform->set_local_position(centre);
     if (floor_collider) floor_collider->set_size({diameter, diameter * shadow_height});
 }
 
@@ -51,7 +51,7 @@ void Character::set_direction() {
     if (renderer) renderer->transform().set_local_euler_angles({0.0f, right ? 0.0f : 180.0f, 0.0f});
     facing_right = right;
     if (sprites) sprites->change_front(front);
-    for (Behind_or_in_front* image : front_images) {
+    for (Attached_image* image : front_images) {
         image->behind = !front;
         if (image->renderer && image->front_sprite && image->back_sprite)
             image->renderer->sprite = front ? image->front_sprite : image->back_sprite;
@@ -110,7 +110,7 @@ void Character::update_spring(float t, float squash) {
 }
 
 void Character::blink_red() {
-    blink_anim.start();
+    blink_animation.start();
     set_sprite_rgb(0.0f);
 }
 
@@ -123,19 +123,19 @@ void Character::reset_animations() {
 }
 
 void Character::do_update() {
-    blink_anim.update();
-    if (sprites) sprites->do_update(float_anim_frames);
+    blink_animation.update();
+    if (sprites) sprites->do_update(float_animation_frames);
 }
 
 void Character::awake() {
     front_images.clear();
-    game_object().get_all_in_children<Behind_or_in_front>(front_images, true);
+    game_object().get_all_in_children<Attached_image>(front_images, true);
 
-    blink_anim.keyframe_times = {1, 2};
-    blink_anim.unscaled = true;
-    blink_anim.start_callback = [this] { set_sprite_rgb(0.0f); };
-    blink_anim.next_keyframe();
-    blink_anim.next_keyframe([this](float t) { set_sprite_rgb(t); });
+    blink_animation.keyframe_times = {1, 2};
+    blink_animation.unscaled = true;
+    blink_animation.start_callback = [this] { set_sprite_rgb(0.0f); };
+    blink_animation.next_keyframe();
+    blink_animation.next_keyframe([this](float t) { set_sprite_rgb(t); });
 }
 
 platform::Transform* Character::lean_pivot() const {

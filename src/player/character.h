@@ -17,8 +17,8 @@ class Sprite_renderer;
 class Transform;
 }  // namespace platform
 
-class Behind_or_in_front;
-class Sprites_front_back;
+class Attached_image;
+class Figure_sprite_sets;
 
 /// The body of every figure on the floor (the player, each ghost, the chef): its layout,
 /// which way it faces and how that picks and mirrors its sprites, leaning while running,
@@ -26,25 +26,25 @@ class Sprites_front_back;
 /// itself; its owner calls it.
 ///
 /// The object's own position is the figure's floor point. Expected layout below it:
-/// the feet box `floor_collider`; `display`, the squash container, with a Rotate_back
+/// the feet box `floor_collider`; `display`, the squash container, with a Keep_upright
 /// directly below it, then the lean pivot, then `renderer` (the sprite, mirrored by a half
-/// turn about y); `middle` and `body_transf` (holding `body`) at diameter × above_floor;
-/// the facing pivot `rotate`; and `plus_one_pos` for score pop-ups.
+/// turn about y); `middle` and `body_transform` (holding `body`) at diameter × above_floor;
+/// the facing pivot `rotate`; and `plus_one_point` for score pop-ups.
 class Character final : public platform::Behaviour {
 public:
-    platform::Transform* plus_one_pos = nullptr;
+    platform::Transform* plus_one_point = nullptr;
     platform::Box_collider* floor_collider = nullptr;
     platform::Transform* display = nullptr;
     platform::Transform* middle = nullptr;
     platform::Sprite_renderer* renderer = nullptr;
-    Sprites_front_back* sprites = nullptr;
-    platform::Transform* body_transf = nullptr;
+    Figure_sprite_sets* sprites = nullptr;
+    platform::Transform* body_transform = nullptr;
     platform::Circle_collider* body = nullptr;
-    platform::Rigid_body* rigid = nullptr;
+    platform::Rigid_body* rigid_body = nullptr;
     platform::Transform* rotate = nullptr;
 
     /// Child images drawn behind the figure while it shows its back, in front otherwise.
-    std::vector<Behind_or_in_front*> front_images;
+    std::vector<Attached_image*> front_images;
     /// Where the current dash ends.
     glm::vec3 jump_target_point{0.0f};
     /// Size of the figure in world units.
@@ -60,7 +60,7 @@ public:
     /// The sprite faces right (not mirrored).
     bool facing_right = true;
     /// The hit flash; runs on the unscaled clock so it plays through freeze frames.
-    Animation_sequence blink_anim;
+    Animation_sequence blink_animation;
 
     // Match values. The match controller owns them; until it hands them over, the owner or
     // the scene builder sets them here.
@@ -70,13 +70,13 @@ public:
     /// Thinning across a dash (display x scale while dashing).
     float jump_squash = 0.7f;
     /// Authored frames per sprite image of the frame animation.
-    int float_anim_frames = 4;
+    int float_animation_frames = 4;
 
     /// diameter × 0.5.
     float radius() const { return diameter * 0.5f; }
 
     /// Applies the layout relations to the scene parts: body radius = diameter × 0.5 ×
-    /// body_factor; middle and body_transf at (0, diameter × above_floor, 0); feet box
+    /// body_factor; middle and body_transform at (0, diameter × above_floor, 0); feet box
     /// (diameter, diameter × shadow_height). Builders call it after setting the sizes.
     void apply_layout();
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/helper.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -10,16 +10,16 @@
 #include "platform/transform.h"
 
 void Racket::awake() {
-    if (!sound) sound = game_object().get<Random_pitch>();
+    if (!sound) sound = game_object().get<Sound_player>();
     flip_animation.keyframe_times = {3};
     flip_animation.start_callback = [this] {
-        start_anim_value =
+        start_animation_value =
             racket ? platform::math::round_to_int(racket->transform().local_scale().x) : 1;
         if (sound) sound->play();
     };
     flip_animation.next_keyframe([this](float t) {
-        set_flip(Helper::remap_from_01(t, static_cast<float>(start_anim_value),
-                                       static_cast<float>(-start_anim_value)));
+        set_flip(Helper::remap_from_01(t, static_cast<float>(start_animation_value),
+                                       static_cast<float>(-start_animation_value)));
     });
     if (!racket) return;
     // Euler angles read in 0..360, so the scene's angle is taken on its positive turn.
@@ -34,7 +34,7 @@ void Racket::update() {
 void Racket::flip_racket() {
     if (!flip_animation.finished()) {
         flip_animation.stop();
-        set_flip(static_cast<float>(-start_anim_value));
+        set_flip(static_cast<float>(-start_animation_value));
     }
     racket_sign = -racket_sign;
     if (racket)

@@ -3,7 +3,7 @@
 #include "core/animation_sequence.h"
 #include "platform/behaviour.h"
 
-class Random_pitch;
+class Sound_player;
 
 namespace platform {
 class Sprite_renderer;
@@ -23,9 +23,9 @@ public:
     /// Turns the racket over (x scale s → −s) in 3 frames.
     Animation_sequence flip_animation;
     /// The x scale, rounded, when the turn-over started.
-    int start_anim_value = 1;
+    int start_animation_value = 1;
     /// Played when a turn-over starts; when unset at awake, the one on this object.
-    Random_pitch* sound = nullptr;
+    Sound_player* sound = nullptr;
 
     /// Builds the turn-over and takes the holding angle from the sprite.
     void awake() override;

@@ -5,7 +5,7 @@
 
 namespace {
 bool touch_mode() {
-    return !Global_settings::ins || Global_settings::ins->is_mobile;
+    return !Global_settings::instance || Global_settings::instance->is_mobile;
 }
 }  // namespace
 

@@ -17,8 +17,8 @@ void Swing_trigger::on_trigger_stay(platform::Collider& other) {
 }
 
 void Swing_trigger::reach(platform::Collider& other) {
-    if (!cheff || !cheff->ghost || !cheff->ghost->chara) return;
-    Character& figure = *cheff->ghost->chara;
+    if (!cheff || !cheff->ghost || !cheff->ghost->character) return;
+    Character& figure = *cheff->ghost->character;
     if (figure.body) {
         const glm::vec2 d =
             platform::math::normalized(glm::vec2(other.transform().position()) -

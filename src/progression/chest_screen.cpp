@@ -5,17 +5,17 @@
 
 #include <glm/glm.hpp>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
 #include "core/helper.h"
 #include "effects/hit_effect.h"
-#include "frontend/bling.h"
-#include "frontend/button_data.h"
+#include "frontend/sparkle.h"
+#include "frontend/button_state.h"
 #include "frontend/fade_in.h"
 #include "frontend/fade_in_button.h"
 #include "frontend/fader.h"
-#include "frontend/new_rackets_setup.h"
+#include "frontend/new_rackets_marker.h"
 #include "frontend/pop.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
@@ -25,9 +25,9 @@
 #include "platform/text.h"
 #include "platform/time.h"
 #include "platform/transform.h"
-#include "progression/data.h"
-#include "progression/data_record.h"
-#include "progression/golddots.h"
+#include "progression/records.h"
+#include "progression/record.h"
+#include "progression/gold_dots.h"
 #include "progression/racket_item.h"
 
 namespace {
@@ -47,11 +47,12 @@ void tint(platform::Image& image, glm::vec4 tint_color) {
 }
 
 glm::vec4 locked_color() {
-    return Global_settings::ins ? Global_settings::ins->racket_locked_color : glm::vec4(1.0f);
+    return Global_settings::instance ? Global_settings::instance->racket_locked_color
+                                     : glm::vec4(1.0f);
 }
 
-bool complete(const Racket_data_container& c) {
-    return c.record->value >= Data::gold_number && c.gold_record->value >= Data::gold_number;
+bool complete(const Racket_prize& c) {
+    return c.record->value >= Records::gold_number && c.gold_record->value >= Records::gold_number;
 }
 
 }  // namespace
@@ -97,8 +98,8 @@ void Chest_screen::update() {
         p.set_position({at.x, at.y, p.position().z});
         p.set_euler_angles({0.0f, 0.0f, racket->local_euler_angles().z});
     }
-    if (bling && bling_racket && bling_racket->active_self())
-        bling->transform().rect.anchored_position = ui_position(bling_racket->transform());
+    if (sparkle && sparkle_racket && sparkle_racket->active_self())
+        sparkle->transform().rect.anchored_position = ui_position(sparkle_racket->transform());
 
     if (stop_open) {
         stop_open = false;
@@ -110,7 +111,7 @@ void Chest_screen::update() {
     if (fader && home && home->click) {
         fader->new_scene_name = "menu";
         fader->fade_out(true, false);
-    } else if (fader && closet_butt && closet_butt->click) {
+    } else if (fader && closet_button && closet_button->click) {
         fader->new_scene_name = "closet";
         fader->fade_out(true, false);
     }
@@ -120,21 +121,21 @@ void Chest_screen::open_chest() {
     if (!possible_ids || possible_ids->empty()) return;
     const int index = Helper::random_index_from_list(*possible_ids);
     current_racket = (*possible_ids)[static_cast<std::size_t>(index)];
-    Data_record& record = *current_racket.record;
-    Data_record& gold = *current_racket.gold_record;
+    Record& record = *current_racket.record;
+    Record& gold = *current_racket.gold_record;
 
-    if (record.value > Data::gold_number - 1)
+    if (record.value > Records::gold_number - 1)
         gold.store(gold.value + 1);
     else
-        record.store(Data::gold_number);
+        record.store(Records::gold_number);
     // A racket leaves the draw once both its variants are unlocked. On consistent records
     // that is exactly an owned racket going from six dots to seven; checking the result
     // also keeps a damaged save (dots on a locked racket) from dropping a racket early or
     // from keeping a finished one, whose gold record would then run past seven.
     if (complete(current_racket)) possible_ids->erase(possible_ids->begin() + index);
 
-    if (chests_number) chests_number->text = std::to_string(Data::calculate_left_chests());
-    Data::store_all_data();
+    if (chests_number) chests_number->text = std::to_string(Records::calculate_left_chests());
+    Records::store_all_data();
 
     open_animation.start();
     racket_animation.start();
@@ -147,20 +148,20 @@ void Chest_screen::open_chest() {
 }
 
 void Chest_screen::check_status() {
-    const int left = Data::calculate_left_chests();
+    const int left = Records::calculate_left_chests();
     if (chests_number) chests_number->text = std::to_string(left);
     if (left <= 0) disable_chest();
 
     if (!possible_ids) {
         possible_ids.emplace();
-        if (Global_settings::ins) {
-            const std::vector<const Racket_item*>& rackets = Global_settings::ins->rackets;
+        if (Global_settings::instance) {
+            const std::vector<const Racket_item*>& rackets = Global_settings::instance->rackets;
             possible_ids->reserve(rackets.size());
             for (std::size_t i = 0; i < rackets.size(); ++i) {
-                if (2 * i + 1 >= Data::racket_records.size()) break;
-                Racket_data_container c;
-                c.record = &Data::racket_records[2 * i];
-                c.gold_record = &Data::racket_records[2 * i + 1];
+                if (2 * i + 1 >= Records::racket_records.size()) break;
+                Racket_prize c;
+                c.record = &Records::racket_records[2 * i];
+                c.gold_record = &Records::racket_records[2 * i + 1];
                 c.item = rackets[i];
                 if (!c.item || c.item->id == 0 || complete(c)) continue;
                 possible_ids->push_back(c);
@@ -180,16 +181,16 @@ void Chest_screen::disable_chest() {
     if (chest_open) chest_open->game_object().set_active(false);
     if (chest_image) tint(*chest_image, locked_color());
     if (chest) chest->set_enabled(false);
-    if (closet_butt)
-        if (auto* marker = closet_butt->game_object().get<New_rackets_setup>())
+    if (closet_button)
+        if (auto* marker = closet_button->game_object().get<New_rackets_marker>())
             marker->do_update(true);
 }
 
-void Chest_screen::restart_bling(glm::vec2 position) {
-    if (!bling) return;
-    bling->transform().rect.anchored_position = position;
-    bling->game_object().set_active(false);
-    bling->game_object().set_active(true);
+void Chest_screen::restart_sparkle(glm::vec2 position) {
+    if (!sparkle) return;
+    sparkle->transform().rect.anchored_position = position;
+    sparkle->game_object().set_active(false);
+    sparkle->game_object().set_active(true);
 }
 
 void Chest_screen::set_racket_position(glm::vec2 anchored) {
@@ -295,8 +296,8 @@ void Chest_screen::generate_animations() {
             }
         });
     open_animation.next_keyframe({}, [this] {
-        restart_bling({0.0f, 0.0f});
-        if (bling_racket) bling_racket->set_active(true);
+        restart_sparkle({0.0f, 0.0f});
+        if (sparkle_racket) sparkle_racket->set_active(true);
         reset_animation.start();
     });
 
@@ -322,19 +323,19 @@ void Chest_screen::generate_animations() {
             unlock_parent->set_active(true);
             if (unlock_fade_) unlock_fade_->start_fade_in();
         }
-        if (golddots) golddots->set_dots(current_racket.gold_record->value - 1);
+        if (gold_dots) gold_dots->set_dots(current_racket.gold_record->value - 1);
     });
     gold_dot_animation.next_keyframe({}, [this] {
         const int dots = current_racket.gold_record->value;
-        if (golddots) {
-            golddots->set_dots(dots);
+        if (gold_dots) {
+            gold_dots->set_dots(dots);
             const int filled = dots - 1;
-            if (filled >= 0 && filled < static_cast<int>(golddots->golddots.size()) &&
-                golddots->golddots[static_cast<std::size_t>(filled)])
-                restart_bling(
-                    ui_position(golddots->golddots[static_cast<std::size_t>(filled)]->transform()));
+            if (filled >= 0 && filled < static_cast<int>(gold_dots->gold_dots.size()) &&
+                gold_dots->gold_dots[static_cast<std::size_t>(filled)])
+                restart_sparkle(ui_position(
+                    gold_dots->gold_dots[static_cast<std::size_t>(filled)]->transform()));
         }
-        if (dots >= Data::gold_number)
+        if (dots >= Records::gold_number)
             gold_unlock_animation.start();
         else
             reset_animation.start();
@@ -354,8 +355,8 @@ void Chest_screen::generate_animations() {
     });
     gold_unlock_animation.next_keyframe({}, [this] {
         hover.start();
-        restart_bling({0.0f, 0.0f});
-        if (bling_racket) bling_racket->set_active(true);
+        restart_sparkle({0.0f, 0.0f});
+        if (sparkle_racket) sparkle_racket->set_active(true);
         reset_animation.start();
     });
 
@@ -374,6 +375,6 @@ void Chest_screen::generate_animations() {
             chest->game_object().set_active(true);
             if (chest_fade_) chest_fade_->start_fade_in();
         }
-        if (bling_racket) bling_racket->set_active(false);
+        if (sparkle_racket) sparkle_racket->set_active(false);
     });
 }

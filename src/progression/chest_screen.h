@@ -9,17 +9,17 @@
 
 #include "core/animation_sequence.h"
 #include "platform/behaviour.h"
-#include "progression/racket_data_container.h"
+#include "progression/racket_prize.h"
 
-class Bling;
-class Button_data;
+class Sparkle;
+class Button_state;
 class Fade_in;
 class Fade_in_button;
 class Fader;
-class Golddots;
+class Gold_dots;
 class Hit_effect;
 class Pop;
-class Random_pitch;
+class Sound_player;
 
 namespace platform {
 class Game_object;
@@ -47,10 +47,10 @@ public:
     // ----- Buttons.
 
     /// The closed chest; a press opens one chest.
-    Button_data* chest = nullptr;
-    Button_data* home = nullptr;
-    /// To the racket collection; carries the New_rackets_setup marker.
-    Button_data* closet_butt = nullptr;
+    Button_state* chest = nullptr;
+    Button_state* home = nullptr;
+    /// To the racket collection; carries the New_rackets_marker marker.
+    Button_state* closet_button = nullptr;
 
     // ----- Pictures.
 
@@ -70,11 +70,11 @@ public:
     /// The gold-dot row's group; carries a Fade_in_button.
     platform::Game_object* unlock_parent = nullptr;
     /// At least seven dots.
-    Golddots* golddots = nullptr;
-    /// A sparkle, restarted by restart_bling; a child of ui_space.
-    Bling* bling = nullptr;
+    Gold_dots* gold_dots = nullptr;
+    /// A sparkle, restarted by restart_sparkle; a child of ui_space.
+    Sparkle* sparkle = nullptr;
     /// While active, the sparkle follows it (a point on the racket).
-    platform::Game_object* bling_racket = nullptr;
+    platform::Game_object* sparkle_racket = nullptr;
     /// The number of chests left.
     platform::Text* chests_number = nullptr;
 
@@ -84,8 +84,8 @@ public:
     platform::Particle_system* particles = nullptr;
     /// Bursts once where the chest opens.
     Hit_effect* hit_effect = nullptr;
-    Random_pitch* good_sound = nullptr;
-    Random_pitch* chest_open_sound = nullptr;
+    Sound_player* good_sound = nullptr;
+    Sound_player* chest_open_sound = nullptr;
     /// The scene's fader: the way to the menu and the collection.
     Fader* fader = nullptr;
 
@@ -124,9 +124,9 @@ public:
 
     /// The chest's candidates: built at the first check_status of the visit, then only
     /// shrinking.
-    std::optional<std::vector<Racket_data_container>> possible_ids;
+    std::optional<std::vector<Racket_prize>> possible_ids;
     /// The racket drawn last.
-    Racket_data_container current_racket;
+    Racket_prize current_racket;
     glm::vec3 racket_start_position{0.0f};
     float racket_start_angle = 0.0f;
     float racket_end_angle = 0.0f;
@@ -152,7 +152,7 @@ public:
     /// collection button show its marker of unseen rackets.
     void disable_chest();
     /// Moves the sparkle to position (in ui_space) and restarts it.
-    void restart_bling(glm::vec2 position);
+    void restart_sparkle(glm::vec2 position);
     /// Attaches the callbacks of the eight sequences; once, before the first frame.
     void generate_animations();
 

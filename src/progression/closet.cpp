@@ -4,21 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/global_settings.h"
 #include "core/helper.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/fader.h"
-#include "frontend/ui_arrow_point.h"
-#include "match/glo.h"
+#include "frontend/scroll_arrow.h"
+#include "match/match.h"
 #include "platform/canvas_group.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/time.h"
 #include "platform/transform.h"
-#include "progression/data.h"
-#include "progression/golddots.h"
+#include "progression/records.h"
+#include "progression/gold_dots.h"
 #include "progression/racket_item.h"
 
 namespace {
@@ -28,7 +28,7 @@ void show(platform::Game_object* object, bool shown) {
 }
 
 /// An arrow's picture shows, and its hit box takes presses, only when it can scroll.
-void set_arrow(Ui_arrow_point* arrow, bool usable) {
+void set_arrow(Scroll_arrow* arrow, bool usable) {
     if (!arrow) return;
     if (arrow->image_comp) arrow->image_comp->set_enabled(usable);
     if (arrow->hitbox) arrow->hitbox->game_object().set_active(usable);
@@ -37,7 +37,7 @@ void set_arrow(Ui_arrow_point* arrow, bool usable) {
 }  // namespace
 
 void Closet::awake() {
-    if (!belt_sound && belt) belt_sound = belt->game_object().get<Random_pitch>();
+    if (!belt_sound && belt) belt_sound = belt->game_object().get<Sound_player>();
 }
 
 void Closet::start() {
@@ -45,18 +45,18 @@ void Closet::start() {
     if (fader) fader->tutorial_switch();
     check_arrows();
     // The "new" markers just built show in this visit only.
-    for (Data_record& record : Data::racket_records)
+    for (Record& record : Records::racket_records)
         if (record.value == gold_number) record.store(seen_number);
 }
 
 void Closet::fill_closet() {
-    if (!belt || !racket_template || !Global_settings::ins) return;
-    const Global_settings& settings = *Global_settings::ins;
+    if (!belt || !racket_template || !Global_settings::instance) return;
+    const Global_settings& settings = *Global_settings::instance;
     const std::vector<const Racket_item*>& rackets = settings.rackets;
     const int per_column = std::max(rows, 1);
     int owned = 0;
-    for (std::size_t j = 0; j < Data::racket_records.size(); ++j) {
-        const std::int32_t r = Data::racket_records[j].value;
+    for (std::size_t j = 0; j < Records::racket_records.size(); ++j) {
+        const std::int32_t r = Records::racket_records[j].value;
         // Records are made from the catalogue, two per racket; guard a mismatch anyway.
         if (j / 2 >= rackets.size() || !rackets[j / 2]) continue;
         const Racket_item& item = *rackets[j / 2];
@@ -71,17 +71,17 @@ void Closet::fill_closet() {
         place.anchored_position = {static_cast<float>(index / per_column * per_column) * spacing,
                                    -static_cast<float>(index % per_column) * row_spacing};
 
-        if (tile.golddots) {
-            tile.golddots->game_object().set_active(tile.is_gold && r <= 6 && item.id != 0);
-            tile.golddots->set_dots(r);
+        if (tile.gold_dots) {
+            tile.gold_dots->game_object().set_active(tile.is_gold && r <= 6 && item.id != 0);
+            tile.gold_dots->set_dots(r);
         }
         if (tile.racket) {
             tile.racket->sprite = tile.is_gold ? item.golden : item.sprite;
             tile.racket->color = r < gold_number ? settings.racket_locked_color : glm::vec4(1.0f);
         }
-        const bool gold_chosen = Data::selected_racket_gold.value > 0;
-        const bool selected =
-            item.id == Data::selected_racket.value && (tile.is_gold ? gold_chosen : !gold_chosen);
+        const bool gold_chosen = Records::selected_racket_gold.value > 0;
+        const bool selected = item.id == Records::selected_racket.value &&
+                              (tile.is_gold ? gold_chosen : !gold_chosen);
         show(tile.select, selected);
         if (selected) {
             if (selected_racket)
@@ -115,8 +115,8 @@ void Closet::check_arrows() {
 void Closet::update() {
     // 1. Scrolling, one racket per press (kept within the belt).
     int step = 0;
-    if (arrow_left && arrow_left->butt && arrow_left->butt->click) step -= 2;
-    if (arrow_right && arrow_right->butt && arrow_right->butt->click) step += 2;
+    if (arrow_left && arrow_left->button && arrow_left->button->click) step -= 2;
+    if (arrow_right && arrow_right->button && arrow_right->button->click) step += 2;
     if (step != 0) {
         belt_position = std::clamp(belt_position + step, 0, last_position());
         check_arrows();
@@ -136,7 +136,7 @@ void Closet::update() {
     const int end = std::min(belt_position + visible_tiles, static_cast<int>(racket_uis.size()));
     for (int i = belt_position; i < end; ++i) {
         Closet_racket& tile = *racket_uis[static_cast<std::size_t>(i)];
-        if (tile.butt && tile.butt->down && !tile.is_selected() && !tile.is_locked())
+        if (tile.button && tile.button->down && !tile.is_selected() && !tile.is_locked())
             select_tile(tile);
     }
 
@@ -157,13 +157,13 @@ void Closet::select_tile(Closet_racket& tile) {
         selected_racket->sprite = tile.racket ? tile.racket->sprite : nullptr;
         selected_racket->set_enabled(selected_racket->sprite != nullptr);
     }
-    Data::selected_racket.store(tile.id);
-    Data::selected_racket_gold.store(tile.is_gold ? 1 : 0);
+    Records::selected_racket.store(tile.id);
+    Records::selected_racket_gold.store(tile.is_gold ? 1 : 0);
     show(tile.select, true);
     if (selected_racket_ui && selected_racket_ui != &tile) show(selected_racket_ui->select, false);
     selected_racket_ui = &tile;
-    Glo::costume_data.racket = tile.item;
-    Glo::costume_data.golden_racket = tile.is_gold;
+    Match::racket_in_use.racket = tile.item;
+    Match::racket_in_use.golden_racket = tile.is_gold;
     if (belt_sound) belt_sound->play();
 }
 

@@ -7,10 +7,10 @@
 #include "platform/prefab.h"
 #include "progression/closet_racket.h"
 
-class Button_data;
+class Button_state;
 class Fader;
-class Random_pitch;
-class Ui_arrow_point;
+class Sound_player;
+class Scroll_arrow;
 
 namespace platform {
 class Image;
@@ -21,7 +21,7 @@ class Transform;
 /// The racket closet: every racket of the catalogue twice, plain and gold, as tiles on a
 /// belt that shows four at a time and scrolls by one racket (two tiles) per arrow press.
 /// Owned tiles can be selected for play; the choice is stored at once and handed to the
-/// next match through Glo::costume_data. Tiles unlocked since the last visit show "new"
+/// next match through Match::racket_in_use. Tiles unlocked since the last visit show "new"
 /// for this visit only.
 ///
 /// Tiles are laid out in columns of `rows` tiles (2: each racket's plain tile above its
@@ -36,9 +36,9 @@ public:
     static constexpr int visible_tiles = 4;
 
     /// Holds the tiles; its anchored x is sprung toward the view's target. The sound played
-    /// on a selection is the Random_pitch on its object unless belt_sound is set.
+    /// on a selection is the Sound_player on its object unless belt_sound is set.
     platform::Transform* belt = nullptr;
-    Random_pitch* belt_sound = nullptr;
+    Sound_player* belt_sound = nullptr;
     /// The tile, built once per racket record.
     platform::Prefab<Closet_racket> racket_template;
     /// Belt distance per tile (UI units), tiles per column, and the distance between rows.
@@ -52,10 +52,10 @@ public:
     float spring_damp = 0.8f;
     /// Large picture of the selected racket.
     platform::Image* selected_racket = nullptr;
-    Ui_arrow_point* arrow_left = nullptr;
-    Ui_arrow_point* arrow_right = nullptr;
-    Button_data* home = nullptr;
-    Button_data* play = nullptr;
+    Scroll_arrow* arrow_left = nullptr;
+    Scroll_arrow* arrow_right = nullptr;
+    Button_state* home = nullptr;
+    Button_state* play = nullptr;
     /// Owned tiles of all tiles: "3 / 16".
     platform::Text* numbers = nullptr;
     Fader* fader = nullptr;
@@ -86,7 +86,7 @@ public:
     void check_arrows();
     /// The largest belt_position: the last view still shows four tiles (0 with fewer).
     int last_position() const;
-    /// Selects a tile: large picture, records, frames, costume and the belt's sound.
+    /// Selects a tile: large picture, records, frames, racket_in_use and the belt's sound.
     void select_tile(Closet_racket& tile);
 
 private:

@@ -2,8 +2,8 @@
 
 #include "platform/behaviour.h"
 
-class Button_data;
-class Golddots;
+class Button_state;
+class Gold_dots;
 class Racket_item;
 
 namespace platform {
@@ -23,7 +23,7 @@ public:
     bool is_gold = false;
 
     /// The tile's pointer state.
-    Button_data* butt = nullptr;
+    Button_state* button = nullptr;
     /// The racket's picture.
     platform::Image* racket = nullptr;
     /// Frame of the selected tile.
@@ -35,7 +35,7 @@ public:
     /// "new" marker of a tile unlocked since the last visit.
     platform::Game_object* unlock = nullptr;
     /// Gold dots of a gold variant still being collected.
-    Golddots* golddots = nullptr;
+    Gold_dots* gold_dots = nullptr;
     /// Fades the tile out as it leaves the belt's view (and stops its presses when gone).
     platform::Canvas_group* group = nullptr;
 

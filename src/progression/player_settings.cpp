@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 float Player_settings::gain(int percent) {
     const float fraction = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
@@ -13,22 +13,22 @@ float Player_settings::gain(int percent) {
 void Player_settings::apply_volumes() {
     if (!platform::Engine::exists()) return;
     platform::Audio_system& audio = platform::Engine::get().audio();
-    audio.sound_volume = gain(Data::sound_volume.value);
-    audio.music_volume = gain(Data::music_volume.value);
+    audio.sound_volume = gain(Records::sound_volume.value);
+    audio.music_volume = gain(Records::music_volume.value);
 }
 
 void Player_settings::apply_fullscreen() {
     if (!has_window_modes || !platform::Engine::exists()) return;
-    platform::Engine::get().request_fullscreen(Data::fullscreen.value > 0);
+    platform::Engine::get().request_fullscreen(Records::fullscreen.value > 0);
 }
 
 void Player_settings::apply_at_start() {
     apply_volumes();
-    if (Data::fullscreen.value > 0) apply_fullscreen();
+    if (Records::fullscreen.value > 0) apply_fullscreen();
     if (platform::Engine::exists())
         platform::Engine::get().on_fullscreen_switched = &Player_settings::window_switched;
 }
 
 void Player_settings::window_switched(bool fullscreen) {
-    Data::fullscreen.store(fullscreen ? 1 : 0);
+    Records::fullscreen.store(fullscreen ? 1 : 0);
 }

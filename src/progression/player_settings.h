@@ -1,6 +1,6 @@
 #pragma once
 
-/// Puts the player's settings records (Data::sound_volume, music_volume, fullscreen) into
+/// Puts the player's settings records (Records::sound_volume, music_volume, fullscreen) into
 /// effect. The screen-shake record is read by the match's camera itself.
 class Player_settings final {
 public:

@@ -5,12 +5,12 @@
 
 #include "audio/music.h"
 #include "audio/player_fixture.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/music_scene.h"
 #include "platform/audio_source.h"
 #include "platform/scene_manager.h"
-#include "progression/data.h"
-#include "progression/data_record.h"
+#include "progression/records.h"
+#include "progression/record.h"
 #include "progression/records_fixture.h"
 
 namespace {
@@ -18,42 +18,42 @@ namespace {
 class Music_test : public test::Player_fixture {
 protected:
     Music_test() {
-        Data::reset_for_tests();
+        Records::reset_for_tests();
         h.engine.audio().add_clip(platform::Audio_clip(
             "music", std::vector<float>(2 * platform::Audio_clip::frequency, 0.0f)));
         scenes().register_scene("music", build_music_scene);
         scenes().register_scene("other", [](platform::Scene& scene) { scene.create("thing"); });
     }
-    ~Music_test() override { Data::reset_for_tests(); }
+    ~Music_test() override { Records::reset_for_tests(); }
 
     platform::Scene_manager& scenes() { return h.engine.scenes(); }
-    platform::Audio_source& track() { return *Music::ins->audio->audio; }
+    platform::Audio_source& track() { return *Music::instance->audio->audio; }
 };
 
 TEST_F(Music_test, TheSceneHoldsALoopingTrackThatWaitsForTheSwitch) {
     ASSERT_NE(scenes().load_scene_now("music", true), nullptr);
-    ASSERT_NE(Music::ins, nullptr);
-    ASSERT_NE(Music::ins->audio, nullptr);
+    ASSERT_NE(Music::instance, nullptr);
+    ASSERT_NE(Music::instance->audio, nullptr);
     EXPECT_EQ(track().clip, h.engine.audio().find_clip("music"));
     EXPECT_TRUE(track().loop);
     EXPECT_FALSE(track().is_playing());
-    EXPECT_FLOAT_EQ(Music::ins->audio->max_volume, track().volume);
+    EXPECT_FLOAT_EQ(Music::instance->audio->max_volume, track().volume);
 }
 
 TEST_F(Music_test, UpdateMusicFollowsThePlayMusicRecord) {
     scenes().load_scene_now("music", true);
-    Music::ins->update_music();
+    Music::instance->update_music();
     EXPECT_TRUE(track().is_playing());
     frames(30);
-    const float full = Music::ins->audio->max_volume;
+    const float full = Music::instance->audio->max_volume;
     track().volume = 0.1f;  // as a fade would leave it
 
-    Data::play_music.store(0);
-    Music::ins->update_music();
+    Records::play_music.store(0);
+    Music::instance->update_music();
     EXPECT_FALSE(track().is_playing());
 
-    Data::play_music.store(1);
-    Music::ins->update_music();
+    Records::play_music.store(1);
+    Music::instance->update_music();
     EXPECT_TRUE(track().is_playing());
     EXPECT_EQ(track().time(), 0.0);  // from the beginning
     EXPECT_FLOAT_EQ(track().volume, full);
@@ -61,20 +61,20 @@ TEST_F(Music_test, UpdateMusicFollowsThePlayMusicRecord) {
 
 TEST_F(Music_test, SurvivesSceneLoadsAndStaysSingle) {
     scenes().load_scene_now("music", true);
-    Music* first = Music::ins;
+    Music* first = Music::instance;
     first->update_music();
     frames(2);
 
     scenes().load_scene("other");
     frames(2);
-    EXPECT_EQ(Music::ins, first);
-    EXPECT_EQ(&Music::ins->game_object().scene(), &scenes().persistent_scene());
+    EXPECT_EQ(Music::instance, first);
+    EXPECT_EQ(&Music::instance->game_object().scene(), &scenes().persistent_scene());
     EXPECT_TRUE(track().is_playing());  // never interrupted
 
     // The menu coming back loads the music scene again: the newcomer gives way.
     scenes().load_scene_additive("music");
     frames(2);
-    EXPECT_EQ(Music::ins, first);
+    EXPECT_EQ(Music::instance, first);
     std::vector<Music*> all;
     for (const auto& scene : scenes().scenes()) {
         std::vector<platform::Game_object*> roots;
@@ -97,7 +97,7 @@ TEST_F(Music_test, ItsSceneRunsTheLeaderboardSyncForTheWholeRun) {
     scenes().load_scene("other");
     frames(3);
     EXPECT_EQ(board.requests.size(), 3u);
-    EXPECT_TRUE(Data_record::data_synced);
+    EXPECT_TRUE(Record::data_synced);
 }
 
 TEST(Music_scene, WithoutTheClipItSaysSoAndStaysSilent) {
@@ -107,10 +107,10 @@ TEST(Music_scene, WithoutTheClipItSaysSoAndStaysSilent) {
     h.engine.scenes().load_scene_now(music_scene_name, true);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("\"music\" clip"), std::string::npos) << err;
-    ASSERT_NE(Music::ins, nullptr);
-    Music::ins->update_music();
+    ASSERT_NE(Music::instance, nullptr);
+    Music::instance->update_music();
     h.frames(1);
-    EXPECT_FALSE(Music::ins->audio->audio->is_playing());
+    EXPECT_FALSE(Music::instance->audio->audio->is_playing());
 }
 
 }  // namespace

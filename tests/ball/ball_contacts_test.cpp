@@ -25,19 +25,19 @@ protected:
         o.transform().set_position(glm::vec3(middle, 0.0f));
         auto& ghost = o.add<Ghost>();
         ghost.type = type;
-        auto& chara = o.add<Character>();
-        chara.diameter = diameter;
+        auto& character = o.add<Character>();
+        character.diameter = diameter;
         Game_object& mid = h.scene->create("middle", &o.transform());
         mid.layer = ghost_layer;
-        chara.middle = &mid.transform();
-        chara.body = &mid.add<platform::Circle_collider>();
-        chara.rigid = &o.add<platform::Rigid_body>();
-        ghost.chara = &chara;
+        character.middle = &mid.transform();
+        character.body = &mid.add<platform::Circle_collider>();
+        character.rigid_body = &o.add<platform::Rigid_body>();
+        ghost.character = &character;
         return ghost;
     }
 
     platform::Collision ghost_contact(Ghost& ghost, glm::vec2 point, glm::vec2 normal) {
-        return contact(*ghost.chara->body, point, normal);
+        return contact(*ghost.character->body, point, normal);
     }
 
     platform::Collision wall_contact() { return contact(*walls[2], {5.3f, 0.0f}, {-1.0f, 0.0f}); }
@@ -46,23 +46,23 @@ protected:
 TEST_F(Ball_contacts, RacketHitPutsTheBallInPlayAlongTheHit) {
     serve();
     EXPECT_FALSE(in_play());
-    glo->wall_hits = 2;
+    match->wall_hits = 2;
     const glm::vec3 visible = ball->real->position();
     ball->do_ball_hit({0.0f, 2.0f});
     EXPECT_TRUE(in_play());
     EXPECT_EQ(ball->current_direction, glm::vec2(0.0f, 1.0f));
     EXPECT_NEAR(ball->body->velocity().y, settings.speed, 1e-4f);
-    EXPECT_EQ(glo->wall_hits, 0);
+    EXPECT_EQ(match->wall_hits, 0);
     EXPECT_FALSE(ball->wall_timer.elapsed());
     // 17 % of 20 frames, rounded to 3 whole frames.
     EXPECT_EQ(ball->bounce_timer.time(), 6);
-    EXPECT_EQ(ball->bounce_timer.frames(), glo->ball_bounce_timer);
+    EXPECT_EQ(ball->bounce_timer.frames(), match->ball_bounce_timer);
     // The visible ball stays where the racket met it; the floor point moves under it.
     EXPECT_NEAR(glm::distance(ball->real->position(), visible), 0.0f, 1e-5f);
     EXPECT_NEAR(ball_position().y, visible.y - ball->real->local_position().y, 1e-5f);
-    EXPECT_NEAR(glo->screen_shake.y, -glo->screen_shake_value, 1e-6f);
+    EXPECT_NEAR(match->screen_shake.y, -match->screen_shake_value, 1e-6f);
     EXPECT_FALSE(ball->pointer->game_object().active_self());
-    EXPECT_EQ(glo->freeze_data.start_frames, glo->freeze_frames);
+    EXPECT_EQ(match->freeze_data.start_frames, match->freeze_frames);
 }
 
 TEST_F(Ball_contacts, RacketHitNearAWallKeepsTheFloorPointOutOfIt) {
@@ -96,10 +96,10 @@ TEST_F(Ball_contacts, SquashShowsThroughTheFreezeFramesOnly) {
     ball->do_ball_hit({1.0f, 0.0f});
     // The racket hits during the match controller's physics steps; its freeze step at the
     // end of that frame starts the freeze.
-    Helper::update_freeze(glo->freeze_data, false);
+    Helper::update_freeze(match->freeze_data, false);
     EXPECT_TRUE(ball->ball_squash->game_object().active_self());
     EXPECT_FALSE(ball->renderer->game_object().active_self());
-    for (int frame = 0; frame < glo->freeze_frames; ++frame) {
+    for (int frame = 0; frame < match->freeze_frames; ++frame) {
         frames(1);
         EXPECT_TRUE(ball->ball_squash->game_object().active_self()) << frame;
     }
@@ -112,7 +112,7 @@ TEST_F(Ball_contacts, KeyboardHitsDeviateByAtMostEightDegrees) {
     Game_object& settings_object = h.scene->create("settings");
     settings_object.set_active(false);
     Global_settings& global = settings_object.add<Global_settings>();
-    Global_settings::ins = &global;
+    Global_settings::instance = &global;
     serve();
     const glm::vec2 aim = math::normalized(glm::vec2(1.0f, 1.0f));
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(Ball_contacts, KeyboardHitsDeviateByAtMostEightDegrees) {
             EXPECT_GT(widest, 4.0f);
         }
     }
-    Global_settings::ins = nullptr;
+    Global_settings::instance = nullptr;
 }
 
 TEST_F(Ball_contacts, WallHitsCountOncePerDebounce) {
@@ -139,7 +139,7 @@ TEST_F(Ball_contacts, WallHitsCountOncePerDebounce) {
     int sounds = 0;
     Ball_sound::pool.reset = [&](Ball_sound&) { ++sounds; };
     serve_and_hit({1.0f, 0.0f});
-    glo->freeze_data.start_frames = -1;  // no freeze, so frames are frames of play
+    match->freeze_data.start_frames = -1;  // no freeze, so frames are frames of play
     struct Case {
         int gap;  // frames since the last counted contact (or the hit, for the first)
         bool counts;
@@ -156,7 +156,7 @@ TEST_F(Ball_contacts, WallHitsCountOncePerDebounce) {
         frames(c.gap);
         ball->on_collision_enter(wall_contact());
         expected += c.counts ? 1 : 0;
-        EXPECT_EQ(glo->wall_hits, expected) << c.gap;
+        EXPECT_EQ(match->wall_hits, expected) << c.gap;
         EXPECT_EQ(sounds, expected) << c.gap;
     }
 }
@@ -168,11 +168,11 @@ TEST_F(Ball_contacts, WallContactSoonAfterTheRacketDoesNotCount) {
     };
     for (const Case& c : {Case{3, 0}, Case{4, 1}}) {
         serve_and_hit({1.0f, 0.0f});
-        glo->freeze_data.start_frames = -1;  // no freeze, so frames are frames of play
+        match->freeze_data.start_frames = -1;  // no freeze, so frames are frames of play
         frames(c.frames_after_hit);
         ball->on_collision_enter(wall_contact());
-        EXPECT_EQ(glo->wall_hits, c.wall_hits) << c.frames_after_hit;
-        glo->wall_hits = 0;
+        EXPECT_EQ(match->wall_hits, c.wall_hits) << c.frames_after_hit;
+        match->wall_hits = 0;
     }
 }
 
@@ -217,18 +217,18 @@ TEST_F(Ball_contacts, GhostContactsRebound) {
         {"iron, big ghost", &iron, &big, {-1.0f, 0.0f}, {-1.0f, 0.0f}, true},
     };
     serve_and_hit(right);
-    frames(2 + glo->freeze_frames);
+    frames(2 + match->freeze_frames);
     int expected_bursts = 0;
     for (const Case& c : cases) {
         ball->settings = c.kind;
         ball->set_velocity(right);
         ball->set_renderer(false, false, true);
-        glo->wall_hits = 2;
+        match->wall_hits = 2;
         ball->on_collision_enter(ghost_contact(*c.ghost, {1.9f, 0.0f}, c.normal));
         EXPECT_NEAR(ball->current_direction.x, c.direction_after.x, 1e-5f) << c.name;
         EXPECT_NEAR(ball->current_direction.y, c.direction_after.y, 1e-5f) << c.name;
         EXPECT_NEAR(glm::length(ball->body->velocity()), settings.speed, 1e-4f) << c.name;
-        EXPECT_EQ(glo->wall_hits, 0) << c.name;
+        EXPECT_EQ(match->wall_hits, 0) << c.name;
         EXPECT_EQ(bursts, ++expected_bursts) << c.name;
         EXPECT_EQ(ball->ball_squash->game_object().active_self(), c.squash) << c.name;
         EXPECT_EQ(glm::vec2(ball->debug_in->position()), glm::vec2(1.9f, 0.0f)) << c.name;
@@ -237,12 +237,12 @@ TEST_F(Ball_contacts, GhostContactsRebound) {
 
 TEST_F(Ball_contacts, ContactsWithOtherLayersDoNothing) {
     serve_and_hit({1.0f, 0.0f});
-    frames(2 + glo->freeze_frames);
+    frames(2 + match->freeze_frames);
     Game_object& o = h.scene->create("other");
     auto& other = o.add<platform::Circle_collider>();
-    glo->wall_hits = 2;
+    match->wall_hits = 2;
     ball->on_collision_enter(contact(other, {0.0f, 0.0f}, {-1.0f, 0.0f}));
-    EXPECT_EQ(glo->wall_hits, 2);
+    EXPECT_EQ(match->wall_hits, 2);
     EXPECT_EQ(ball->current_direction, glm::vec2(1.0f, 0.0f));
 }
 
@@ -256,8 +256,8 @@ TEST_F(Ball_contacts, SwingAreaCatchesABallInFrontOnce) {
     };
     // The visible ball waits above the centre; the area looks up (its up axis is world up).
     const Case cases[] = {
-        {"in front", {0.0f, -1.0f}, swing_anim_layer, true},
-        {"behind", {0.0f, 2.0f}, swing_anim_layer, false},
+        {"in front", {0.0f, -1.0f}, swing_animation_layer, true},
+        {"behind", {0.0f, 2.0f}, swing_animation_layer, false},
         {"other layer", {0.0f, -1.0f}, ghost_layer, false},
     };
     for (const Case& c : cases) {
@@ -313,10 +313,10 @@ TEST_F(Ball_contacts, HomingTurnsTowardTheGhostNearestInAngle) {
          pull(3.0f)},
     };
     for (const Case& c : cases) {
-        glo->ghost_list.clear();
+        match->ghost_list.clear();
         for (glm::vec2 p : c.ghosts)
-            glo->ghost_list.push_back(&ghost_at(p));
-        if (c.disabled_first) glo->ghost_list[0]->chara->body->set_enabled(false);
+            match->ghost_list.push_back(&ghost_at(p));
+        if (c.disabled_first) match->ghost_list[0]->character->body->set_enabled(false);
         ball->transform().set_position(glm::vec3(0.0f));
         ball->current_direction = right;
         ball->do_honing();
@@ -324,7 +324,7 @@ TEST_F(Ball_contacts, HomingTurnsTowardTheGhostNearestInAngle) {
         const float turned = std::atan2(d.y, d.x) * math::rad2deg;  // exact for tiny turns
         EXPECT_NEAR(turned, c.turn, 1e-4f) << c.name;
     }
-    glo->ghost_list.clear();
+    match->ghost_list.clear();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_hit.h"
 #include "ball/ball_settings.h"
@@ -12,8 +12,8 @@
 #include "ball/racket_sound.h"
 #include "core/helper.h"
 #include "core/timers.h"
-#include "effects/trail2.h"
-#include "match/glo.h"
+#include "effects/ball_trail.h"
+#include "match/match.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/box_collider.h"
@@ -37,32 +37,32 @@ using platform::Game_object;
 class Match_driver final : public platform::Behaviour {
 public:
     Ball* ball = nullptr;
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     /// Clear the strikes every frame, so a long flight never loses the ball.
     bool keep_strikes = false;
 
     void update() override {
         ball->do_update();
-        if (!Timers::ins->frozen) {
-            for (int i = 0; i < Timers::ins->delta; ++i)
+        if (!Timers::instance->frozen) {
+            for (int i = 0; i < Timers::instance->delta; ++i)
                 platform::Engine::get().physics().step(1.0f / 60.0f);
             ball->set_velocity(ball->body->velocity());
         }
-        if (glo->trail2) {
-            glo->trail2->add_point(ball->last_position);
-            glo->trail2->do_update();
+        if (match->ball_trail) {
+            match->ball_trail->add_point(ball->last_position);
+            match->ball_trail->do_update();
         }
         // Stand-in for the motion-blur step, which keeps the last positions.
         ball->last_position = glm::vec2(ball->real->position());
         ball->last_shadow_pos = glm::vec2(ball->transform().position());
-        if (keep_strikes) glo->wall_hits = 0;
-        Helper::update_freeze(glo->freeze_data, false);
+        if (keep_strikes) match->wall_hits = 0;
+        Helper::update_freeze(match->freeze_data, false);
     }
 };
 
 /// A walled arena 10.6 × 12.4 around the origin with a ball in it, the frame clock and a
 /// match controller holding the tuning. The controller's object stays inactive (its set-up
-/// is not under test); it is installed as Glo::ins by hand. One frame is one authored frame
+/// is not under test); it is installed as Match::instance by hand. One frame is one authored frame
 /// (1/30 s, two ticks), as on a 30 fps phone.
 class Ball_world : public ::testing::Test {
 protected:
@@ -77,10 +77,10 @@ protected:
         ghost_layer = physics.add_layer("ghost");
         ghost_easy_layer = physics.add_layer("ghost_easy");
         swing_layer = physics.add_layer("ball_swing");
-        swing_anim_layer = physics.add_layer("swing_anim");
+        swing_animation_layer = physics.add_layer("swing_anim");
         // The ball's own collider (default layer) meets walls only, its ghost collider
         // ("ball") ghosts only: every contact reaches the ball once.
-        for (int layer : {ghost_layer, ghost_easy_layer, swing_layer, swing_anim_layer})
+        for (int layer : {ghost_layer, ghost_easy_layer, swing_layer, swing_animation_layer})
             physics.set_layer_collision(0, layer, false);
         physics.set_layer_collision(ball_layer, wall_layer, false);
         physics.set_layer_collision(ball_layer, swing_layer, false);
@@ -93,17 +93,17 @@ protected:
         Racket_sound::pool = Pool<Racket_sound>();
 
         build_walls();
-        build_glo();
+        build_match();
         build_ball();
         driver = &h.scene->create("driver").add<Match_driver>();
         driver->ball = ball;
-        driver->glo = glo;
+        driver->match = match;
     }
 
     ~Ball_world() override {
-        Glo::ins = nullptr;
-        Glo::difficulty_index = 0;
-        Glo::is_tutorial = false;
+        Match::instance = nullptr;
+        Match::difficulty_index = 0;
+        Match::is_tutorial = false;
         Ball_sound::pool = Pool<Ball_sound>();
         Ball_hit::pool = Pool<Ball_hit>();
         Racket_sound::pool = Pool<Racket_sound>();
@@ -128,21 +128,21 @@ protected:
         return box;
     }
 
-    void build_glo() {
-        Game_object& o = h.scene->create("glo");
+    void build_match() {
+        Game_object& o = h.scene->create("match");
         o.set_active(false);
-        glo = &o.add<Glo>();
-        glo->wall_layer = wall_layer;
-        glo->ball_layer = ball_layer;
-        glo->ghost_layer = ghost_layer;
-        glo->ghost_easy_layer = ghost_easy_layer;
-        glo->ball_swing = swing_layer;
-        glo->swing_anim_layer = swing_anim_layer;
-        glo->wall_layer_mask = platform::Physics::mask_of(wall_layer);
-        glo->ball_layer_mask = platform::Physics::mask_of(swing_layer);
-        glo->ball_colors = {
+        match = &o.add<Match>();
+        match->wall_layer = wall_layer;
+        match->ball_layer = ball_layer;
+        match->ghost_layer = ghost_layer;
+        match->ghost_easy_layer = ghost_easy_layer;
+        match->ball_swing = swing_layer;
+        match->swing_animation_layer = swing_animation_layer;
+        match->wall_layer_mask = platform::Physics::mask_of(wall_layer);
+        match->ball_layer_mask = platform::Physics::mask_of(swing_layer);
+        match->ball_colors = {
             {1, 1, 1, 1}, {1, 0.8f, 0.4f, 1}, {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0.2f, 1}};
-        Glo::ins = glo;
+        Match::instance = match;
     }
 
     Game_object& child(const char* name, Game_object& parent) {
@@ -195,13 +195,13 @@ protected:
         ball->ball_container = &container.transform();
         ball->debug_in = &debug_in.transform();
         ball->normal_settings = &settings;
-        glo->ball = ball;
+        match->ball = ball;
     }
 
     /// Serves the ball after a few frames of play (a timer started with progress needs a
     /// clock that has run that long) and lets it wait one frame, in which it starts.
     void serve() {
-        glo->ball_timer.start(serve_frames);
+        match->ball_timer.start(serve_frames);
         frames(serve_frames + 1);
     }
     static constexpr int serve_frames = 10;
@@ -221,7 +221,7 @@ protected:
                 Game_object& o = scene.create("ball_sound");
                 auto& sound = o.add<Ball_sound>();
                 sound.source = &o.add<platform::Audio_source>();
-                sound.player = &o.add<Random_pitch>();
+                sound.player = &o.add<Sound_player>();
                 sound.player->audio = sound.source;
                 auto& dust = o.add<platform::Particle_system>();
                 dust.play_on_awake = false;
@@ -238,10 +238,11 @@ protected:
                 Game_object& o = scene.create("ball_hit");
                 auto& hit = o.add<Ball_hit>();
                 auto system = [&](const char* name) -> platform::Particle_system& {
-                    auto& ps = scene.create(name, &o.transform()).add<platform::Particle_system>();
-                    ps.play_on_awake = false;
-                    ps.start_lifetime = 0.2f;
-                    return ps;
+                    auto& particles =
+                        scene.create(name, &o.transform()).add<platform::Particle_system>();
+                    particles.play_on_awake = false;
+                    particles.start_lifetime = 0.2f;
+                    return particles;
                 };
                 hit.system = &system("system");
                 hit.stars = &system("stars");
@@ -268,13 +269,13 @@ protected:
 
     test::Harness h;
     Timers* clock = nullptr;
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     Ball* ball = nullptr;
     Match_driver* driver = nullptr;
     Ball_settings settings;
     std::vector<platform::Box_collider*> walls;
     int wall_layer = -1, ball_layer = -1, ghost_layer = -1, ghost_easy_layer = -1;
-    int swing_layer = -1, swing_anim_layer = -1;
+    int swing_layer = -1, swing_animation_layer = -1;
 };
 
 }  // namespace ball_test

@@ -61,7 +61,7 @@ TEST_F(Ball_world, HeightFollowsTheArcOfTheBouncePeriod) {
 }
 
 TEST_F(Ball_world, ServeWaitsAtTheCentreOutOfPlay) {
-    glo->ball_timer.start(10);
+    match->ball_timer.start(10);
     frames(9);
     EXPECT_FALSE(ball->ball_container->game_object().active_self());
     frames(1);
@@ -76,8 +76,8 @@ TEST_F(Ball_world, ServeWaitsAtTheCentreOutOfPlay) {
     EXPECT_FALSE(ball->shadow->game_object().active_self());
     // Bobbing around 0.7 by the floating height.
     const float y = ball->real->local_position().y;
-    EXPECT_GE(y, 0.7f - glo->ball_floating_height - 1e-5f);
-    EXPECT_LE(y, 0.7f + glo->ball_floating_height + 1e-5f);
+    EXPECT_GE(y, 0.7f - match->ball_floating_height - 1e-5f);
+    EXPECT_LE(y, 0.7f + match->ball_floating_height + 1e-5f);
     EXPECT_EQ(ball->ball_start->position(), ball->real->position());
 }
 
@@ -96,7 +96,7 @@ TEST_F(Ball_world, FloorBouncesComeOncePerBouncePeriodAfterTheHit) {
     }
     // One frame runs before the hit's 3 freeze frames stop the clock; then the remaining
     // 16 frames of the period.
-    const int first = 1 + glo->freeze_frames + 16;
+    const int first = 1 + match->freeze_frames + 16;
     EXPECT_EQ(bounce_frames, (std::vector<int>{first, first + 20, first + 40}));
 }
 
@@ -143,10 +143,10 @@ TEST_F(Ball_world, WallHitsAreCountedWhileTheBallFlies) {
     // Straight across: 10.6 units at 12 per second, 26.5 frames a crossing; the first wall
     // is 5.3 away.
     frames(20);
-    EXPECT_EQ(glo->wall_hits, 1);
+    EXPECT_EQ(match->wall_hits, 1);
     EXPECT_NEAR(ball->current_direction.x, -1.0f, 1e-4f);
     frames(27);
-    EXPECT_EQ(glo->wall_hits, 2);
+    EXPECT_EQ(match->wall_hits, 2);
     EXPECT_NEAR(ball->current_direction.x, 1.0f, 1e-4f);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Ball_world, SettingsSetCollidersSpritesAndThePreview) {
     };
     const Case cases[] = {{0, false, true}, {0, true, false}, {1, false, false}, {2, false, false}};
     for (const Case& c : cases) {
-        Glo::difficulty_index = c.difficulty;
+        Match::difficulty_index = c.difficulty;
         Ball_settings kind = settings;
         kind.honing = c.honing;
         ball->set_ball_settings(&kind);

@@ -31,7 +31,7 @@ TEST_F(Ball_world, PreviewShowsTheNextBouncesAsStrikesAllow) {
     for (const Case& c : cases) {
         ball->transform().set_position(glm::vec3(c.start, 0.0f));
         ball->current_direction = diagonal;
-        glo->wall_hits = c.wall_hits;
+        match->wall_hits = c.wall_hits;
         ball->double_arrow = false;
         ball->calculate_arrows();
         EXPECT_EQ(ball->arrow->transform().parent()->game_object().active_self(), c.shown)
@@ -54,7 +54,7 @@ TEST_F(Ball_world, PreviewShowsTheNextBouncesAsStrikesAllow) {
 
 TEST_F(Ball_world, PreviewFadesOutThenInAtItsNewPlace) {
     serve_and_hit({1.0f, 0.0f});
-    glo->freeze_data.start_frames = -1;
+    match->freeze_data.start_frames = -1;
     ball->transform().set_position({0.0f, 0.0f, 0.0f});
     // Fading out over 6 frames from where the preview was (transparent at the serve).
     for (int frame = 0; frame < 5; ++frame) {

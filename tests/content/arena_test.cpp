@@ -10,10 +10,10 @@
 #include "content/arena_scene.h"
 #include "content/scene_basics.h"
 #include "content/scenes.h"
-#include "effects/multi_sprites.h"
-#include "match/diffi_background_tiles.h"
-#include "match/glo.h"
-#include "match/list_container.h"
+#include "effects/sprite_swap.h"
+#include "match/arena_marker_tiles.h"
+#include "match/match.h"
+#include "match/difficulty_symbols.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
@@ -77,10 +77,10 @@ protected:
     }
 
     /// A match controller that never wakes, holding the arena.
-    Glo& dormant_glo() {
-        Game_object& object = h.scene->create("glo");
+    Match& dormant_match() {
+        Game_object& object = h.scene->create("match");
         object.set_active(false);
-        return object.add<Glo>();
+        return object.add<Match>();
     }
 
     test::Harness h;
@@ -114,7 +114,7 @@ TEST_F(Arena_fixture, HasFourLayoutsFourVariantsPerSegmentAndASymbolForEveryMark
 
     ASSERT_GE(arena.wall_segments.size(), 4u);
     for (std::size_t i = 0; i < arena.wall_segments.size(); ++i) {
-        const Multi_sprites& segment = *arena.wall_segments[i];
+        const Sprite_swap& segment = *arena.wall_segments[i];
         ASSERT_EQ(segment.sprites.size(), 4u) << "segment " << i;
         const std::set<const platform::Sprite*> variants(segment.sprites.begin(),
                                                          segment.sprites.end());
@@ -180,7 +180,7 @@ TEST_F(Arena_fixture, WallSegmentsCoverTheWallBandWithoutGapsOrOverlaps) {
     const Box outer{-half_field - t, half_field + t};
     float covered = 0.0f;
     std::vector<Box> boxes;
-    for (const Multi_sprites* segment : arena.wall_segments) {
+    for (const Sprite_swap* segment : arena.wall_segments) {
         const Box box = drawn_box(*segment->sprite);
         // Inside the band: within the outer edge and not reaching onto the floor.
         EXPECT_GE(box.lo.x, outer.lo.x - 1e-3f);
@@ -274,27 +274,27 @@ TEST_F(Arena_fixture, NoBallLeavesTheField) {
 }
 
 TEST_F(Arena_fixture, BuildArenaHandsTheLayoutsToTheMatchController) {
-    Glo& glo = dormant_glo();
-    const Arena arena = build_arena(*h.scene, glo, &canvas->transform());
+    Match& match = dormant_match();
+    const Arena arena = build_arena(*h.scene, match, &canvas->transform());
 
-    ASSERT_EQ(glo.tiles_grid, arena.floors);
-    ASSERT_EQ(glo.wall_sprites, arena.wall_segments);
-    EXPECT_EQ(glo.round_number_wall, arena.round_number_wall);
-    EXPECT_FLOAT_EQ(glo.field.x, -half_field.x);
-    EXPECT_FLOAT_EQ(glo.field.y, -half_field.y);
-    EXPECT_FLOAT_EQ(glo.field.width, Arena::field_size.x);
-    EXPECT_FLOAT_EQ(glo.field.height, Arena::field_size.y);
-    ASSERT_EQ(glo.diffi_tile_backgrounds.size(), 4u);
+    ASSERT_EQ(match.tiles_grid, arena.floors);
+    ASSERT_EQ(match.wall_sprites, arena.wall_segments);
+    EXPECT_EQ(match.round_number_wall, arena.round_number_wall);
+    EXPECT_FLOAT_EQ(match.field.x, -half_field.x);
+    EXPECT_FLOAT_EQ(match.field.y, -half_field.y);
+    EXPECT_FLOAT_EQ(match.field.width, Arena::field_size.x);
+    EXPECT_FLOAT_EQ(match.field.height, Arena::field_size.y);
+    ASSERT_EQ(match.difficulty_tile_backgrounds.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
-        ASSERT_NE(glo.diffi_tile_backgrounds[i], nullptr);
-        EXPECT_EQ(&glo.diffi_tile_backgrounds[i]->game_object(), arena.marker_sets[i]);
-        EXPECT_EQ(glo.diffi_tile_backgrounds[i]->tiles, arena.markers[i]);
+        ASSERT_NE(match.difficulty_tile_backgrounds[i], nullptr);
+        EXPECT_EQ(&match.difficulty_tile_backgrounds[i]->game_object(), arena.marker_sets[i]);
+        EXPECT_EQ(match.difficulty_tile_backgrounds[i]->tiles, arena.markers[i]);
     }
-    ASSERT_EQ(glo.diffi_tiles.size(), 3u);
+    ASSERT_EQ(match.difficulty_tiles.size(), 3u);
     for (std::size_t d = 0; d < 3; ++d) {
-        ASSERT_NE(glo.diffi_tiles[d], nullptr);
-        EXPECT_EQ(&glo.diffi_tiles[d]->game_object(), arena.symbol_sets[d]);
-        EXPECT_EQ(glo.diffi_tiles[d]->list, arena.symbols[d]);
+        ASSERT_NE(match.difficulty_tiles[d], nullptr);
+        EXPECT_EQ(&match.difficulty_tiles[d]->game_object(), arena.symbol_sets[d]);
+        EXPECT_EQ(match.difficulty_tiles[d]->list, arena.symbols[d]);
     }
 }
 
@@ -310,19 +310,19 @@ int active_layout(const Arena& arena) {
 }
 
 TEST_F(Arena_fixture, EveryRoundShowsOneFloorWithTheSymbolsOnItsMarkers) {
-    Glo& glo = dormant_glo();
-    const Arena arena = build_arena(*h.scene, glo, &canvas->transform());
-    const int previous_difficulty = Glo::difficulty_index;
-    Glo::difficulty_index = 2;
-    glo.round = 1;
-    glo.init_level_creator();
-    Glo::difficulty_index = previous_difficulty;
-    ASSERT_EQ(glo.current_diffi_symbols, glo.diffi_tiles[2]);
+    Match& match = dormant_match();
+    const Arena arena = build_arena(*h.scene, match, &canvas->transform());
+    const int previous_difficulty = Match::difficulty_index;
+    Match::difficulty_index = 2;
+    match.round = 1;
+    match.init_level_creator();
+    Match::difficulty_index = previous_difficulty;
+    ASSERT_EQ(match.current_difficulty_symbols, match.difficulty_tiles[2]);
 
     for (int round = 1; round <= 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        glo.round = round;
-        glo.change_level();
+        match.round = round;
+        match.change_level();
         const int layout = active_layout(arena);
         ASSERT_GE(layout, 0);
         if (round <= 4) {
@@ -344,11 +344,11 @@ TEST_F(Arena_fixture, EveryRoundShowsOneFloorWithTheSymbolsOnItsMarkers) {
             EXPECT_TRUE(used.insert(on).second);
         }
         // Each wall segment shows the picture of the variant it was given.
-        for (const Multi_sprites* segment : arena.wall_segments)
+        for (const Sprite_swap* segment : arena.wall_segments)
             EXPECT_EQ(segment->sprite->sprite,
                       segment->sprites[static_cast<std::size_t>(segment->current_index)]);
         if (round <= 4) {
-            for (const Multi_sprites* segment : arena.wall_segments)
+            for (const Sprite_swap* segment : arena.wall_segments)
                 EXPECT_EQ(segment->current_index, round - 1);
         }
     }

@@ -8,10 +8,10 @@
 
 #include "content/scenes.h"
 #include "content/startup.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/fader.h"
-#include "frontend/new_rackets_setup.h"
-#include "match/glo.h"
+#include "frontend/new_rackets_marker.h"
+#include "match/match.h"
 #include "platform/engine.h"
 #include "platform/file_test_support.h"
 #include "platform/game_object.h"
@@ -23,8 +23,8 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "progression/chest_screen.h"
-#include "progression/data.h"
-#include "progression/data_record.h"
+#include "progression/records.h"
+#include "progression/record.h"
 #include "progression/racket_item.h"
 #include "support/allocation_counter.h"
 #include "support/game_harness.h"
@@ -81,14 +81,14 @@ TEST_F(Chest_scene, APressOpensAChestSavesAtOnceAndThePlayEndsWithTheChestBack) 
 
     platform::Input::queue_touch_down(2, screen->chest->transform().screen_rect.center());
     h->frames(1);
-    EXPECT_EQ(Data::calculate_left_chests(), 1);
+    EXPECT_EQ(Records::calculate_left_chests(), 1);
     EXPECT_EQ(screen->chests_number->text, "1");
     ASSERT_NE(screen->current_racket.item, nullptr);
     EXPECT_NE(screen->current_racket.item->id, 0);
     {
         // A fresh install owns only the first racket, so the chest unlocked a new one.
         platform::Pref_store on_disk(folder.path());
-        EXPECT_EQ(on_disk.get_int(screen->current_racket.record->key), Data::gold_number);
+        EXPECT_EQ(on_disk.get_int(screen->current_racket.record->key), Records::gold_number);
     }
     platform::Input::queue_touch_up(2);
 
@@ -105,7 +105,7 @@ TEST_F(Chest_scene, APressOpensAChestSavesAtOnceAndThePlayEndsWithTheChestBack) 
     EXPECT_FALSE(screen->hover.finished()) << "the new racket floats on show";
     EXPECT_FALSE(screen->wiggle.finished());
     EXPECT_EQ(screen->chests_number->text, "1");
-    EXPECT_TRUE(New_rackets_setup::any_unseen());
+    EXPECT_TRUE(New_rackets_marker::any_unseen());
 }
 
 TEST_F(Chest_scene, TheShowAndTheWaitBetweenPressesAllocateNothingOnceWarm) {

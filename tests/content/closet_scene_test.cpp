@@ -10,8 +10,8 @@
 #include "content/game_scene.h"
 #include "content/scenes.h"
 #include "frontend/fader.h"
-#include "frontend/ui_arrow_point.h"
-#include "match/glo.h"
+#include "frontend/scroll_arrow.h"
+#include "match/match.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/headless_backend.h"
@@ -29,8 +29,8 @@
 #include "player/racket.h"
 #include "content/tuning.h"
 #include "progression/closet.h"
-#include "progression/data.h"
-#include "progression/golddots.h"
+#include "progression/records.h"
+#include "progression/gold_dots.h"
 #include "progression/racket_item.h"
 #include "support/game_harness.h"
 
@@ -134,7 +134,7 @@ TEST_F(Closet_scene, TheRacketChosenHereIsTheOneThePlayerHoldsInTheNextMatch) {
     open({{"racket_" + std::to_string(chosen.id), 1000},
           {"racket_" + std::to_string(racket_catalogue().at(1).id) + "_gold", 3}});
     EXPECT_EQ(closet->numbers->text, "2 / " + std::to_string(closet->racket_uis.size()));
-    EXPECT_TRUE(tile(3).golddots->game_object().active_self()) << "three dots collected";
+    EXPECT_TRUE(tile(3).gold_dots->game_object().active_self()) << "three dots collected";
 
     // Two racket columns on: racket 3's tiles come into view.
     tap(*find("arrow_right"));
@@ -149,13 +149,13 @@ TEST_F(Closet_scene, TheRacketChosenHereIsTheOneThePlayerHoldsInTheNextMatch) {
     EXPECT_EQ(h.engine.prefs().get_int("selected_racket_gold"), 0);
 
     tap(*find("play"));
-    for (int i = 0; i < 60 && !Glo::ins; ++i)
+    for (int i = 0; i < 60 && !Match::instance; ++i)
         h.frames(1);
-    ASSERT_NE(Glo::ins, nullptr) << "the match was loaded";
-    const Bob& bob = *Glo::ins->bob;
-    ASSERT_NE(bob.costume.racket, nullptr);
-    EXPECT_EQ(bob.costume.racket->id, chosen.id);
-    EXPECT_FALSE(bob.costume.golden_racket);
+    ASSERT_NE(Match::instance, nullptr) << "the match was loaded";
+    const Bob& bob = *Match::instance->bob;
+    ASSERT_NE(bob.racket_in_use.racket, nullptr);
+    EXPECT_EQ(bob.racket_in_use.racket->id, chosen.id);
+    EXPECT_FALSE(bob.racket_in_use.golden_racket);
     ASSERT_NE(bob.racket, nullptr);
     h.frames(2);
     EXPECT_EQ(bob.racket->racket->sprite, chosen.sprite) << "the picture the player holds";

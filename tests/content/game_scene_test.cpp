@@ -17,7 +17,7 @@
 #include "effects/hit_effect.h"
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "match/minus_half.h"
 #include "match/plus_one.h"
 #include "opponents/ghost.h"
@@ -36,7 +36,7 @@
 #include "platform/scene_manager.h"
 #include "platform/ui_system.h"
 #include "player/bob.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -47,8 +47,8 @@ protected:
         ASSERT_TRUE(game.ready) << game.error;
         before_load();
         ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
-        glo = Glo::ins;
-        ASSERT_NE(glo, nullptr);
+        match = Match::instance;
+        ASSERT_NE(match, nullptr);
     }
 
     /// What the player's records hold before the match starts (the records load with it).
@@ -70,15 +70,15 @@ protected:
         }
         return written().find(text) != std::string::npos;
     }
-    bool ball_in_play() const { return glo->ball->ghost_collider->game_object().active_self(); }
+    bool ball_in_play() const { return match->ball->ghost_collider->game_object().active_self(); }
 
     test::Game_harness game;
     test::Harness& h = game.h;
-    Glo* glo = nullptr;
+    Match* match = nullptr;
 };
 
 TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
-    const Glo& g = *glo;
+    const Match& g = *match;
     const struct {
         const char* name;
         const void* set;
@@ -87,7 +87,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
         {"bob", g.bob},
         {"input", g.input},
         {"power_up", g.power_up},
-        {"trail2", g.trail2},
+        {"trail2", g.ball_trail},
         {"fader", g.fader},
         {"pause", g.pause},
         {"end_tutorial", g.end_tutorial},
@@ -122,16 +122,16 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
         {"reward_sound", g.reward_sound},
         {"border", g.border},
         {"new_highscore", g.new_highscore},
-        {"current_diffi_symbols", g.current_diffi_symbols},
+        {"current_diffi_symbols", g.current_difficulty_symbols},
         {"current_power_up_tiles", g.current_power_up_tiles},
         {"chest_effect", g.chest_effect},
-        {"cam", g.cam},
+        {"cam", g.camera},
     };
     for (const auto& r : references)
         EXPECT_NE(r.set, nullptr) << r.name;
 
-    EXPECT_EQ(g.diffis_end.size(), 3u);
-    EXPECT_EQ(g.diffi_tiles.size(), 3u);
+    EXPECT_EQ(g.end_difficulty_chips.size(), 3u);
+    EXPECT_EQ(g.difficulty_tiles.size(), 3u);
     EXPECT_GE(g.tutorials.size(), 4u);
     EXPECT_EQ(g.x_display.size(), 6u);
     EXPECT_EQ(g.wall_hit_sounds.size(), 4u);
@@ -146,8 +146,8 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
             EXPECT_NE(tip, nullptr);
 
     // Every kind has a recipe and its pool was filled with ghosts of that kind.
-    ASSERT_EQ(Ghost::ghost_pools.size(), Glo::ghost_kinds);
-    for (std::size_t kind = 0; kind < Glo::ghost_kinds; ++kind) {
+    ASSERT_EQ(Ghost::ghost_pools.size(), Match::ghost_kinds);
+    for (std::size_t kind = 0; kind < Match::ghost_kinds; ++kind) {
         EXPECT_TRUE(static_cast<bool>(g.ghost_prefabs[kind])) << "kind " << kind;
         const Pool<Ghost>& pool = Ghost::ghost_pools[kind];
         ASSERT_FALSE(pool.inactive.empty() && pool.active.empty()) << "kind " << kind;
@@ -174,10 +174,10 @@ protected:
 };
 
 TEST_F(Game_scene_with_racket, AMatchStartedDirectlyPlaysWithTheSelectedRacket) {
-    ASSERT_NE(glo->bob, nullptr);
-    ASSERT_NE(glo->bob->costume.racket, nullptr);
-    EXPECT_EQ(glo->bob->costume.racket->id, 3);
-    EXPECT_TRUE(glo->bob->costume.golden_racket);
+    ASSERT_NE(match->bob, nullptr);
+    ASSERT_NE(match->bob->racket_in_use.racket, nullptr);
+    EXPECT_EQ(match->bob->racket_in_use.racket->id, 3);
+    EXPECT_TRUE(match->bob->racket_in_use.golden_racket);
 }
 
 TEST_F(Game_scene_fixture, LayerMatrixLetsOnlyTheMatchsPairsMeet) {
@@ -217,9 +217,9 @@ TEST_F(Game_scene_fixture, AScriptedMatchServesHitsAndCountsWallHits) {
     // The round banner, then play: a ghost comes and the ball is served at the centre.
     ASSERT_TRUE(run_until_written("\"name\":\"play\"", 400));
     ASSERT_TRUE(run_until_written("\"event\":\"ghost_spawn\"", 100));
-    for (int i = 0; i < 400 && !glo->ball->ball_container->game_object().active_self(); ++i)
+    for (int i = 0; i < 400 && !match->ball->ball_container->game_object().active_self(); ++i)
         h.frames(1);
-    ASSERT_TRUE(glo->ball->ball_container->game_object().active_self()) << "no serve";
+    ASSERT_TRUE(match->ball->ball_container->game_object().active_self()) << "no serve";
     EXPECT_FALSE(ball_in_play());
 
     // A finger drags up from the lower third: Bob runs to the waiting ball and swings at it.
@@ -248,17 +248,17 @@ TEST_F(Game_scene_fixture, TheBackKeyPausesThenGivesUpThenLeavesForTheMenu) {
     ASSERT_TRUE(run_until_written("\"name\":\"play\"", 400));
     h.frames(30);
     back();
-    EXPECT_TRUE(glo->paused) << "the first press pauses";
+    EXPECT_TRUE(match->paused) << "the first press pauses";
     EXPECT_FALSE(wrote("game_over"));
     h.frames(60);  // the window has popped in
     back();
     EXPECT_TRUE(run_until_written("\"event\":\"game_over\"", 10)) << "the second gives up";
-    for (int i = 0; i < 600 && !glo->end_window->game_object().active_in_hierarchy(); ++i)
+    for (int i = 0; i < 600 && !match->end_window->game_object().active_in_hierarchy(); ++i)
         h.frames(1);
-    ASSERT_TRUE(glo->end_window->game_object().active_in_hierarchy()) << "no result screen";
+    ASSERT_TRUE(match->end_window->game_object().active_in_hierarchy()) << "no result screen";
     back();
-    EXPECT_TRUE(glo->fader->leaving()) << "the third leaves";
-    EXPECT_EQ(glo->fader->new_scene_name, "menu");
+    EXPECT_TRUE(match->fader->leaving()) << "the third leaves";
+    EXPECT_EQ(match->fader->new_scene_name, "menu");
 }
 
 }  // namespace

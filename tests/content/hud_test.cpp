@@ -11,16 +11,16 @@
 #include "content/scene_basics.h"
 #include "content/scenes.h"
 #include "core/pool.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/point_animation.h"
+#include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
-#include "frontend/text_window.h"
-#include "match/balls_ui_anim.h"
-#include "match/glo.h"
+#include "frontend/message_window.h"
+#include "match/ball_reserve_display.h"
+#include "match/match.h"
 #include "match/pause_window.h"
 #include "match/plus_one.h"
-#include "match/x_pop.h"
+#include "match/pop_in_out.h"
 #include "platform/camera.h"
 #include "platform/headless_backend.h"
 #include "platform/input.h"
@@ -51,8 +51,8 @@ protected:
             // A sleeping controller: it only holds the wiring.
             Game_object& holder = scene.create("match");
             holder.set_active(false);
-            glo = &holder.add<Glo>();
-            hud = build_hud(scene, basics, *glo);
+            match = &holder.add<Match>();
+            hud = build_hud(scene, basics, *match);
             camera = basics.camera;
         });
         set_screen(540, 960);
@@ -63,7 +63,7 @@ protected:
     }
 
     void TearDown() override {
-        if (glo && glo->paused) glo->undo_pause();
+        if (match && match->paused) match->undo_pause();
         h.engine.renderer().release_textures();
         h.engine.ui().release_textures();
     }
@@ -86,13 +86,13 @@ protected:
 
     test::Harness h;
     platform::Headless_backend backend{540, 960, 1.0 / 60.0};
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     Hud hud;
     platform::Camera* camera = nullptr;
 };
 
 TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
-    const Glo& g = *glo;
+    const Match& g = *match;
     const struct {
         const char* name;
         const void* set;
@@ -130,17 +130,17 @@ TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
     ASSERT_NE(g.pause_window, nullptr);
     EXPECT_NE(g.pause_window->countdown, nullptr);
     ASSERT_NE(g.pause_window->window, nullptr);
-    EXPECT_NE(g.pause_window->window->butt, nullptr);
+    EXPECT_NE(g.pause_window->window->button, nullptr);
     EXPECT_NE(g.pause_window->window->slide_in, nullptr);
-    EXPECT_NE(g.pause_window->window->butt, g.pause_home) << "resume and give up are apart";
+    EXPECT_NE(g.pause_window->window->button, g.pause_home) << "resume and give up are apart";
     for (const Button_window* window : {g.end_window, g.unlock_window}) {
         ASSERT_NE(window, nullptr);
-        EXPECT_NE(window->butt, nullptr);
+        EXPECT_NE(window->button, nullptr);
         EXPECT_NE(window->slide_in, nullptr);
     }
     ASSERT_NE(g.round_window, nullptr);
     EXPECT_NE(g.round_window->text, nullptr);
-    EXPECT_NE(g.round_window->anim, nullptr);
+    EXPECT_NE(g.round_window->animation, nullptr);
 
     // Lists: six strike marks, four tips, a chip per difficulty, an icon per whole ball of
     // the largest reserve; every entry set and none twice.
@@ -151,7 +151,7 @@ TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
     } lists[] = {
         {"x_display", {g.x_display.begin(), g.x_display.end()}, 6},
         {"tutorials", {g.tutorials.begin(), g.tutorials.end()}, 4},
-        {"diffis_end", {g.diffis_end.begin(), g.diffis_end.end()}, 3},
+        {"diffis_end", {g.end_difficulty_chips.begin(), g.end_difficulty_chips.end()}, 3},
         {"ball_display icons",
          {g.ball_display->ball_display.begin(), g.ball_display->ball_display.end()},
          static_cast<std::size_t>(g.max_half_balls / 2)},
@@ -170,28 +170,28 @@ TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
 TEST_F(Hud_fixture, ThreeOrSixStrikeMarksSitCentredAboveTheArena) {
     // The ball moves the marks' row to -1165 when it doubles the strikes; otherwise the row
     // stays where the HUD put it, which the match reads as x_display_position.
-    ASSERT_EQ(glo->x_display.size(), 6u);
-    platform::Transform* row = glo->x_display[0]->transform().parent();
+    ASSERT_EQ(match->x_display.size(), 6u);
+    platform::Transform* row = match->x_display[0]->transform().parent();
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->rect.anchored_position.x, glo->x_display_position);
-    for (X_pop* mark : glo->x_display)
+    EXPECT_EQ(row->rect.anchored_position.x, match->x_display_position);
+    for (Pop_in_out* mark : match->x_display)
         mark->game_object().set_active(true);
 
     const struct {
         float row_x;
         int shown;
-    } cases[] = {{glo->x_display_position, 3}, {-1165.0f, 6}};
+    } cases[] = {{match->x_display_position, 3}, {-1165.0f, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         row->rect.anchored_position.x = c.row_x;
         h.frames(1);
-        const float first = glo->x_display[0]->transform().screen_rect.center().x;
-        const float last = glo->x_display[static_cast<std::size_t>(c.shown - 1)]
+        const float first = match->x_display[0]->transform().screen_rect.center().x;
+        const float last = match->x_display[static_cast<std::size_t>(c.shown - 1)]
                                ->transform()
                                .screen_rect.center()
                                .x;
         EXPECT_NEAR((first + last) * 0.5f, 540.0f * 0.5f, 1.0f);
-        for (X_pop* mark : glo->x_display)
+        for (Pop_in_out* mark : match->x_display)
             EXPECT_GT(mark->transform().screen_rect.y, screen_y(arena_top) - 0.5f);
     }
 }
@@ -202,18 +202,18 @@ TEST_F(Hud_fixture, LabelsFitTheirRects) {
         platform::Text* label;
         const char* text;
     } widest[] = {
-        {glo->score_ui, "888"},
-        {glo->end_score, "8888"},
-        {glo->old_score, "8888"},
-        {glo->round_window->text, "Round 88\r\n8 balls"},
+        {match->score_ui, "888"},
+        {match->end_score, "8888"},
+        {match->old_score, "8888"},
+        {match->round_window->text, "Round 88\r\n8 balls"},
     };
     for (const auto& w : widest) {
         ASSERT_NE(w.label, nullptr);
         w.label->text = w.text;
     }
     for (int digit = 1; digit <= 3; ++digit) {
-        glo->pause_window->countdown->text = std::to_string(digit);
-        hud.labels.push_back(glo->pause_window->countdown);
+        match->pause_window->countdown->text = std::to_string(digit);
+        hud.labels.push_back(match->pause_window->countdown);
     }
     ASSERT_FALSE(hud.labels.empty());
     for (platform::Text* label : hud.labels) {
@@ -228,8 +228,8 @@ TEST_F(Hud_fixture, LabelsFitTheirRects) {
 
 TEST_F(Hud_fixture, TopBarStaysAboveTheArenaOnEveryScreen) {
     // The score, the reserve and the pause button are shown as in play.
-    glo->score_ui->game_object().set_active(true);
-    glo->ball_display->game_object().set_active(true);
+    match->score_ui->game_object().set_active(true);
+    match->ball_display->game_object().set_active(true);
     const struct {
         int width, height;
     } screens[] = {{540, 960}, {720, 960}, {1080, 2340}, {960, 960}, {1440, 2560}};
@@ -238,7 +238,7 @@ TEST_F(Hud_fixture, TopBarStaysAboveTheArenaOnEveryScreen) {
         set_screen(s.width, s.height);
         h.frames(1);
         const float top = screen_y(arena_top);
-        const platform::Rect pause = glo->pause->transform().screen_rect;
+        const platform::Rect pause = match->pause->transform().screen_rect;
         EXPECT_GT(pause.height, 0.0f);
         EXPECT_GE(pause.y, top - 0.5f) << "the pause button overlaps the arena";
         EXPECT_LE(pause.y + pause.height, static_cast<float>(s.height) + 0.5f) << "off screen";
@@ -249,7 +249,7 @@ TEST_F(Hud_fixture, TopBarStaysAboveTheArenaOnEveryScreen) {
         const float design_width = std::min(static_cast<float>(s.width), s.height * 0.5625f);
         EXPECT_GT(pause.width, design_width * 0.08f);
         for (const Game_object* part :
-             {&glo->score_ui->game_object(), &glo->ball_display->game_object()}) {
+             {&match->score_ui->game_object(), &match->ball_display->game_object()}) {
             const platform::Rect r = part->transform().screen_rect;
             EXPECT_GE(r.y, top - 0.5f) << part->name;
             EXPECT_LE(r.y + r.height, static_cast<float>(s.height) + 0.5f) << part->name;
@@ -259,40 +259,41 @@ TEST_F(Hud_fixture, TopBarStaysAboveTheArenaOnEveryScreen) {
 
 TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
     const Game_object* hidden[] = {
-        &glo->score_ui->game_object(),
-        &glo->ball_display->game_object(),
-        &glo->minus_full->game_object(),
-        &glo->pause_window->game_object(),
-        &glo->round_window->game_object(),
-        &glo->end_window->game_object(),
-        &glo->unlock_window->game_object(),
-        &glo->tut_pointer->game_object(),
-        &glo->thumb->game_object(),
-        &glo->circle->game_object(),
-        glo->thumb_hint,
-        glo->border,
-        glo->new_highscore,
-        glo->new_highscore_labels,
-        glo->normal_unlock,
-        glo->hard_unlock,
+        &match->score_ui->game_object(),
+        &match->ball_display->game_object(),
+        &match->minus_full->game_object(),
+        &match->pause_window->game_object(),
+        &match->round_window->game_object(),
+        &match->end_window->game_object(),
+        &match->unlock_window->game_object(),
+        &match->tut_pointer->game_object(),
+        &match->thumb->game_object(),
+        &match->circle->game_object(),
+        match->thumb_hint,
+        match->border,
+        match->new_highscore,
+        match->new_highscore_labels,
+        match->normal_unlock,
+        match->hard_unlock,
     };
     for (const Game_object* object : hidden)
         EXPECT_FALSE(object->active_self()) << object->name;
-    for (const X_pop* mark : glo->x_display)
+    for (const Pop_in_out* mark : match->x_display)
         EXPECT_FALSE(mark->game_object().active_self()) << mark->game_object().name;
-    for (const Pop* tip : glo->tutorials)
+    for (const Pop* tip : match->tutorials)
         EXPECT_FALSE(tip->game_object().active_self()) << tip->game_object().name;
-    EXPECT_TRUE(glo->pause->game_object().active_in_hierarchy());
-    EXPECT_TRUE(glo->score_labels->active_self());
+    EXPECT_TRUE(match->pause->game_object().active_in_hierarchy());
+    EXPECT_TRUE(match->score_labels->active_self());
     // Only the chip of the difficulty played is shown.
-    for (std::size_t i = 0; i < glo->diffis_end.size(); ++i)
-        EXPECT_EQ(glo->diffis_end[i]->active_self(), static_cast<int>(i) == Glo::difficulty_index)
+    for (std::size_t i = 0; i < match->end_difficulty_chips.size(); ++i)
+        EXPECT_EQ(match->end_difficulty_chips[i]->active_self(),
+                  static_cast<int>(i) == Match::difficulty_index)
             << i;
 }
 
 TEST_F(Hud_fixture, PauseWindowComesAndTakesPressesWhileTimeStands) {
-    glo->start_pause_window();
-    ASSERT_TRUE(glo->paused);
+    match->start_pause_window();
+    ASSERT_TRUE(match->paused);
     ASSERT_EQ(platform::Time::time_scale, 0.0f);
     h.frames(60);
     Game_object& panel = *hud.pause_panel;
@@ -300,8 +301,8 @@ TEST_F(Hud_fixture, PauseWindowComesAndTakesPressesWhileTimeStands) {
 
     const struct {
         const char* name;
-        Button_data* button;
-    } buttons[] = {{"resume", glo->pause_window->window->butt}, {"give up", glo->pause_home}};
+        Button_state* button;
+    } buttons[] = {{"resume", match->pause_window->window->button}, {"give up", match->pause_home}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
         press(b.button->game_object());
@@ -311,39 +312,39 @@ TEST_F(Hud_fixture, PauseWindowComesAndTakesPressesWhileTimeStands) {
     }
 
     // The countdown leaves the window and hides it, all while the game stays paused.
-    glo->pause_window->animation.start();
+    match->pause_window->animation.start();
     h.frames(200);
-    EXPECT_FALSE(glo->pause_window->game_object().active_self());
-    EXPECT_EQ(glo->pause_window->countdown->text, "1");
+    EXPECT_FALSE(match->pause_window->game_object().active_self());
+    EXPECT_EQ(match->pause_window->countdown->text, "1");
 }
 
 TEST_F(Hud_fixture, StrikeLessonMovesAndTakesPressesWhileTimeStands) {
     // What the guided match's first wall hit shows: the game paused, tip 2 with its button
     // and the pointer hopping at the marks.
-    glo->do_pause();
-    Pop& tip = *glo->tutorials[2];
-    glo->x_display[1]->do_preview(glm::vec4(1.0f));
-    glo->x_display[2]->do_preview(glm::vec4(1.0f));
+    match->do_pause();
+    Pop& tip = *match->tutorials[2];
+    match->x_display[1]->do_preview(glm::vec4(1.0f));
+    match->x_display[2]->do_preview(glm::vec4(1.0f));
     tip.game_object().set_active(true);
-    glo->tut_pointer->game_object().set_active(true);
+    match->tut_pointer->game_object().set_active(true);
     h.frames(40);
     EXPECT_NEAR(tip.transform().local_scale().x, tip.one_scale, 1e-3f);
     std::vector<float> heights;
     for (int i = 0; i < 20; ++i) {
         h.frames(1);
-        heights.push_back(glo->tut_pointer->transform().rect.anchored_position.y);
+        heights.push_back(match->tut_pointer->transform().rect.anchored_position.y);
     }
     EXPECT_NE(*std::min_element(heights.begin(), heights.end()),
               *std::max_element(heights.begin(), heights.end()))
         << "the pointer stands still";
     // The pointer hops just below the marks, never onto them.
-    const float marks_bottom = glo->x_display[1]->transform().screen_rect.y;
-    EXPECT_LE(glo->tut_pointer->transform().screen_rect.y +
-                  glo->tut_pointer->transform().screen_rect.height,
+    const float marks_bottom = match->x_display[1]->transform().screen_rect.y;
+    EXPECT_LE(match->tut_pointer->transform().screen_rect.y +
+                  match->tut_pointer->transform().screen_rect.height,
               marks_bottom + 0.5f);
 
-    press(glo->end_tutorial->game_object());
-    EXPECT_TRUE(glo->end_tutorial->is_down);
+    press(match->end_tutorial->game_object());
+    EXPECT_TRUE(match->end_tutorial->is_down);
 }
 
 TEST_F(Hud_fixture, PointLabelGoesBackToItsPoolAndIsReused) {
@@ -372,7 +373,7 @@ namespace {
 
 TEST_F(Hud_fixture, DemoWalksThroughEachStateAndStartsOver) {
     ASSERT_NE(h.engine.scenes().load_scene_now(hud_scene_name), nullptr);
-    glo = nullptr;  // it went with the test's scene
+    match = nullptr;  // it went with the test's scene
     platform::Scene* demo = h.engine.scenes().find_scene(hud_scene_name);
     ASSERT_NE(demo, nullptr);
     auto shown = [&](const char* name) {

@@ -9,7 +9,7 @@
 #include "content/game_scene.h"
 #include "content/scenes.h"
 #include "content/startup.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/input.h"
@@ -17,7 +17,7 @@
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
 #include "player/autoplay.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/allocation_counter.h"
 #include "support/harness.h"
 #include "support/match_statics.h"
@@ -36,7 +36,7 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
     h.engine.ui().set_screen_size(540, 960);
     platform::Input::reset();
     Autoplay::switched_on = true;
-    Glo::difficulty_index = 1;
+    Match::difficulty_index = 1;
     ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
 
     auto frame = [&](bool draw) {
@@ -46,8 +46,8 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
     // Warm-up: the banner, the first ghosts and serves, every pool and list at its size.
     for (int i = 0; i < 1500; ++i)
         frame(i % 10 == 0);
-    ASSERT_NE(Glo::ins, nullptr);
-    ASSERT_GT(Glo::ins->ghost_list.size(), 0u) << "ghosts are in play";
+    ASSERT_NE(Match::instance, nullptr);
+    ASSERT_GT(Match::instance->ghost_list.size(), 0u) << "ghosts are in play";
 
     int allocating_frames = 0;
     int first = -1;
@@ -58,7 +58,7 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
             ++allocating_frames;
             if (first < 0) first = i;
         }
-        if (!Glo::ins) break;  // the match ended: nothing more to measure
+        if (!Match::instance) break;  // the match ended: nothing more to measure
     }
     EXPECT_EQ(allocating_frames, 0) << "first allocating frame: " << first;
 

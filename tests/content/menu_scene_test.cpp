@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "audio/music.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/scenes.h"
 #include "content/startup.h"
 #include "core/global_settings.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/diffi_butt.h"
+#include "frontend/difficulty_button.h"
 #include "frontend/fader.h"
 #include "frontend/menu.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/ads_service.h"
 #include "platform/audio_source.h"
 #include "platform/canvas_group.h"
@@ -35,7 +35,7 @@
 #include "platform/pref_store.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/harness.h"
 #include "support/match_statics.h"
 
@@ -101,17 +101,19 @@ protected:
         platform::Input::queue_touch_up(7);
         frames(1);
     }
-    void tap(const Red_button* button) { tap(button->game_object()); }
-    void tap_difficulty(int i) { tap(diffi(i).game_object()); }
+    void tap(const Press_button* button) { tap(button->game_object()); }
+    void tap_difficulty(int i) { tap(difficulty(i).game_object()); }
 
     /// Opens the difficulty window (the first press of Play) and waits for it to settle.
     void open_difficulties() {
         tap(menu->play);
         frames(20);
-        ASSERT_TRUE(menu->diffi_window->game_object().active_self());
+        ASSERT_TRUE(menu->difficulty_window->game_object().active_self());
     }
 
-    Diffi_butt& diffi(int i) { return *menu->difficulties[static_cast<std::size_t>(i)]; }
+    Difficulty_button& difficulty(int i) {
+        return *menu->difficulties[static_cast<std::size_t>(i)];
+    }
     static bool shown(const Game_object* object) { return object && object->active_self(); }
     static bool shown(const platform::Image* image) {
         return image && image->game_object().active_self();
@@ -134,7 +136,7 @@ TEST_F(Menu_scene, BuildsAndRunsTwoHundredFramesWithoutErrorOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(menu->difficulties.size(), 3u);
     EXPECT_EQ(loads_of("music"), 1);
-    EXPECT_NE(Music::ins, nullptr);
+    EXPECT_NE(Music::instance, nullptr);
 }
 
 TEST_F(Menu_scene, TheOpeningKeepsInputOffSlidesTheBackgroundAndStartsTheServices) {
@@ -142,13 +144,13 @@ TEST_F(Menu_scene, TheOpeningKeepsInputOffSlidesTheBackgroundAndStartsTheService
     platform::Event_system& events = h->engine.ui().event_system();
     EXPECT_FLOAT_EQ(menu->fade_group->alpha, 0.0f);
     EXPECT_TRUE(Startup::done) << "the first start loads the records";
-    EXPECT_TRUE(Data::loaded);
+    EXPECT_TRUE(Records::loaded);
 
     // Past the fader's own fade-in, the opening still holds the input back.
     frames(20);
     EXPECT_FALSE(events.enabled);
     tap(menu->play);
-    EXPECT_FALSE(menu->diffi_window->game_object().active_self());
+    EXPECT_FALSE(menu->difficulty_window->game_object().active_self());
     EXPECT_FALSE(h->engine.leaderboard().is_initialised());
 
     frames(past_opening - 22);
@@ -171,7 +173,7 @@ TEST_F(Menu_scene, LockedDifficultiesShowLockGrayAndTheirTooltipOnly) {
         {true, false, false, false}, {false, false, true, false}, {false, true, false, true}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const Diffi_butt& d = diffi(i);
+        const Difficulty_button& d = difficulty(i);
         EXPECT_EQ(shown(d.down), looks[i].down);
         EXPECT_EQ(shown(d.up), !looks[i].down);
         EXPECT_EQ(shown(d.lockk), looks[i].lock);
@@ -184,12 +186,12 @@ TEST_F(Menu_scene, LockedDifficultiesShowLockGrayAndTheirTooltipOnly) {
     open_difficulties();
     tap_difficulty(2);
     frames(1);
-    EXPECT_TRUE(shown(diffi(2).tooltip));
-    EXPECT_FALSE(shown(diffi(1).tooltip));
-    EXPECT_TRUE(shown(diffi(0).down)) << "the selection stays";
-    EXPECT_TRUE(shown(diffi(2).up));
-    EXPECT_EQ(Data::preset_diff.value, 0);
-    EXPECT_EQ(Glo::difficulty_index, 0);
+    EXPECT_TRUE(shown(difficulty(2).tooltip));
+    EXPECT_FALSE(shown(difficulty(1).tooltip));
+    EXPECT_TRUE(shown(difficulty(0).down)) << "the selection stays";
+    EXPECT_TRUE(shown(difficulty(2).up));
+    EXPECT_EQ(Records::preset_diff.value, 0);
+    EXPECT_EQ(Match::difficulty_index, 0);
     EXPECT_EQ(menu->start_selected, 0);
 }
 
@@ -206,14 +208,14 @@ TEST_F(Menu_scene, PressingADifficultySelectsItUnlessItIsSelectedAlready) {
         open_menu({{"unlock", 2}, {"preset_diff", 1}, {"tutorial_played", 1}});
         frames(past_opening);
         open_difficulties();
-        ASSERT_EQ(Glo::difficulty_index, 1);
+        ASSERT_EQ(Match::difficulty_index, 1);
         tap_difficulty(c.press);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(shown(diffi(i).down), i == c.expect_selected) << i;
-            EXPECT_EQ(shown(diffi(i).up), i != c.expect_selected) << i;
+            EXPECT_EQ(shown(difficulty(i).down), i == c.expect_selected) << i;
+            EXPECT_EQ(shown(difficulty(i).up), i != c.expect_selected) << i;
         }
-        EXPECT_EQ(Data::preset_diff.value, c.expect_selected);
-        EXPECT_EQ(Glo::difficulty_index, c.expect_selected);
+        EXPECT_EQ(Records::preset_diff.value, c.expect_selected);
+        EXPECT_EQ(Match::difficulty_index, c.expect_selected);
         EXPECT_EQ(menu->start_selected < 0, c.expect_moving);
         h->engine.renderer().release_textures();
         h->engine.ui().release_textures();
@@ -226,11 +228,11 @@ TEST_F(Menu_scene, TheHighlightGlidesToTheNewLabelWithoutOvershoot) {
     frames(past_opening);
     open_difficulties();
     const platform::Rect_data& highlight = menu->real_text_background->rect;
-    const platform::Rect_data& easy = diffi(0).text_background->rect;
+    const platform::Rect_data& easy = difficulty(0).text_background->rect;
     EXPECT_FLOAT_EQ(highlight.anchored_position.y, easy.anchored_position.y);
     EXPECT_FLOAT_EQ(highlight.size_delta.x, easy.size_delta.x);
 
-    const platform::Rect_data& hard = diffi(2).text_background->rect;
+    const platform::Rect_data& hard = difficulty(2).text_background->rect;
     tap_difficulty(2);
     float previous_y = highlight.anchored_position.y;
     float previous_w = highlight.size_delta.x;
@@ -261,17 +263,17 @@ TEST_F(Menu_scene, TheFirstWayOutOfAFreshInstallLeadsIntoTheTutorialOnEasy) {
         forget();
         open_menu({{"unlock", 1}, {"preset_diff", 1}});
         frames(past_opening);
-        ASSERT_EQ(Glo::difficulty_index, 1);
-        Red_button* button = c.scene == std::string("chest")    ? menu->open_chest_butt
-                             : c.scene == std::string("closet") ? menu->closet_butt
-                                                                : menu->play;
+        ASSERT_EQ(Match::difficulty_index, 1);
+        Press_button* button = c.scene == std::string("chest")    ? menu->open_chest_button
+                               : c.scene == std::string("closet") ? menu->closet_button
+                                                                  : menu->play;
         if (button == menu->play) open_difficulties();
         tap(button);
         EXPECT_EQ(menu->fader->new_scene_name, c.scene);
         EXPECT_TRUE(menu->fader->is_fade_out);
-        EXPECT_TRUE(Glo::is_tutorial);
-        EXPECT_EQ(Glo::difficulty_index, 0);
-        EXPECT_EQ(Data::tutorial_played.value, 1);
+        EXPECT_TRUE(Match::is_tutorial);
+        EXPECT_EQ(Match::difficulty_index, 0);
+        EXPECT_EQ(Records::tutorial_played.value, 1);
         EXPECT_EQ(h->engine.prefs().get_int("tutorial_played"), 1);
         h->engine.renderer().release_textures();
         h->engine.ui().release_textures();
@@ -292,13 +294,13 @@ TEST_F(Menu_scene, LeavingWithTheNewestDifficultyClearsItsMarker) {
         frames(past_opening);
         open_difficulties();
         if (c.pick != 0) tap_difficulty(c.pick);
-        EXPECT_EQ(shown(diffi(1).unlock), c.pick != 1) << "picking it hides the marker";
-        EXPECT_EQ(Data::new_unlock.value, 1) << "only leaving clears the record";
+        EXPECT_EQ(shown(difficulty(1).unlock), c.pick != 1) << "picking it hides the marker";
+        EXPECT_EQ(Records::new_unlock.value, 1) << "only leaving clears the record";
         tap(menu->play);
         EXPECT_EQ(menu->fader->new_scene_name, "game");
-        EXPECT_FALSE(Glo::is_tutorial);
-        EXPECT_EQ(Glo::difficulty_index, c.pick);
-        EXPECT_EQ(Data::new_unlock.value, c.expect_new_unlock);
+        EXPECT_FALSE(Match::is_tutorial);
+        EXPECT_EQ(Match::difficulty_index, c.pick);
+        EXPECT_EQ(Records::new_unlock.value, c.expect_new_unlock);
         h->engine.renderer().release_textures();
         h->engine.ui().release_textures();
         h.reset();
@@ -310,9 +312,9 @@ TEST_F(Menu_scene, TheTutorialButtonStartsAGuidedMatchOnEasy) {
     frames(past_opening);
     tap(menu->tutorial);
     EXPECT_EQ(menu->fader->new_scene_name, "game");
-    EXPECT_TRUE(Glo::is_tutorial);
-    EXPECT_EQ(Glo::difficulty_index, 0);
-    EXPECT_EQ(Data::preset_diff.value, 2) << "the choice stays for the next visit";
+    EXPECT_TRUE(Match::is_tutorial);
+    EXPECT_EQ(Match::difficulty_index, 0);
+    EXPECT_EQ(Records::preset_diff.value, 2) << "the choice stays for the next visit";
 }
 
 TEST_F(Menu_scene, ASecondStartSkipsTheOpeningAndTheStartUp) {
@@ -329,7 +331,7 @@ TEST_F(Menu_scene, ASecondStartSkipsTheOpeningAndTheStartUp) {
     EXPECT_TRUE(menu->start_animation.finished()) << "no opening";
     EXPECT_FLOAT_EQ(menu->fade_group->alpha, 1.0f);
     EXPECT_FLOAT_EQ(menu->background->rect.anchored_position.x, end_x) << "placed at its end";
-    EXPECT_EQ(Data::preset_diff.value, 0) << "records were not read again";
+    EXPECT_EQ(Records::preset_diff.value, 0) << "records were not read again";
     EXPECT_EQ(loads_of("menu"), 2);
     EXPECT_EQ(loads_of("music"), 1);
     frames(10);
@@ -346,7 +348,7 @@ TEST_F(Menu_scene, EscapeAsksBeforeQuittingAndQuitSaves) {
     frames(20);
     EXPECT_TRUE(window.active_self());
     tap(menu->play);
-    EXPECT_FALSE(menu->diffi_window->game_object().active_self()) << "the menu is covered";
+    EXPECT_FALSE(menu->difficulty_window->game_object().active_self()) << "the menu is covered";
 
     platform::Input::queue_key(platform::Key::escape, true);
     frames(1);
@@ -358,7 +360,7 @@ TEST_F(Menu_scene, EscapeAsksBeforeQuittingAndQuitSaves) {
     frames(1);
     platform::Input::queue_key(platform::Key::escape, false);
     frames(20);
-    tap(menu->stay_butt);
+    tap(menu->stay_button);
     frames(20);
     EXPECT_FALSE(window.active_self());
     EXPECT_FALSE(h->engine.quit_requested());
@@ -368,7 +370,7 @@ TEST_F(Menu_scene, EscapeAsksBeforeQuittingAndQuitSaves) {
     platform::Input::queue_key(platform::Key::escape, false);
     frames(20);
     const int saves = test::count_events(h->engine, "\"saved\"");
-    tap(menu->quit_butt);
+    tap(menu->quit_button);
     EXPECT_TRUE(h->engine.quit_requested());
     EXPECT_EQ(test::count_events(h->engine, "\"saved\""), saves + 1);
 }
@@ -383,8 +385,8 @@ TEST_F(Menu_scene, TheSettingsButtonAndTheWindowsOwnButtonOpenAndCloseIt) {
     tap(menu->settings);  // while it still bounces in: ignored
     frames(20);
     EXPECT_TRUE(window.active_self());
-    ASSERT_NE(menu->settings_window->butt, nullptr);
-    tap(menu->settings_window->butt->game_object());
+    ASSERT_NE(menu->settings_window->button, nullptr);
+    tap(menu->settings_window->button->game_object());
     frames(10);
     EXPECT_FALSE(window.active_self());
 }
@@ -392,17 +394,17 @@ TEST_F(Menu_scene, TheSettingsButtonAndTheWindowsOwnButtonOpenAndCloseIt) {
 TEST_F(Menu_scene, TheMusicToggleStoresTheChoiceAndStopsTheMusic) {
     open_menu();
     frames(past_opening);
-    ASSERT_NE(Music::ins, nullptr);
+    ASSERT_NE(Music::instance, nullptr);
     EXPECT_TRUE(menu->music->is_down);
-    EXPECT_EQ(Data::play_music.value, 1);
+    EXPECT_EQ(Records::play_music.value, 1);
     tap(menu->music);
     EXPECT_FALSE(menu->music->is_down);
-    EXPECT_EQ(Data::play_music.value, 0);
-    ASSERT_NE(Music::ins->audio, nullptr);
-    EXPECT_FALSE(Music::ins->audio->audio->is_playing());
+    EXPECT_EQ(Records::play_music.value, 0);
+    ASSERT_NE(Music::instance->audio, nullptr);
+    EXPECT_FALSE(Music::instance->audio->audio->is_playing());
     tap(menu->music);
-    EXPECT_EQ(Data::play_music.value, 1);
-    EXPECT_TRUE(Music::ins->audio->audio->is_playing());
+    EXPECT_EQ(Records::play_music.value, 1);
+    EXPECT_TRUE(Music::instance->audio->audio->is_playing());
 }
 
 TEST_F(Menu_scene, TheLeaderboardButtonShowsTheServicesScreenOnceItIsUp) {

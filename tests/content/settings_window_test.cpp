@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "audio/music.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "content/scene_basics.h"
 #include "content/scenes.h"
 #include "content/settings_sample_scene.h"
 #include "content/settings_window.h"
 #include "content/startup.h"
 #include "content/ui_builder.h"
-#include "frontend/red_button.h"
-#include "frontend/button_data.h"
+#include "frontend/press_button.h"
+#include "frontend/button_state.h"
 #include "frontend/credits_pages.h"
 #include "frontend/leaderboard_window.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/file_test_support.h"
@@ -32,7 +32,7 @@
 #include "platform/pref_store.h"
 #include "platform/scene.h"
 #include "platform/text.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -130,8 +130,8 @@ TEST_P(Settings_at_start, TheStoredSettingsTakeEffectBeforeTheFirstFrame) {
         EXPECT_TRUE(on);
     }
     // The music is a music source: it plays at its own volume times the music's.
-    ASSERT_NE(Music::ins, nullptr);
-    const platform::Audio_source& track = *Music::ins->audio->audio;
+    ASSERT_NE(Music::instance, nullptr);
+    const platform::Audio_source& track = *Music::instance->audio->audio;
     EXPECT_TRUE(track.music);
     EXPECT_FLOAT_EQ(track.output_volume(), track.volume * c.music_gain);
 }
@@ -154,10 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Settings_fixture, AFreshInstallHasTheDefaultsThatKeepTodaysBehaviour) {
     start();
-    EXPECT_EQ(Data::sound_volume.value, 100);
-    EXPECT_EQ(Data::music_volume.value, 100);
-    EXPECT_EQ(Data::screen_shake.value, 1);
-    EXPECT_EQ(Data::fullscreen.value, 0);
+    EXPECT_EQ(Records::sound_volume.value, 100);
+    EXPECT_EQ(Records::music_volume.value, 100);
+    EXPECT_EQ(Records::screen_shake.value, 1);
+    EXPECT_EQ(Records::fullscreen.value, 0);
     EXPECT_EQ(h->engine.prefs().get_int("screen_shake", -1), 1) << "written to the store";
     EXPECT_EQ(under("sound", "percent").get<platform::Text>()->text, "100%");
     EXPECT_EQ(under("shake", "caption").get<platform::Text>()->text, "On");
@@ -168,7 +168,7 @@ TEST_F(Settings_fixture, AFreshInstallHasTheDefaultsThatKeepTodaysBehaviour) {
 
 struct Slider_case {
     const char* row;
-    Data_record* record;
+    Record* record;
     float platform::Audio_system::*driven;
     float platform::Audio_system::*untouched;
 };
@@ -216,10 +216,10 @@ TEST_P(Volume_slider_drag, PressingAndDraggingSetsTheRecordAndTheVolumeAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Volume_slider_drag,
-                         ::testing::Values(Slider_case{"sound", &Data::sound_volume,
+                         ::testing::Values(Slider_case{"sound", &Records::sound_volume,
                                                        &platform::Audio_system::sound_volume,
                                                        &platform::Audio_system::music_volume},
-                                           Slider_case{"music", &Data::music_volume,
+                                           Slider_case{"music", &Records::music_volume,
                                                        &platform::Audio_system::music_volume,
                                                        &platform::Audio_system::sound_volume}),
                          [](const auto& param_info) { return std::string(param_info.param.row); });
@@ -235,9 +235,9 @@ TEST_F(Settings_fixture, TheWindowsOwnFullscreenKeyKeepsTheRecordAndTheSwitchInS
         SCOPED_TRACE(fullscreen ? "to fullscreen" : "back to a window");
         h->engine.on_fullscreen_switched(fullscreen);  // as the app reports F11
         h->frames(1);
-        EXPECT_EQ(Data::fullscreen.value, fullscreen ? 1 : 0);
+        EXPECT_EQ(Records::fullscreen.value, fullscreen ? 1 : 0);
         EXPECT_EQ(caption->text, fullscreen ? "On" : "Off");
-        EXPECT_EQ(button.get<Red_button>()->is_down, fullscreen);
+        EXPECT_EQ(button.get<Press_button>()->is_down, fullscreen);
     }
     bool on = false;
     EXPECT_FALSE(h->engine.take_fullscreen_request(on)) << "the window switched itself already";
@@ -249,21 +249,21 @@ TEST_F(Settings_fixture, TheSwitchesStoreTheirStateAndTheFullscreenOneAsksTheEng
     ASSERT_FALSE(h->engine.take_fullscreen_request(on));
 
     tap(under("shake", "switch"));
-    EXPECT_EQ(Data::screen_shake.value, 0);
+    EXPECT_EQ(Records::screen_shake.value, 0);
     EXPECT_EQ(under("shake", "caption").get<platform::Text>()->text, "Off");
     EXPECT_FALSE(h->engine.take_fullscreen_request(on)) << "the shake switch leaves the window";
 
     tap(under("fullscreen", "switch"));
-    EXPECT_EQ(Data::fullscreen.value, 1);
+    EXPECT_EQ(Records::fullscreen.value, 1);
     ASSERT_TRUE(h->engine.take_fullscreen_request(on));
     EXPECT_TRUE(on);
     tap(under("fullscreen", "switch"));
-    EXPECT_EQ(Data::fullscreen.value, 0);
+    EXPECT_EQ(Records::fullscreen.value, 0);
     ASSERT_TRUE(h->engine.take_fullscreen_request(on));
     EXPECT_FALSE(on);
 
     tap(under("shake", "switch"));
-    EXPECT_EQ(Data::screen_shake.value, 1);
+    EXPECT_EQ(Records::screen_shake.value, 1);
     EXPECT_EQ(under("shake", "caption").get<platform::Text>()->text, "On");
 }
 
@@ -464,7 +464,7 @@ TEST_F(Board_overlay, PressesMeantForTheScreenBehindAreTakenByTheBackdrop) {
     h->frames(20);
     Game_object& shake = under("shake", "switch");
     tap(shake);
-    EXPECT_EQ(Data::screen_shake.value, 1) << "the settings behind did not hear the press";
+    EXPECT_EQ(Records::screen_shake.value, 1) << "the settings behind did not hear the press";
     EXPECT_TRUE(backdrop->active_self());
 }
 

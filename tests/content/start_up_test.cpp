@@ -16,20 +16,20 @@
 #include "content/tuning.h"
 #include "core/global_settings.h"
 #include "frontend/fader.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/file_test_support.h"
 #include "platform/image.h"
 #include "platform/pref_store.h"
 #include "platform/scene_manager.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/harness.h"
 
 namespace {
 
 /// The game's own start-up (game_setup) over a fresh data folder, with the records, the
-/// costume and the start-up flag back to their defaults around each test.
+/// racket_in_use and the start-up flag back to their defaults around each test.
 class Start_up : public ::testing::Test {
 protected:
     Start_up() { reset(); }
@@ -38,11 +38,11 @@ protected:
         reset();
     }
     static void reset() {
-        Data::reset_for_tests();
+        Records::reset_for_tests();
         Startup::done = false;
-        Glo::costume_data = {};
-        Glo::difficulty_index = 0;
-        Glo::is_tutorial = false;
+        Match::racket_in_use = {};
+        Match::difficulty_index = 0;
+        Match::is_tutorial = false;
     }
 
     /// Runs the game's prepare step with these options; fails the test on an error.
@@ -67,34 +67,34 @@ TEST_F(Start_up, EveryScenesBasicsAreInPlaceAndTheRunIsSetUpOnce) {
     h->engine.scenes().register_scene("basics",
                                       [](platform::Scene& scene) { add_scene_basics(scene); });
     ASSERT_NE(h->engine.scenes().load_scene_now("basics"), nullptr);
-    ASSERT_NE(Global_settings::ins, nullptr);
-    EXPECT_EQ(Global_settings::ins->rackets.size(), racket_catalogue().size());
-    ASSERT_NE(Global_settings::ins->fader, nullptr);
-    EXPECT_EQ(Global_settings::ins->main_cam, platform::Camera::main());
+    ASSERT_NE(Global_settings::instance, nullptr);
+    EXPECT_EQ(Global_settings::instance->rackets.size(), racket_catalogue().size());
+    ASSERT_NE(Global_settings::instance->fader, nullptr);
+    EXPECT_EQ(Global_settings::instance->main_camera, platform::Camera::main());
     EXPECT_NEAR(platform::Camera::main()->orthographic_size, 10.928f, 1e-3f);
-    const platform::Image* overlay = Global_settings::ins->fader->fade_overlay;
+    const platform::Image* overlay = Global_settings::instance->fader->fade_overlay;
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->game_object().active_self());
     EXPECT_FLOAT_EQ(overlay->color.w, 1.0f) << "every scene starts black";
 
     h->frames(1);
-    EXPECT_TRUE(Data::loaded);
-    ASSERT_EQ(Data::racket_records.size(), 2 * racket_catalogue().size());
+    EXPECT_TRUE(Records::loaded);
+    ASSERT_EQ(Records::racket_records.size(), 2 * racket_catalogue().size());
     EXPECT_EQ(h->engine.prefs().get_int("racket_0"), 1000);
-    EXPECT_EQ(Glo::costume_data.racket, &racket_catalogue().front());
+    EXPECT_EQ(Match::racket_in_use.racket, &racket_catalogue().front());
     EXPECT_EQ(loads_of(music_scene_name), 1);
-    EXPECT_NE(Music::ins, nullptr);
+    EXPECT_NE(Music::instance, nullptr);
 
     h->frames(30);
     EXPECT_FALSE(overlay->game_object().active_self()) << "faded in";
 
     // The next scene brings its own basics, but the run is set up only once.
-    Data::selected_racket.store(3);
+    Records::selected_racket.store(3);
     h->engine.scenes().load_scene("basics");
     h->frames(3);
     EXPECT_EQ(loads_of("basics"), 2);
     EXPECT_EQ(loads_of(music_scene_name), 1);
-    EXPECT_EQ(Glo::costume_data.racket, &racket_catalogue().front());
+    EXPECT_EQ(Match::racket_in_use.racket, &racket_catalogue().front());
 }
 
 TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
@@ -111,8 +111,8 @@ TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
         options.difficulty = c.difficulty;
         options.tutorial = c.tutorial;
         prepare(options);
-        EXPECT_EQ(Glo::difficulty_index, c.expect_difficulty);
-        EXPECT_EQ(Glo::is_tutorial, c.tutorial);
+        EXPECT_EQ(Match::difficulty_index, c.expect_difficulty);
+        EXPECT_EQ(Match::is_tutorial, c.tutorial);
         h.reset();
     }
 }

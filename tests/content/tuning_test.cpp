@@ -12,7 +12,7 @@
 
 #include "content/sounds.h"
 #include "content/tuning.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/assets.h"
 #include "platform/audio_system.h"
 #include "platform/file_test_support.h"
@@ -143,7 +143,7 @@ TEST_F(Tuning_file, ReadsTheMatchTableAndTheThreeDifficulties) {
     Tuning tuning;
     std::string error;
     ASSERT_TRUE(read_tuning(write(tuning_text()), tuning, error)) << error;
-    const Tuning::Match& m = tuning.match;
+    const Tuning::Match_tuning& m = tuning.match;
     EXPECT_FLOAT_EQ(m.field_width, 10.6f);
     EXPECT_EQ(m.spawner_time, 45);
     EXPECT_FLOAT_EQ(m.knife_reach_angle, 110.0f);
@@ -237,16 +237,16 @@ TEST_F(Tuning_file, TheMatchTableIsCopiedIntoTheMatchController) {
     tuning.match.freeze_frames = 5;
     tuning.match.difficulties[1].start_lazy = 11;
     test::Harness h;
-    Glo& glo = h.scene->create("glo").add<Glo>();
-    apply_match_tuning(tuning.match, glo);
-    EXPECT_FLOAT_EQ(glo.field.x, -4.0f) << "the field is centred on the origin";
-    EXPECT_FLOAT_EQ(glo.field.y, -3.0f);
-    EXPECT_FLOAT_EQ(glo.field.width, 8.0f);
-    EXPECT_EQ(glo.freeze_frames, 5);
-    EXPECT_EQ(glo.difficulties[1].start_lazy, 11);
-    EXPECT_EQ(glo.ball_colors, tuning.match.ball_colors);
-    EXPECT_EQ(glo.appear_animation.keyframe_times, tuning.match.appear_keyframes);
-    EXPECT_EQ(glo.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
+    Match& match = h.scene->create("match").add<Match>();
+    apply_match_tuning(tuning.match, match);
+    EXPECT_FLOAT_EQ(match.field.x, -4.0f) << "the field is centred on the origin";
+    EXPECT_FLOAT_EQ(match.field.y, -3.0f);
+    EXPECT_FLOAT_EQ(match.field.width, 8.0f);
+    EXPECT_EQ(match.freeze_frames, 5);
+    EXPECT_EQ(match.difficulties[1].start_lazy, 11);
+    EXPECT_EQ(match.ball_colors, tuning.match.ball_colors);
+    EXPECT_EQ(match.appear_animation.keyframe_times, tuning.match.appear_keyframes);
+    EXPECT_EQ(match.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
 }
 
 TEST_F(Tuning_file, SyntaxErrorsNameTheLine) {

@@ -32,9 +32,9 @@ TEST_F(Steady_frames, CoreServicesAllocateNothingOnceWarm) {
     seq.next_keyframe([&](float t) { value = Easing::Elastic::Out(t); });
     seq.start_callback = [&] { value = 0.0f; };
 
-    using tolbek::state_machine::State;
+    using state_machine::State;
     State idle, busy;
-    tolbek::state_machine::State_machine machine;
+    state_machine::State_machine machine;
     idle.update_action = [&] { machine.state = &busy; };
     busy.update_action = [&] { machine.state = &idle; };
     machine.state = &idle;

@@ -233,9 +233,9 @@ TEST_F(Sequence, ScaledSequenceStandsStillWhileFrozenUnscaledRunsOn) {
 
 // The component: starts itself and runs after all per-frame calls.
 
-class Counting_anim final : public Animation_sequence_component {
+class Counting_animation final : public Animation_sequence_component {
 public:
-    Counting_anim() {
+    Counting_animation() {
         animation.keyframe_times = {1};
         animation.start_callback = [this] { ++starts; };
         animation.next_keyframe([this](float t) { last_t = t; }, [this] { ++ends; });
@@ -248,53 +248,53 @@ public:
 using Component = test::Clock_fixture;
 
 TEST_F(Component, StartsBeforeItsFirstFrameAndAgainOnEveryReEnable) {
-    auto& anim = h.scene->create("anim").add<Counting_anim>();
-    EXPECT_EQ(anim.starts, 0);  // enabling before the first start does not start it
+    auto& animation = h.scene->create("anim").add<Counting_animation>();
+    EXPECT_EQ(animation.starts, 0);  // enabling before the first start does not start it
     frames(1);
-    EXPECT_EQ(anim.starts, 1);
+    EXPECT_EQ(animation.starts, 1);
     frames(3);
-    EXPECT_EQ(anim.ends, 1);
-    EXPECT_FLOAT_EQ(anim.last_t, 1.0f);
-    anim.game_object().set_active(false);
-    anim.game_object().set_active(true);
-    EXPECT_EQ(anim.starts, 2);
-    anim.set_enabled(false);
-    anim.set_enabled(true);
-    EXPECT_EQ(anim.starts, 3);
+    EXPECT_EQ(animation.ends, 1);
+    EXPECT_FLOAT_EQ(animation.last_t, 1.0f);
+    animation.game_object().set_active(false);
+    animation.game_object().set_active(true);
+    EXPECT_EQ(animation.starts, 2);
+    animation.set_enabled(false);
+    animation.set_enabled(true);
+    EXPECT_EQ(animation.starts, 3);
 }
 
 TEST_F(Component, DisabledBeforeItsFirstFrameStartsOnce) {
-    auto& anim = h.scene->create("anim").add<Counting_anim>();
-    anim.game_object().set_active(false);
-    anim.game_object().set_active(true);
-    EXPECT_EQ(anim.starts, 0);
+    auto& animation = h.scene->create("anim").add<Counting_animation>();
+    animation.game_object().set_active(false);
+    animation.game_object().set_active(true);
+    EXPECT_EQ(animation.starts, 0);
     frames(1);
-    EXPECT_EQ(anim.starts, 1);
+    EXPECT_EQ(animation.starts, 1);
 }
 
 TEST_F(Component, WithoutStartOnEnableItNeverStartsItself) {
-    auto& anim = h.scene->create("anim").add<Counting_anim>();
-    anim.start_on_enable = false;
+    auto& animation = h.scene->create("anim").add<Counting_animation>();
+    animation.start_on_enable = false;
     frames(2);
-    anim.game_object().set_active(false);
-    anim.game_object().set_active(true);
+    animation.game_object().set_active(false);
+    animation.game_object().set_active(true);
     frames(2);
-    EXPECT_EQ(anim.starts, 0);
-    anim.animation.start();
+    EXPECT_EQ(animation.starts, 0);
+    animation.animation.start();
     frames(2);
-    EXPECT_EQ(anim.ends, 1);  // still advanced every frame
+    EXPECT_EQ(animation.ends, 1);  // still advanced every frame
 }
 
 TEST_F(Component, AdvancesAfterEveryUpdateOfTheFrame) {
     struct Watcher final : platform::Behaviour {
-        const Counting_anim* anim = nullptr;
+        const Counting_animation* animation = nullptr;
         std::vector<float> seen;
-        void update() override { seen.push_back(anim->last_t); }
+        void update() override { seen.push_back(animation->last_t); }
     };
     // The component is made first, so it would come first within any one phase.
-    auto& anim = h.scene->create("anim").add<Counting_anim>();
+    auto& animation = h.scene->create("anim").add<Counting_animation>();
     auto& watcher = h.scene->create("watcher").add<Watcher>();
-    watcher.anim = &anim;
+    watcher.animation = &animation;
     frames(2);
     EXPECT_EQ(watcher.seen, (std::vector<float>{0.0f, 0.5f}));
 }

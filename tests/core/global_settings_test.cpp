@@ -6,13 +6,13 @@
 
 #include "core/global_settings.h"
 #include "core/timers.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/camera.h"
 #include "platform/canvas_scaler.h"
 #include "platform/material.h"
 #include "platform/scene_manager.h"
 #include "platform/transform.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "progression/racket_item.h"
 #include "support/harness.h"
 
@@ -23,8 +23,8 @@ namespace {
 class Settings_scene {
 public:
     explicit Settings_scene(int width = 540, int height = 960, bool record_video = false) {
-        Data::reset_for_tests();
-        Glo::costume_data = {};
+        Records::reset_for_tests();
+        Match::racket_in_use = {};
         h.engine.events().keep_copy = true;
         h.engine.renderer().set_target_size(width, height);
         for (int i = 0; i < 3; ++i)
@@ -37,7 +37,7 @@ public:
         scaler = &h.scene->create("ui").add<platform::Canvas_scaler>();
         noise = std::make_shared<platform::Material>("noise");
         settings = &h.scene->create("settings").add<Global_settings>();
-        settings->main_cam = camera;
+        settings->main_camera = camera;
         settings->canvas = scaler;
         settings->record_video = record_video;
         settings->noise_materials.push_back(noise);
@@ -46,8 +46,8 @@ public:
     }
     ~Settings_scene() {
         h.engine.scenes().unload_all();
-        Glo::costume_data = {};
-        Data::reset_for_tests();
+        Match::racket_in_use = {};
+        Records::reset_for_tests();
     }
     Settings_scene(const Settings_scene&) = delete;
     Settings_scene& operator=(const Settings_scene&) = delete;
@@ -108,18 +108,18 @@ TEST(Global_settings, CaptureModeScalesTheUiByWidthOnTheDesktop) {
 
 TEST(Global_settings, NoiseIsSizedToTheFirstViewAndJumpsEveryTwoFrames) {
     Settings_scene s(540, 960);
-    const int prop = platform::Material::property_to_id("_AlphaNoise");
-    EXPECT_EQ(s.settings->noise_texture_prop, prop);
-    // The camera's size before set_cam_size changed it (5), times its aspect across.
-    EXPECT_NEAR(s.noise->texture_scale(prop).x, 0.5625f * 5.0f * 0.33691406f, 1e-5f);
-    EXPECT_NEAR(s.noise->texture_scale(prop).y, 5.0f * 0.33691406f, 1e-5f);
+    const int property = platform::Material::property_to_id("_AlphaNoise");
+    EXPECT_EQ(s.settings->noise_texture_property, property);
+    // The camera's size before set_camera_size changed it (5), times its aspect across.
+    EXPECT_NEAR(s.noise->texture_scale(property).x, 0.5625f * 5.0f * 0.33691406f, 1e-5f);
+    EXPECT_NEAR(s.noise->texture_scale(property).y, 5.0f * 0.33691406f, 1e-5f);
 
     // Frames of 1/60 s: one tick each, so a jump every 4 frames, the first one at once.
     std::vector<int> jumps;
-    glm::vec2 last = s.noise->texture_offset(prop);
+    glm::vec2 last = s.noise->texture_offset(property);
     for (int frame = 1; frame <= 12; ++frame) {
         s.h.frames(1);
-        const glm::vec2 now = s.noise->texture_offset(prop);
+        const glm::vec2 now = s.noise->texture_offset(property);
         if (now != last) jumps.push_back(frame);
         EXPECT_GE(now.x, 0.0f);
         EXPECT_LE(now.x, 1.0f);
@@ -130,27 +130,27 @@ TEST(Global_settings, NoiseIsSizedToTheFirstViewAndJumpsEveryTwoFrames) {
     EXPECT_EQ(jumps, (std::vector<int>{1, 5, 9}));
 
     // It runs on the unscaled clock: a frozen game still shows moving noise.
-    Timers::ins->frozen = true;
+    Timers::instance->frozen = true;
     s.h.frames(4);
-    EXPECT_NE(s.noise->texture_offset(prop), last);
+    EXPECT_NE(s.noise->texture_offset(property), last);
 }
 
 TEST(Global_settings, RacketRecordsAreMadeOncePerRunInCatalogueOrder) {
     Settings_scene s;
     Global_settings::fill_racket_records();
-    ASSERT_EQ(Data::racket_records.size(), 6u);
+    ASSERT_EQ(Records::racket_records.size(), 6u);
     const char* keys[] = {"racket_0",      "racket_0_gold", "racket_4",
                           "racket_4_gold", "racket_9",      "racket_9_gold"};
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(Data::racket_records[i].key, keys[i]);
-    EXPECT_EQ(Data::racket_records[0].value, 1000) << "the first racket is owned and seen";
-    EXPECT_EQ(Data::racket_records[2].value, 0);
+        EXPECT_EQ(Records::racket_records[i].key, keys[i]);
+    EXPECT_EQ(Records::racket_records[0].value, 1000) << "the first racket is owned and seen";
+    EXPECT_EQ(Records::racket_records[2].value, 0);
 
-    const std::size_t all = Data_record::all_records.size();
+    const std::size_t all = Record::all_records.size();
     s.settings->rackets.pop_back();  // even a changed catalogue adds nothing the second time
     Global_settings::fill_racket_records();
-    EXPECT_EQ(Data::racket_records.size(), 6u);
-    EXPECT_EQ(Data_record::all_records.size(), all);
+    EXPECT_EQ(Records::racket_records.size(), 6u);
+    EXPECT_EQ(Record::all_records.size(), all);
 }
 
 TEST(Global_settings, SetRacketAppliesTheSelectedRacketOrKeepsTheOneInUse) {
@@ -165,14 +165,14 @@ TEST(Global_settings, SetRacketAppliesTheSelectedRacketOrKeepsTheOneInUse) {
         SCOPED_TRACE("selected " + std::to_string(c.selected));
         Settings_scene s;
         const Racket_item previous;
-        Glo::costume_data.racket = &previous;
-        Glo::costume_data.golden_racket = false;
-        Data::selected_racket.value = c.selected;
-        Data::selected_racket_gold.value = c.gold;
+        Match::racket_in_use.racket = &previous;
+        Match::racket_in_use.golden_racket = false;
+        Records::selected_racket.value = c.selected;
+        Records::selected_racket_gold.value = c.gold;
         s.settings->set_racket();
         const Racket_item* expected = c.expect_index < 0 ? &previous : &s.rackets[c.expect_index];
-        EXPECT_EQ(Glo::costume_data.racket, expected);
-        EXPECT_EQ(Glo::costume_data.golden_racket, c.expect_gold);
+        EXPECT_EQ(Match::racket_in_use.racket, expected);
+        EXPECT_EQ(Match::racket_in_use.golden_racket, c.expect_gold);
     }
 }
 
@@ -192,7 +192,7 @@ TEST(Global_settings, ASecondInstanceGivesWayAndTheFirstStaysInCharge) {
     Settings_scene s;
     platform::Game_object& other = s.h.scene->create("other_settings");
     Global_settings& second = other.add<Global_settings>();
-    EXPECT_EQ(Global_settings::ins, s.settings);
+    EXPECT_EQ(Global_settings::instance, s.settings);
     s.h.frames(1);
     EXPECT_EQ(s.h.scene->find("other_settings"), nullptr);
     s.h.engine.set_paused(true);

@@ -107,7 +107,7 @@ TEST(Helper_spring, SettlesAndStaysStableForHugeSteps) {
     }
 }
 
-TEST(Helper_pseudo_rng, EventsLowerAndMissesRaiseTheProbability) {
+TEST(Helper_probability_ramp, EventsLowerAndMissesRaiseTheProbability) {
     float p = 0.3f;
     Helper::pseudo_rng(true, 0.3f, p, 1.0f);
     EXPECT_FLOAT_EQ(p, 0.3f - 0.7f);
@@ -121,7 +121,7 @@ TEST(Helper_pseudo_rng, EventsLowerAndMissesRaiseTheProbability) {
     EXPECT_FLOAT_EQ(p, 1.6f);  // no bounds
 }
 
-TEST(Helper_pseudo_rng, LongRunRateStaysNearStartProbability) {
+TEST(Helper_probability_ramp, LongRunRateStaysNearStartProbability) {
     platform::Random::init_state(7);
     float p = 0.3f;
     int events = 0;
@@ -262,9 +262,9 @@ TEST(Helper_lists, ActivateFromList) {
 
 TEST(Helper_lists, AddAllAppendsInOrder) {
     std::vector<int> list{1, 2};
-    Helper::add_all_wo_gc(list, std::vector<int>{3, 4});
+    Helper::append_all(list, std::vector<int>{3, 4});
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4}));
-    Helper::add_all_wo_gc(list, list);
+    Helper::append_all(list, list);
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}));
 }
 
@@ -288,10 +288,10 @@ TEST(Helper_lists, RandomFromTinyLists) {
     const std::vector<int> none;
     const std::vector<int> one{5};
     EXPECT_EQ(Helper::random_index_from_list(none), -1);
-    EXPECT_EQ(Helper::random_elem_from_list(none), 0);
+    EXPECT_EQ(Helper::random_element_from_list(none), 0);
     // Nothing else to draw: the only index, rather than drawing forever.
     EXPECT_EQ(Helper::random_index_from_list(one, 0), 0);
-    EXPECT_EQ(Helper::random_elem_from_list(one), 5);
+    EXPECT_EQ(Helper::random_element_from_list(one), 5);
     platform::Random::init_state(9);
     const std::vector<int> two{7, 8};
     for (int i = 0; i < 50; ++i)
@@ -303,10 +303,10 @@ TEST(Helper_lists, RandomElementDrawsFromTheSharedGenerator) {
     platform::Random::init_state(11);
     std::vector<int> first;
     for (int i = 0; i < 10; ++i)
-        first.push_back(Helper::random_elem_from_list(list));
+        first.push_back(Helper::random_element_from_list(list));
     platform::Random::init_state(11);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(Helper::random_elem_from_list(list), first[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(Helper::random_element_from_list(list), first[static_cast<std::size_t>(i)]);
 }
 
 TEST(Helper_lists, ChildByNameSearchesTheHierarchyIncludingInactive) {

@@ -7,7 +7,7 @@
 #include "core/timers.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
-#include "effects/sheet_anim.h"
+#include "effects/flip_book.h"
 #include "platform/particle_system.h"
 #include "platform/prefab.h"
 #include "platform/scene_manager.h"
@@ -21,7 +21,7 @@ using platform::Game_object;
 Hit_effect& burst(platform::Scene& scene) {
     Game_object& root = scene.create("burst");
     auto& effect = root.add<Hit_effect>();
-    effect.anim = &scene.create("ring", &root.transform()).add<platform::Particle_system>();
+    effect.animation = &scene.create("ring", &root.transform()).add<platform::Particle_system>();
     effect.stars = &scene.create("stars", &root.transform()).add<platform::Particle_system>();
     effect.anchor = &scene.create("anchor", &root.transform()).transform();
     return effect;
@@ -29,7 +29,7 @@ Hit_effect& burst(platform::Scene& scene) {
 
 Floor_trail& puff(platform::Scene& scene) {
     Game_object& o = scene.create("puff");
-    auto& sheet = o.add<Sheet_anim>();
+    auto& sheet = o.add<Flip_book>();
     sheet.renderer = &o.add<platform::Sprite_renderer>();
     auto& trail = o.add<Floor_trail>();
     trail.sheet = &sheet;

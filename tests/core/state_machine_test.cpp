@@ -8,8 +8,8 @@
 
 namespace {
 
-using tolbek::state_machine::State;
-using tolbek::state_machine::State_machine;
+using state_machine::State;
+using state_machine::State_machine;
 using Log = std::vector<std::string>;
 
 /// Three states A, B, C that write every callback to a journal.

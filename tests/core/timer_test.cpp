@@ -173,7 +173,7 @@ TEST_F(Timer_test, ReadsTheChosenCounter) {
 }
 
 TEST(Timer_without_clock, ReadsTickZeroInsteadOfCrashing) {
-    ASSERT_EQ(Timers::ins, nullptr);
+    ASSERT_EQ(Timers::instance, nullptr);
     Timer t;
     t.start(3);
     EXPECT_EQ(t.start_time, 0);

@@ -74,7 +74,7 @@ TEST_F(Clock, RunsBeforeEveryOtherUpdate) {
     struct Reader final : platform::Behaviour {
         int seen = -1;
         Reader() { execution_order = -1000000; }
-        void update() override { seen = Timers::ins->unscaled_time_data; }
+        void update() override { seen = Timers::instance->unscaled_time_data; }
     };
     auto& reader = h.scene->create("reader").add<Reader>();
     frames(3);
@@ -85,7 +85,7 @@ TEST_F(Clock, CreatingAClockUnfreezesAndRestoresTheTimeScale) {
     clock.frozen = true;
     platform::Time::time_scale = 0.0f;
     h.scene->create("second").add<Timers>();
-    EXPECT_EQ(Timers::ins, &clock);
+    EXPECT_EQ(Timers::instance, &clock);
     EXPECT_FALSE(clock.frozen);
     EXPECT_EQ(platform::Time::time_scale, 1.0f);
 }
@@ -105,7 +105,7 @@ TEST_F(Clock, SecondInstanceDestroysItsOwnObjectAtTheEndOfTheFrame) {
 #else
     EXPECT_EQ(log, "");
 #endif
-    EXPECT_EQ(Timers::ins, &clock);
+    EXPECT_EQ(Timers::instance, &clock);
     EXPECT_TRUE(second.destroy_pending());
     EXPECT_EQ(h.scene->find("clock two"), &second);  // still there during the frame
     frames(1);
@@ -127,14 +127,14 @@ TEST(Singleton, WarningNamesTheExistingClassAndTheNewcomersObject) {
 TEST(Singleton, InstanceWhoseSceneWentAwayCountsAsUnset) {
     test::Harness h;
     auto& old_clock = h.scene->create("clock").add<Timers>();
-    ASSERT_EQ(Timers::ins, &old_clock);
+    ASSERT_EQ(Timers::instance, &old_clock);
     Timers* new_clock = nullptr;
     h.engine.scenes().register_scene(
         "next", [&](platform::Scene& scene) { new_clock = &scene.create("clock").add<Timers>(); });
     h.engine.scenes().load_scene("next");
     h.frames(1);
     ASSERT_NE(new_clock, nullptr);
-    EXPECT_EQ(Timers::ins, new_clock);
+    EXPECT_EQ(Timers::instance, new_clock);
     EXPECT_FALSE(new_clock->game_object().destroy_pending());
     h.frames(2);
     EXPECT_EQ(new_clock->unscaled_time_data, 2);
@@ -146,17 +146,17 @@ TEST(Singleton, InstanceBeingDestroyedCountsAsUnset) {
     auto& old_clock = h.scene->create("old").add<Timers>();
     old_clock.game_object().destroy();
     auto& new_clock = h.scene->create("new").add<Timers>();
-    EXPECT_EQ(Timers::ins, &new_clock);
+    EXPECT_EQ(Timers::instance, &new_clock);
     h.frames(1);
-    EXPECT_EQ(Timers::ins, &new_clock);
+    EXPECT_EQ(Timers::instance, &new_clock);
     EXPECT_EQ(h.scene->find("new"), &new_clock.game_object());
 }
 
 TEST(Singleton, NoInstanceMakesTheNewcomerWin) {
     test::Harness h;
-    EXPECT_EQ(Timers::ins, nullptr);
+    EXPECT_EQ(Timers::instance, nullptr);
     auto& made = h.scene->create("clock").add<Timers>();
-    EXPECT_EQ(Timers::ins, &made);
+    EXPECT_EQ(Timers::instance, &made);
 }
 
 }  // namespace

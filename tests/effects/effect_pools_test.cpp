@@ -9,7 +9,7 @@
 #include "core/clock_fixture.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
-#include "effects/sheet_anim.h"
+#include "effects/flip_book.h"
 #include "platform/math.h"
 #include "platform/particle_system.h"
 #include "platform/prefab.h"
@@ -33,13 +33,13 @@ Hit_effect& make_burst(platform::Scene& scene, const Burst_look& look) {
     Game_object& root = scene.create("burst");
     Game_object& anchor = scene.create("anchor", &root.transform());
     auto system = [&](const char* name, float life) -> Particle_system& {
-        auto& ps = scene.create(name, &root.transform()).add<Particle_system>();
-        ps.play_on_awake = false;
-        ps.start_lifetime = life;
-        return ps;
+        auto& particles = scene.create(name, &root.transform()).add<Particle_system>();
+        particles.play_on_awake = false;
+        particles.start_lifetime = life;
+        return particles;
     };
     auto& effect = root.add<Hit_effect>();
-    effect.anim = &system("ring", look.ring_life);
+    effect.animation = &system("ring", look.ring_life);
     if (look.with_stars) effect.stars = &system("stars", look.star_life);
     effect.anchor = &anchor.transform();
     return effect;
@@ -78,11 +78,11 @@ protected:
             platform::Prefab<Floor_trail>([this, times](platform::Scene& s) -> Floor_trail& {
                 Game_object& o = s.create("puff");
                 auto& renderer = o.add<platform::Sprite_renderer>();
-                auto& sheet = o.add<Sheet_anim>();
+                auto& sheet = o.add<Flip_book>();
                 sheet.renderer = &renderer;
                 for (int i = 0; i <= static_cast<int>(times.size()); ++i)
                     sheet.sprites.push_back(&pictures[static_cast<std::size_t>(i)]);
-                sheet.anim.keyframe_times = times;
+                sheet.animation.keyframe_times = times;
                 auto& trail = o.add<Floor_trail>();
                 trail.sheet = &sheet;
                 return trail;
@@ -107,7 +107,7 @@ TEST_F(Effect_pools, SpawnPlacesTheBurstAndItsAnchorAndPlaysIt) {
     EXPECT_EQ(effect->transform().position(), glm::vec3(1.0f, 2.0f, 0.0f));
     // The anchor is placed after the random turn, so the turn does not move it.
     expect_near(effect->anchor->position(), {1.5f, 1.0f, 0.0f});
-    EXPECT_GE(effect->anim->particle_count(), 6);
+    EXPECT_GE(effect->animation->particle_count(), 6);
     EXPECT_GE(effect->stars->particle_count(), 3);
     const float z = effect->transform().local_euler_angles().z;
     EXPECT_NEAR(z, static_cast<float>(platform::math::round_to_int(z)), 1e-3f);
@@ -148,7 +148,7 @@ TEST_F(Effect_pools, APooledBurstReturnsOnceItsLastStarHasDied) {
         fill_bursts(c.look, 1);
         Hit_effect* effect = Hit_effect::spawn({0, 0, 0}, {0, 0, 0});
         ASSERT_NE(effect, nullptr);
-        Particle_system& decider = c.look.with_stars ? *effect->stars : *effect->anim;
+        Particle_system& decider = c.look.with_stars ? *effect->stars : *effect->animation;
         int frames_run = 0;
         while (decider.particle_count() > 0 && frames_run < 600) {
             EXPECT_TRUE(handed_out(Hit_effect::pool, effect)) << "after frame " << frames_run;
@@ -164,7 +164,7 @@ TEST_F(Effect_pools, APooledBurstReturnsOnceItsLastStarHasDied) {
         ASSERT_EQ(Hit_effect::pool.inactive.size(), 1u);
         EXPECT_EQ(Hit_effect::pool.inactive.front(), effect);
         EXPECT_FALSE(effect->game_object().active_self());
-        EXPECT_EQ(effect->anim->particle_count(), 0);
+        EXPECT_EQ(effect->animation->particle_count(), 0);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(Effect_pools, AReusedBurstStartsFresh) {
     EXPECT_EQ(again->transform().position(), glm::vec3(3, 0, 0));
     expect_near(again->anchor->position(), {3, -1, 0});
     ASSERT_GT(again->stars->particle_count(), 0);
-    EXPECT_LE(again->anim->particle_count(), 13) << "only this burst's ring";
+    EXPECT_LE(again->animation->particle_count(), 13) << "only this burst's ring";
     for (int i = 0; i < again->stars->particle_count(); ++i) {
         EXPECT_EQ(again->stars->particle(i).age, 0.0f);
         EXPECT_EQ(again->stars->particle(i).position, glm::vec3(3, 0, 0));

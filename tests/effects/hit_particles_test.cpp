@@ -29,9 +29,9 @@ protected:
     Hit_particles() {
         system = &h.scene->create("system").add<Particle_system>();
         stars = &h.scene->create("stars").add<Particle_system>();
-        for (Particle_system* ps : {system, stars}) {
-            ps->play_on_awake = false;
-            ps->set_max_particles(512);
+        for (Particle_system* particles : {system, stars}) {
+            particles->play_on_awake = false;
+            particles->set_max_particles(512);
         }
     }
 
@@ -51,8 +51,8 @@ protected:
              bool with_stars, float system_z = 0.0f) {
         system->clear();
         stars->clear();
-        for (Particle_system* ps : {system, stars})
-            ps->transform().set_local_euler_angles({0.0f, 0.0f, system_z});
+        for (Particle_system* particles : {system, stars})
+            particles->transform().set_local_euler_angles({0.0f, 0.0f, system_z});
         Hit_effect::emit_hit_particles(angle_size, min_angle, max_angle, min_speed, max_speed,
                                        system, with_stars ? stars : nullptr);
         Fan fan;

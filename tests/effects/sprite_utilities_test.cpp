@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/clock_fixture.h"
-#include "effects/multi_sprites.h"
-#include "effects/rotate_back.h"
-#include "effects/sheet_anim.h"
+#include "effects/sprite_swap.h"
+#include "effects/keep_upright.h"
+#include "effects/flip_book.h"
 #include "platform/image.h"
 #include "platform/math.h"
 #include "platform/scene_manager.h"
@@ -28,16 +28,16 @@ protected:
     }
 
     /// A flip-book of the first count pictures with the given segment times, woken together.
-    Sheet_anim& flip_book(int count, std::vector<int> times, bool random_rotation = false) {
+    Flip_book& make_flip_book(int count, std::vector<int> times, bool random_rotation = false) {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         Game_object& o = h.scene->create("puff");
         auto& renderer = o.add<Sprite_renderer>();
-        auto& sheet = o.add<Sheet_anim>();
+        auto& sheet = o.add<Flip_book>();
         sheet.renderer = &renderer;
         sheet.random_rotation = random_rotation;
         for (int i = 0; i < count; ++i)
             sheet.sprites.push_back(&pictures[static_cast<std::size_t>(i)]);
-        sheet.anim.keyframe_times = std::move(times);
+        sheet.animation.keyframe_times = std::move(times);
         return sheet;
     }
 
@@ -49,8 +49,8 @@ protected:
     std::array<platform::Sprite, 6> pictures;
 };
 
-TEST_F(Sprite_utilities, SheetAnimPlaysOnceThenSwitchesItsRendererOff) {
-    Sheet_anim& sheet = flip_book(3, {2, 3});
+TEST_F(Sprite_utilities, FlipBookPlaysOnceThenSwitchesItsRendererOff) {
+    Flip_book& sheet = make_flip_book(3, {2, 3});
     const Sprite_renderer& r = *sheet.renderer;
     // At 60 fps an authored frame is two drawn frames: p1 after 4, p2 after 10 in all,
     // which is also the end of the sequence.
@@ -74,18 +74,18 @@ TEST_F(Sprite_utilities, SheetAnimPlaysOnceThenSwitchesItsRendererOff) {
     EXPECT_EQ(shown(r), "p1");
 }
 
-TEST_F(Sprite_utilities, SheetAnimWithOneSpriteShowsItAndHidesWhenDone) {
-    Sheet_anim& sheet = flip_book(1, {});
+TEST_F(Sprite_utilities, FlipBookWithOneSpriteShowsItAndHidesWhenDone) {
+    Flip_book& sheet = make_flip_book(1, {});
     EXPECT_EQ(shown(*sheet.renderer), "p0");
     frames(1);
     EXPECT_EQ(shown(*sheet.renderer), "off");
     EXPECT_EQ(sheet.renderer->sprite, &pictures[0]);
 }
 
-TEST_F(Sprite_utilities, SheetAnimTurnsByAWholeRandomAngleWhenAsked) {
+TEST_F(Sprite_utilities, FlipBookTurnsByAWholeRandomAngleWhenAsked) {
     std::set<int> angles;
     for (int i = 0; i < 40; ++i) {
-        Sheet_anim& sheet = flip_book(2, {1}, true);
+        Flip_book& sheet = make_flip_book(2, {1}, true);
         const float z = sheet.transform().local_euler_angles().z;
         const int whole = platform::math::round_to_int(z);
         EXPECT_NEAR(z, static_cast<float>(whole), 1e-3f);
@@ -96,19 +96,19 @@ TEST_F(Sprite_utilities, SheetAnimTurnsByAWholeRandomAngleWhenAsked) {
     }
     EXPECT_GT(angles.size(), 20u) << "angles are drawn, not fixed";
 
-    Sheet_anim& still = flip_book(2, {1}, false);
+    Flip_book& still = make_flip_book(2, {1}, false);
     EXPECT_FLOAT_EQ(still.transform().local_euler_angles().z, 0.0f);
 }
 
-TEST_F(Sprite_utilities, MultiSpritesSwapsImageAndRendererButNotToTheSameIndex) {
+TEST_F(Sprite_utilities, SpriteSwapSwapsImageAndRendererButNotToTheSameIndex) {
     Game_object* o = nullptr;
-    Multi_sprites* multi = nullptr;
+    Sprite_swap* multi = nullptr;
     {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         o = &h.scene->create("wall");
         o->add<Sprite_renderer>();
         o->add<platform::Image>();
-        multi = &o->add<Multi_sprites>();
+        multi = &o->add<Sprite_swap>();
         for (int i = 0; i < 4; ++i)
             multi->sprites.push_back(&pictures[static_cast<std::size_t>(i)]);
         multi->current_index = 2;
@@ -135,7 +135,7 @@ TEST_F(Sprite_utilities, MultiSpritesSwapsImageAndRendererButNotToTheSameIndex) 
 TEST_F(Sprite_utilities, RotateBackCancelsItsParentsTurn) {
     Game_object& display = h.scene->create("display");
     Game_object& upright = h.scene->create("upright", &display.transform());
-    upright.add<Rotate_back>();
+    upright.add<Keep_upright>();
     for (float parent_z : {0.0f, 30.0f, -90.0f, 200.0f}) {
         SCOPED_TRACE(parent_z);
         upright.transform().set_local_euler_angles({0.0f, 0.0f, 12.0f});

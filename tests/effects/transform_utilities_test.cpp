@@ -4,15 +4,15 @@
 
 #include "effects/activate_on_activate.h"
 #include "effects/activation_connection.h"
-#include "effects/conditional_stretch.h"
+#include "effects/landscape_stretch.h"
 #include "effects/connect_transform.h"
 #include "effects/deactivate_on_deactivate.h"
-#include "effects/floor_spawn_test.h"
+#include "effects/rise_from_floor.h"
 #include "effects/follow.h"
 #include "effects/linear_path.h"
-#include "effects/linear_path_multi.h"
+#include "effects/recorded_path.h"
 #include "effects/mirror_position.h"
-#include "effects/record_point.h"
+#include "effects/path_stop.h"
 #include "platform/canvas.h"
 #include "platform/scene_manager.h"
 #include "support/harness.h"
@@ -108,7 +108,7 @@ TEST_F(Utility_test, ActivationComponentsSwitchTheirObjects) {
 TEST_F(Utility_test, FloorSpawnScalesWithTheHeightOfItsMiddle) {
     platform::Game_object& figure = make("figure");
     platform::Game_object& middle = make("middle", &figure);
-    figure.add<Floor_spawn_test>().middle = &middle.transform();
+    figure.add<Rise_from_floor>().middle = &middle.transform();
     const struct {
         float y, scale;
     } cases[] = {
@@ -123,11 +123,11 @@ TEST_F(Utility_test, FloorSpawnScalesWithTheHeightOfItsMiddle) {
 }
 
 TEST_F(Utility_test, LinearPathsStartAtTheirFirstPointAndClampTheirProgress) {
-    Record_point a{{0, 0}}, b{{100, 50}}, c{{100, 150}};
+    Path_stop a{{0, 0}}, b{{100, 50}}, c{{100, 150}};
     platform::Game_object& single = make("single");
     platform::Game_object& multi = make("multi");
     Linear_path* path = nullptr;
-    Linear_path_multi* multi_path = nullptr;
+    Recorded_path* multi_path = nullptr;
     {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         single.transform().rect.anchored_position = {9, 9};
@@ -135,7 +135,7 @@ TEST_F(Utility_test, LinearPathsStartAtTheirFirstPointAndClampTheirProgress) {
         path = &single.add<Linear_path>();
         path->first = &b;
         path->second = &c;
-        multi_path = &multi.add<Linear_path_multi>();
+        multi_path = &multi.add<Recorded_path>();
         multi_path->points = {&a, &b, &c};
     }
     EXPECT_EQ(single.transform().rect.anchored_position, vec2(100, 50));
@@ -178,7 +178,7 @@ protected:
         parent.transform().rect.size_delta = {300, 200};
         platform::Game_object& panel = make("panel", &parent);
         panel.transform().rect.size_delta = {10, 10};
-        panel.add<Conditional_stretch>().value = 0.5f;
+        panel.add<Landscape_stretch>().value = 0.5f;
         return panel.transform();
     }
 };

@@ -3,21 +3,21 @@
 #include <cmath>
 
 #include "core/easing.h"
-#include "frontend/blink_thumb.h"
-#include "frontend/bling.h"
-#include "frontend/child_blink.h"
+#include "frontend/alpha_pulse.h"
+#include "frontend/sparkle.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fade_in.h"
 #include "frontend/fade_in_button.h"
 #include "frontend/frontend_fixture.h"
-#include "frontend/hover.h"
-#include "frontend/hover_real.h"
-#include "frontend/plus_one_anim.h"
-#include "frontend/point_animation.h"
+#include "frontend/ui_hover.h"
+#include "frontend/world_hover.h"
+#include "frontend/plus_one_animation.h"
+#include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
 #include "frontend/pulse.h"
-#include "frontend/score_anim.h"
+#include "frontend/score_drop_animation.h"
 #include "frontend/slide_in.h"
-#include "frontend/ui_arrow_point.h"
+#include "frontend/scroll_arrow.h"
 #include "frontend/vanish.h"
 #include "platform/canvas_group.h"
 #include "platform/sprite_renderer.h"
@@ -90,7 +90,7 @@ TEST_F(Animation_test, AShortStartPopReachesItsPeakInTwoFrames) {
 
 TEST_F(Animation_test, APopRunsThroughFreezes) {
     Pop& pop = make<Pop>([](Pop&) {});
-    Timers::ins->frozen = true;
+    Timers::instance->frozen = true;
     frames(5);
     EXPECT_FLOAT_EQ(scale_of(pop), 1.13f);
 }
@@ -269,13 +269,13 @@ TEST_F(Animation_test, PulseBreathesAroundFullSizeAndLoops) {
     }
 }
 
-TEST_F(Animation_test, HoverAndHoverRealFloatAroundWhereTheyWereMade) {
-    Hover& hover = make<Hover>([](Hover& hv) {
+TEST_F(Animation_test, UiHoverAndWorldHoverFloatAroundWhereTheyWereMade) {
+    Ui_hover& hover = make<Ui_hover>([](Ui_hover& hv) {
         hv.transform().rect.anchored_position = {50, 200};
         hv.value = 10;
         hv.animation.keyframe_times = {20};
     });
-    Hover_real& real = make<Hover_real>([](Hover_real& hv) {
+    World_hover& real = make<World_hover>([](World_hover& hv) {
         hv.transform().set_local_position({3, 2, 1});
         hv.height = 0.5f;
         hv.animation.keyframe_times = {20};
@@ -292,7 +292,7 @@ TEST_F(Animation_test, HoverAndHoverRealFloatAroundWhereTheyWereMade) {
 }
 
 TEST_F(Animation_test, ScoreAnimDropsInFromItsOffsetAndSettles) {
-    Score_anim& score = make<Score_anim>([](Score_anim& s) {
+    Score_drop_animation& score = make<Score_drop_animation>([](Score_drop_animation& s) {
         s.transform().rect.anchored_position = {40, 100};
         s.offset = 30;
         s.animation.keyframe_times = {10};
@@ -307,7 +307,7 @@ TEST_F(Animation_test, ScoreAnimDropsInFromItsOffsetAndSettles) {
 
 TEST_F(Animation_test, PlusOneAnimPopsInOnStartAndOutAfterTheFirstSegment) {
     std::vector<std::string> calls;
-    Plus_one_anim& plus = make<Plus_one_anim>([&calls](Plus_one_anim& p) {
+    Plus_one_animation& plus = make<Plus_one_animation>([&calls](Plus_one_animation& p) {
         p.animation.keyframe_times = {4, 3};
         p.pop.do_pop_in = [&calls] { calls.push_back("in"); };
         p.pop.do_pop_out = [&calls] { calls.push_back("out"); };
@@ -321,11 +321,11 @@ TEST_F(Animation_test, PlusOneAnimPopsInOnStartAndOutAfterTheFirstSegment) {
     (void)plus;
 }
 
-TEST_F(Animation_test, ChildBlinkShowsItsImageFadesItInHoldsAndFadesOut) {
+TEST_F(Animation_test, ChildImageBlinkShowsItsImageFadesItInHoldsAndFadesOut) {
     platform::Game_object& child = make_element("blink", centred_box(0, 0, 10, 10));
     child.set_active(false);
     platform::Image& blink = *child.get<platform::Image>();
-    make<Child_blink>([&blink](Child_blink& c) {
+    make<Child_image_blink>([&blink](Child_image_blink& c) {
         c.blink = &blink;
         c.animation.keyframe_times = {2, 4, 2, 4};
     });
@@ -348,8 +348,8 @@ TEST_F(Animation_test, ChildBlinkShowsItsImageFadesItInHoldsAndFadesOut) {
     }
 }
 
-TEST_F(Animation_test, BlinkThumbPulsesItsImageAndHidesAfterThePulseWhenAsked) {
-    Blink_thumb& thumb = make<Blink_thumb>([](Blink_thumb& b) {
+TEST_F(Animation_test, AlphaPulsePulsesItsImageAndHidesAfterThePulseWhenAsked) {
+    Alpha_pulse& thumb = make<Alpha_pulse>([](Alpha_pulse& b) {
         b.game_object().add<platform::Sprite_renderer>();
         b.base_alpha = 0.2f;
         b.animation.keyframe_times = {2, 2, 2, 2};
@@ -372,34 +372,34 @@ TEST_F(Animation_test, BlinkThumbPulsesItsImageAndHidesAfterThePulseWhenAsked) {
     EXPECT_FLOAT_EQ(thumb.sprite->color.w, 1.0f);  // with an image, the sprite is left alone
 }
 
-TEST_F(Animation_test, BlingGrowsTurnsAndEndsAtNoSize) {
-    Bling& bling = make<Bling>([](Bling& b) {
+TEST_F(Animation_test, SparkleGrowsTurnsAndEndsAtNoSize) {
+    Sparkle& sparkle = make<Sparkle>([](Sparkle& b) {
         b.angle = 60;
         b.animation.keyframe_times = {4, 4};
     });
     frames(1);
-    EXPECT_NEAR(scale_of(bling), 0.3f + 0.7f * (2.0f - 0.25f) * 0.25f, 1e-5f);
-    EXPECT_NEAR(bling.transform().euler_angles().z, 45.0f + 30.0f * 0.25f, 1e-3f);
+    EXPECT_NEAR(scale_of(sparkle), 0.3f + 0.7f * (2.0f - 0.25f) * 0.25f, 1e-5f);
+    EXPECT_NEAR(sparkle.transform().euler_angles().z, 45.0f + 30.0f * 0.25f, 1e-3f);
     frames(3);
-    EXPECT_FLOAT_EQ(scale_of(bling), 1.0f);
-    EXPECT_NEAR(bling.transform().euler_angles().z, 75.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(scale_of(sparkle), 1.0f);
+    EXPECT_NEAR(sparkle.transform().euler_angles().z, 75.0f, 1e-3f);
     frames(2);
-    EXPECT_NEAR(scale_of(bling), 1.0f - 0.7f * 0.25f, 1e-5f);
+    EXPECT_NEAR(scale_of(sparkle), 1.0f - 0.7f * 0.25f, 1e-5f);
     frames(2);
-    EXPECT_FLOAT_EQ(scale_of(bling), 0.0f);
-    EXPECT_NEAR(bling.transform().euler_angles().z, 105.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(scale_of(sparkle), 0.0f);
+    EXPECT_NEAR(sparkle.transform().euler_angles().z, 105.0f, 1e-3f);
 }
 
 class Arrow_test : public Animation_test {
 protected:
-    Ui_arrow_point& make_arrow(float start_x) {
+    Scroll_arrow& make_arrow(float start_x) {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         platform::Game_object& arrow = make_element("arrow", centred_box(270, 100, 80, 80));
         platform::Game_object& picture =
             make_element("picture", centred_box(start_x, 0, 60, 60), &arrow);
-        auto& point = arrow.add<Ui_arrow_point>();
+        auto& point = arrow.add<Scroll_arrow>();
         point.image = &picture.transform();
-        point.butt = &arrow.add<Button_data>();
+        point.button = &arrow.add<Button_state>();
         point.value = 10;
         point.pause_time = 5;
         point.down_scale = 0.8f;
@@ -408,13 +408,13 @@ protected:
         return point;
     }
 
-    static float x_of(const Ui_arrow_point& a) { return a.image->rect.anchored_position.x; }
+    static float x_of(const Scroll_arrow& a) { return a.image->rect.anchored_position.x; }
 };
 
 TEST_F(Arrow_test, NudgesOutwardOnTheSideItRestsOn) {
     const struct { float start, peak; } cases[] = {{-40, -50}, {0, 10}, {40, 50}};
     for (const auto& c : cases) {
-        Ui_arrow_point& arrow = make_arrow(c.start);
+        Scroll_arrow& arrow = make_arrow(c.start);
         frames(5);  // a quarter of the loop
         EXPECT_NEAR(x_of(arrow), c.peak, 1e-4f) << c.start;
         arrow.game_object().destroy();
@@ -422,10 +422,10 @@ TEST_F(Arrow_test, NudgesOutwardOnTheSideItRestsOn) {
 }
 
 TEST_F(Arrow_test, APressHoldsItAtRestAndItResumesAfterThePause) {
-    Ui_arrow_point& arrow = make_arrow(-40);
-    Button_data& butt = *arrow.butt;
+    Scroll_arrow& arrow = make_arrow(-40);
+    Button_state& button = *arrow.button;
     frames(5);
-    butt.down = butt.is_down = true;
+    button.down = button.is_down = true;
     frames(1);
     EXPECT_TRUE(arrow.stop);
     EXPECT_FLOAT_EQ(x_of(arrow), -40.0f);
@@ -433,8 +433,8 @@ TEST_F(Arrow_test, APressHoldsItAtRestAndItResumesAfterThePause) {
     frames(10);  // held
     EXPECT_FLOAT_EQ(x_of(arrow), -40.0f);
 
-    butt.is_down = false;
-    butt.click = true;
+    button.is_down = false;
+    button.click = true;
     frames(1);
     EXPECT_FLOAT_EQ(arrow.image->local_scale().x, 1.0f);
     frames(4);
@@ -447,15 +447,15 @@ TEST_F(Arrow_test, APressHoldsItAtRestAndItResumesAfterThePause) {
 }
 
 TEST_F(Arrow_test, PressingAgainDuringThePauseHoldsItAgain) {
-    Ui_arrow_point& arrow = make_arrow(30);
-    Button_data& butt = *arrow.butt;
-    butt.down = true;
+    Scroll_arrow& arrow = make_arrow(30);
+    Button_state& button = *arrow.button;
+    button.down = true;
     frames(1);
     frames(3);  // pausing, not held
-    butt.down = butt.is_down = true;
+    button.down = button.is_down = true;
     frames(10);
     EXPECT_TRUE(arrow.stop);
-    butt.is_down = false;
+    button.is_down = false;
     frames(5);
     EXPECT_TRUE(arrow.stop);  // the pause counts from the second release
     frames(1);
@@ -463,22 +463,22 @@ TEST_F(Arrow_test, PressingAgainDuringThePauseHoldsItAgain) {
 }
 
 TEST_F(Animation_test, PointAnimationHopsWithSquashAndStretchOnUiOrInTheWorld) {
-    auto setup = [](Point_animation& p) {
-        p.anim.keyframe_times = {4, 4, 4};
+    auto setup = [](Pointing_hand& p) {
+        p.animation.keyframe_times = {4, 4, 4};
         p.move = 52;
         p.squash = 1.25f;
         p.stretch = 0.8f;
     };
-    Point_animation& ui = make<Point_animation>([&](Point_animation& p) {
+    Pointing_hand& ui = make<Pointing_hand>([&](Pointing_hand& p) {
         p.transform().rect.anchored_position = {30, 100};
         setup(p);
     });
     platform::Game_object& world_object = h.scene->create("hand");
     world_object.transform().set_position({2, 1, 0});
-    Point_animation* world = nullptr;
+    Pointing_hand* world = nullptr;
     {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
-        world = &world_object.add<Point_animation>();
+        world = &world_object.add<Pointing_hand>();
         setup(*world);
     }
     EXPECT_EQ(ui.rectt, &ui.transform());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "frontend/button_deactivate_onclick.h"
+#include "frontend/deactivate_on_click.h"
 #include "frontend/button_window.h"
 #include "frontend/frontend_fixture.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "platform/sprite.h"
 
 namespace {
@@ -15,16 +15,16 @@ using glm::vec2;
 class Button_test : public frontend_test::Fixture {
 protected:
     Button_test() {
-        button = &make_element("button", centred_box(270, 480, 200, 100));
-        butt = &button->add<Button_data>();
-        probe = &button->add<frontend_test::Flag_probe>();
-        probe->butt = butt;
+        button_object = &make_element("button", centred_box(270, 480, 200, 100));
+        button = &button_object->add<Button_state>();
+        probe = &button_object->add<frontend_test::Flag_probe>();
+        probe->button = button;
     }
 
     const vec2 inside{270, 480};
     const vec2 outside{270, 700};
-    platform::Game_object* button = nullptr;
-    Button_data* butt = nullptr;
+    platform::Game_object* button_object = nullptr;
+    Button_state* button = nullptr;
     frontend_test::Flag_probe* probe = nullptr;
 };
 
@@ -35,12 +35,12 @@ TEST_F(Button_test, APressAndReleaseInOneFrameGiveDownUpAndClick) {
     EXPECT_TRUE(probe->down);
     EXPECT_TRUE(probe->up);
     EXPECT_TRUE(probe->click);
-    EXPECT_FALSE(butt->is_down);
-    EXPECT_FALSE(butt->dragging);
-    EXPECT_EQ(butt->touch_id, 3);
-    EXPECT_EQ(butt->position, inside);
+    EXPECT_FALSE(button->is_down);
+    EXPECT_FALSE(button->dragging);
+    EXPECT_EQ(button->touch_id, 3);
+    EXPECT_EQ(button->position, inside);
     // The one-frame flags are gone once the frame is over.
-    EXPECT_FALSE(butt->down || butt->up || butt->click || butt->pointer_out);
+    EXPECT_FALSE(button->down || button->up || button->click || button->pointer_out);
 
     frames();
     EXPECT_FALSE(probe->down || probe->up || probe->click);
@@ -51,18 +51,18 @@ TEST_F(Button_test, AHeldPressIsDownUntilReleased) {
     frames();
     EXPECT_TRUE(probe->down);
     EXPECT_FALSE(probe->up);
-    EXPECT_TRUE(butt->is_down);
-    EXPECT_TRUE(butt->dragging);
+    EXPECT_TRUE(button->is_down);
+    EXPECT_TRUE(button->dragging);
 
     frames(3);
     EXPECT_FALSE(probe->down);  // only in the frame of the press
-    EXPECT_TRUE(butt->is_down);
+    EXPECT_TRUE(button->is_down);
 
     touch_up(1);
     frames();
     EXPECT_TRUE(probe->up);
     EXPECT_TRUE(probe->click);
-    EXPECT_FALSE(butt->is_down);
+    EXPECT_FALSE(button->is_down);
 }
 
 TEST_F(Button_test, SlidingOffReleasesWithoutAClick) {
@@ -72,25 +72,25 @@ TEST_F(Button_test, SlidingOffReleasesWithoutAClick) {
     frames();
     EXPECT_TRUE(probe->pointer_out);
     EXPECT_TRUE(probe->drag_start);
-    EXPECT_FALSE(butt->is_down);
-    EXPECT_TRUE(butt->dragging);  // the drag goes on off the element
-    EXPECT_EQ(butt->position, outside);
+    EXPECT_FALSE(button->is_down);
+    EXPECT_TRUE(button->dragging);  // the drag goes on off the element
+    EXPECT_EQ(button->position, outside);
 
     touch_up(1);
     frames();
     EXPECT_TRUE(probe->up);
     EXPECT_TRUE(probe->drag_end);
     EXPECT_FALSE(probe->click);
-    EXPECT_FALSE(butt->dragging);
+    EXPECT_FALSE(button->dragging);
 }
 
 TEST_F(Button_test, DisablingAHeldButtonClearsEverything) {
     touch_down(1, inside);
     frames();
-    ASSERT_TRUE(butt->is_down);
-    butt->down = butt->click = true;  // as if still within the frame of the press
-    butt->set_enabled(false);
-    EXPECT_FALSE(butt->is_down || butt->dragging || butt->down || butt->click);
+    ASSERT_TRUE(button->is_down);
+    button->down = button->click = true;  // as if still within the frame of the press
+    button->set_enabled(false);
+    EXPECT_FALSE(button->is_down || button->dragging || button->down || button->click);
 
     // Disabled, it hears nothing of the release either.
     touch_up(1);
@@ -101,38 +101,38 @@ TEST_F(Button_test, DisablingAHeldButtonClearsEverything) {
 TEST_F(Button_test, DeactivatingTheObjectClearsTheHeldState) {
     touch_down(1, inside);
     frames();
-    button->set_active(false);
-    EXPECT_FALSE(butt->is_down);
-    EXPECT_FALSE(butt->dragging);
+    button_object->set_active(false);
+    EXPECT_FALSE(button->is_down);
+    EXPECT_FALSE(button->dragging);
 }
 
 TEST_F(Button_test, DoDragPutsTheElementUnderThePointerWhileDragging) {
     const vec2 to{400, 300};
-    butt->do_drag();  // not pressed: stays
-    EXPECT_EQ(button->transform().rect.anchored_position, vec2(270, 480));
+    button->do_drag();  // not pressed: stays
+    EXPECT_EQ(button_object->transform().rect.anchored_position, vec2(270, 480));
 
     touch_down(1, inside);
     frames();
     touch_move(1, to);
     frames();
-    butt->do_drag();
-    EXPECT_EQ(button->transform().rect.anchored_position, to);
+    button->do_drag();
+    EXPECT_EQ(button_object->transform().rect.anchored_position, to);
 
     touch_up(1);
     frames();
-    butt->do_drag();  // released: stays where it was put
-    EXPECT_EQ(button->transform().rect.anchored_position, to);
+    button->do_drag();  // released: stays where it was put
+    EXPECT_EQ(button_object->transform().rect.anchored_position, to);
 }
 
-/// A Red_button with a symbol, pressed-look sprites and press and release sounds.
-class Red_button_test : public Button_test {
+/// A Press_button with a symbol, pressed-look sprites and press and release sounds.
+class Press_button_test : public Button_test {
 protected:
-    Red_button_test() {
+    Press_button_test() {
         player = &make_player("sound");
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
-        symbol = &make_element("symbol", centred_box(100, 60, 40, 40), button);
-        red = &button->add<Red_button>();
-        red->image = button->get<platform::Image>();
+        symbol = &make_element("symbol", centred_box(100, 60, 40, 40), button_object);
+        red = &button_object->add<Press_button>();
+        red->image = button_object->get<platform::Image>();
         red->symbol = &symbol->transform();
         red->symbol_image = symbol->get<platform::Image>();
         red->down_sprite = &down_look;
@@ -144,7 +144,7 @@ protected:
     platform::Audio_source& press_sound() { return *player->audio; }
     platform::Audio_source& release_sound() { return *player->second_sound; }
 
-    /// The button shows pressed: pictures swapped and the symbol sunk.
+    /// The button_object shows pressed: pictures swapped and the symbol sunk.
     void expect_pressed(bool pressed) {
         EXPECT_EQ(red->is_down, pressed);
         EXPECT_EQ(red->image->active_sprite(), pressed ? &down_look : nullptr);
@@ -159,12 +159,12 @@ protected:
     }
 
     platform::Sprite down_look, down_symbol_look;
-    Random_pitch* player = nullptr;
+    Sound_player* player = nullptr;
     platform::Game_object* symbol = nullptr;
-    Red_button* red = nullptr;
+    Press_button* red = nullptr;
 };
 
-TEST_F(Red_button_test, StoresTheSymbolsRestPositionOnce) {
+TEST_F(Press_button_test, StoresTheSymbolsRestPositionOnce) {
     EXPECT_TRUE(red->start_pos_stored);
     EXPECT_EQ(red->start_pos, vec2(100, 60));
     symbol->transform().rect.anchored_position = {5, 5};
@@ -172,7 +172,7 @@ TEST_F(Red_button_test, StoresTheSymbolsRestPositionOnce) {
     EXPECT_EQ(red->start_pos, vec2(100, 60));
 }
 
-TEST_F(Red_button_test, ANormalButtonFollowsThePointerWithItsTwoSounds) {
+TEST_F(Press_button_test, ANormalButtonFollowsThePointerWithItsTwoSounds) {
     touch_down(1, inside);
     frames();
     expect_pressed(true);
@@ -191,7 +191,7 @@ TEST_F(Red_button_test, ANormalButtonFollowsThePointerWithItsTwoSounds) {
     EXPECT_FALSE(press_sound().is_playing());
 }
 
-TEST_F(Red_button_test, ANormalButtonSpringsBackWhenThePointerLeaves) {
+TEST_F(Press_button_test, ANormalButtonSpringsBackWhenThePointerLeaves) {
     touch_down(1, inside);
     frames();
     stop_sounds();
@@ -203,7 +203,7 @@ TEST_F(Red_button_test, ANormalButtonSpringsBackWhenThePointerLeaves) {
     EXPECT_FALSE(release_sound().is_playing());  // no click, no release sound
 }
 
-TEST_F(Red_button_test, AQuickTapPlaysBothSoundsAndEndsReleased) {
+TEST_F(Press_button_test, AQuickTapPlaysBothSoundsAndEndsReleased) {
     touch_down(1, inside);
     touch_up(1);
     frames();
@@ -212,7 +212,7 @@ TEST_F(Red_button_test, AQuickTapPlaysBothSoundsAndEndsReleased) {
     EXPECT_TRUE(release_sound().is_playing());
 }
 
-TEST_F(Red_button_test, AToggleFlipsOnPressAndPlaysTheSoundOfItsNewState) {
+TEST_F(Press_button_test, AToggleFlipsOnPressAndPlaysTheSoundOfItsNewState) {
     red->toggle_mode = true;
     const struct {
         bool on_after;
@@ -238,7 +238,7 @@ TEST_F(Red_button_test, AToggleFlipsOnPressAndPlaysTheSoundOfItsNewState) {
     }
 }
 
-TEST_F(Red_button_test, AToggleKeepsItsStateWhenThePointerSlidesOff) {
+TEST_F(Press_button_test, AToggleKeepsItsStateWhenThePointerSlidesOff) {
     red->toggle_mode = true;
     touch_down(1, inside);
     frames();
@@ -251,9 +251,9 @@ TEST_F(Red_button_test, AToggleKeepsItsStateWhenThePointerSlidesOff) {
 
 TEST_F(Button_test, AButtonWindowEnablesItsButtonWheneverItIsShown) {
     platform::Game_object& window = make_element("window", centred_box(270, 480, 300, 300));
-    Button_data& close =
-        make_element("close", centred_box(150, 40, 100, 50), &window).add<Button_data>();
-    window.add<Button_window>().butt = &close;
+    Button_state& close =
+        make_element("close", centred_box(150, 40, 100, 50), &window).add<Button_state>();
+    window.add<Button_window>().button = &close;
     close.set_enabled(false);
     window.set_active(false);
     window.set_active(true);
@@ -261,13 +261,13 @@ TEST_F(Button_test, AButtonWindowEnablesItsButtonWheneverItIsShown) {
 }
 
 TEST_F(Button_test, ADeactivateOnClickButtonHidesItselfWhenClicked) {
-    button->add<Button_deactivate_onclick>();
+    button_object->add<Deactivate_on_click>();
     touch_down(1, inside);
     frames();
-    EXPECT_TRUE(button->active_self());  // a press alone does nothing
+    EXPECT_TRUE(button_object->active_self());  // a press alone does nothing
     touch_up(1);
     frames();
-    EXPECT_FALSE(button->active_self());
+    EXPECT_FALSE(button_object->active_self());
 }
 
 }  // namespace

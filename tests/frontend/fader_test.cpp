@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/music.h"
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/global_settings.h"
 #include "core/timers.h"
 #include "frontend/back_key.h"
@@ -22,7 +22,7 @@
 #include "platform/material.h"
 #include "platform/scene_manager.h"
 #include "platform/text.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "platform/time.h"
 #include "support/harness.h"
 
@@ -65,7 +65,7 @@ public:
 class Fader_scene {
 public:
     Fader_scene() {
-        Data::reset_for_tests();
+        Records::reset_for_tests();
         Global_settings::ad_score_counter = 0;
         h.engine.events().keep_copy = true;
         auto service = std::make_unique<Fake_ads>();
@@ -82,7 +82,7 @@ public:
         music_source->clip = &h.engine.audio().add_clip(platform::Audio_clip(
             "tune", std::vector<float>(10 * platform::Audio_clip::frequency, 0.0f)));
         music_source->loop = true;
-        music = &music_object.add<Random_pitch>();
+        music = &music_object.add<Sound_player>();
         music->audio = music_source;
         music_object.add<Music>().audio = music;
 
@@ -99,7 +99,7 @@ public:
     ~Fader_scene() {
         h.engine.scenes().unload_all();
         Global_settings::ad_score_counter = 0;
-        Data::reset_for_tests();
+        Records::reset_for_tests();
     }
     Fader_scene(const Fader_scene&) = delete;
     Fader_scene& operator=(const Fader_scene&) = delete;
@@ -120,7 +120,7 @@ public:
     test::Harness h;
     Fake_ads* ads = nullptr;
     platform::Audio_source* music_source = nullptr;
-    Random_pitch* music = nullptr;
+    Sound_player* music = nullptr;
     std::shared_ptr<platform::Material> background;
     platform::Image* overlay = nullptr;
     Fader* fader = nullptr;
@@ -160,12 +160,12 @@ TEST(Fader, FadesInEvenWhenTimeIsStoppedFromTheStart) {
     // scaled time; the screen must still clear and take input for the pause window.
     Fader_scene s;
     platform::Time::time_scale = 0.0f;
-    Timers::ins->frozen = true;
+    Timers::instance->frozen = true;
     s.settle();
     const bool cleared = !s.overlay_active();
     const bool takes_input = s.events().enabled;
     platform::Time::time_scale = 1.0f;
-    Timers::ins->frozen = false;
+    Timers::instance->frozen = false;
     EXPECT_TRUE(cleared);
     EXPECT_TRUE(takes_input);
 }
@@ -338,7 +338,7 @@ TEST(Fader, LoadingASceneCancelsAMusicFadeAndRestartsStoppedMusicWhenItIsOn) {
                      (c.playing_before ? ", playing" : ", stopped"));
         Fader_scene s;
         s.settle();
-        Data::play_music.value = c.play_music;
+        Records::play_music.value = c.play_music;
         if (c.playing_before) {
             s.music->play();
             s.music->start_fade(30);

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/timers.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
@@ -42,17 +42,17 @@ inline platform::Rect_data centred_box(float x, float y, float w, float h) {
 class Flag_probe final : public platform::Behaviour {
 public:
     Flag_probe() { execution_order = 1000; }
-    Button_data* butt = nullptr;
+    Button_state* button = nullptr;
     bool down = false, up = false, click = false, pointer_out = false, drag_start = false,
          drag_end = false;
 
     void update() override {
-        down = butt->down;
-        up = butt->up;
-        click = butt->click;
-        pointer_out = butt->pointer_out;
-        drag_start = butt->drag_start;
-        drag_end = butt->drag_end;
+        down = button->down;
+        up = button->up;
+        click = button->click;
+        pointer_out = button->pointer_out;
+        drag_start = button->drag_start;
+        drag_end = button->drag_end;
     }
 };
 
@@ -93,11 +93,11 @@ protected:
     }
 
     /// A press sound player with its release sound on the child "second_sound".
-    Random_pitch& make_player(const char* name) {
+    Sound_player& make_player(const char* name) {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         platform::Audio_source& press = make_source(name);
         make_source("second_sound", &press.game_object());
-        return press.game_object().add<Random_pitch>();
+        return press.game_object().add<Sound_player>();
     }
 
     /// The centre of an element as last laid out, in screen pixels.

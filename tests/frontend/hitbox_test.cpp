@@ -50,9 +50,9 @@ protected:
     Hitbox_test() {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         element = &make_element("round", centred_box(270, 480, 200, 200));
-        butt = &element->add<Button_data>();
+        button = &element->add<Button_state>();
         probe = &element->add<frontend_test::Flag_probe>();
-        probe->butt = butt;
+        probe->button = button;
         circle = &element->add<platform::Circle_collider>();
         circle->set_radius(100.0f);
         hitbox = &element->add<Collider_ui_hitbox>();
@@ -66,7 +66,7 @@ protected:
     }
 
     platform::Game_object* element = nullptr;
-    Button_data* butt = nullptr;
+    Button_state* button = nullptr;
     frontend_test::Flag_probe* probe = nullptr;
     platform::Circle_collider* circle = nullptr;
     Collider_ui_hitbox* hitbox = nullptr;
@@ -102,9 +102,9 @@ TEST_F(Hitbox_test, APressRefusedByTheShapeGoesToWhatLiesBeneath) {
     // An element behind the round one (drawn first) gets the corner presses.
     platform::Game_object& behind = make_element("behind", centred_box(270, 480, 400, 400));
     behind.transform().set_as_first_sibling();
-    Button_data& behind_butt = behind.add<Button_data>();
+    Button_state& behind_button = behind.add<Button_state>();
     auto& behind_probe = behind.add<frontend_test::Flag_probe>();
-    behind_probe.butt = &behind_butt;
+    behind_probe.button = &behind_button;
 
     EXPECT_FALSE(pressed_at({180, 400}));
     EXPECT_TRUE(behind_probe.down);

@@ -5,12 +5,12 @@
 #include "content/widgets_scene.h"
 #include "frontend/fader.h"
 #include "frontend/frontend_fixture.h"
-#include "frontend/red_button.h"
-#include "match/glo.h"
+#include "frontend/press_button.h"
+#include "match/match.h"
 #include "platform/options.h"
 #include "platform/scene.h"
 #include "platform/text.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ protected:
     }
     ~Widgets_scene_test() override {
         h.engine.scenes().unload_all();
-        Data::reset_for_tests();
+        Records::reset_for_tests();
         Startup::done = false;
-        Glo::costume_data = {};
+        Match::racket_in_use = {};
     }
 
     platform::Game_object& object(const char* name) const {
@@ -60,22 +60,22 @@ protected:
     platform::Scene* scene = nullptr;
 };
 
-TEST_F(Widgets_scene_test, TheRedButtonCountsAClickPressedAndReleasedInOneFrame) {
+TEST_F(Widgets_scene_test, ThePressButtonCountsAClickPressedAndReleasedInOneFrame) {
     platform::Game_object& button = object("red_button");
     auto& probe = button.add<frontend_test::Flag_probe>();
-    probe.butt = button.get<Button_data>();
+    probe.button = button.get<Button_state>();
     tap("red_button");
     EXPECT_TRUE(probe.down);
     EXPECT_TRUE(probe.up);
     EXPECT_TRUE(probe.click);
-    EXPECT_FALSE(button.get<Red_button>()->is_down);
+    EXPECT_FALSE(button.get<Press_button>()->is_down);
     EXPECT_EQ(text_of("click_label"), "clicks: 1");
     EXPECT_TRUE(object("plus_one").active_self());
 }
 
 TEST_F(Widgets_scene_test, TheToggleChangesOnThePressAndStaysOnAfterTheRelease) {
     const vec2 p = object("toggle").transform().screen_rect.center();
-    const Red_button& toggle = *object("toggle").get<Red_button>();
+    const Press_button& toggle = *object("toggle").get<Press_button>();
     platform::Input::queue_touch_down(1, p);
     h.frames(1);
     EXPECT_TRUE(toggle.is_down);

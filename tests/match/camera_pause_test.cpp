@@ -2,7 +2,7 @@
 #include "match/pause_window.h"
 #include "match_fixture.h"
 #include "player/bob.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace match_test {
 namespace {
@@ -11,25 +11,25 @@ class Camera_and_pause : public Match_fixture {
 protected:
     Camera_and_pause() {
         Game_object& button = h.scene->create("pause");
-        glo->pause = &button.add<Button_data>();
+        match->pause = &button.add<Button_state>();
         Game_object& window = h.scene->create("pause_window");
         window.set_active(false);
         pause_window = &window.add<Pause_window>();
         pause_window->animation.keyframe_times = {2, 3, 3, 3, 2};
         Game_object& panel = h.scene->create("panel", &window.transform());
         pause_window->window = &panel.add<Button_window>();
-        pause_window->window->butt =
-            &h.scene->create("resume", &panel.transform()).add<Button_data>();
-        glo->pause_window = pause_window;
+        pause_window->window->button =
+            &h.scene->create("resume", &panel.transform()).add<Button_state>();
+        match->pause_window = pause_window;
         start_match();
-        EXPECT_TRUE(run_until(glo->play_state));
+        EXPECT_TRUE(run_until(match->play_state));
     }
 
     /// Runs the resume countdown to its end; the number of frames it took.
     int resume() {
-        pause_window->window->butt->click = true;
+        pause_window->window->button->click = true;
         int n = 0;
-        while (glo->paused && n < 100) {
+        while (match->paused && n < 100) {
             frames(1);
             ++n;
         }
@@ -40,14 +40,14 @@ protected:
 };
 
 TEST_F(Camera_and_pause, PausingDuringAFreezeDropsItAndTheCountdownResumesUnfrozen) {
-    glo->start_freeze();
+    match->start_freeze();
     frames(1);
     ASSERT_TRUE(clock->frozen);
-    glo->pause->down = true;
+    match->pause->down = true;
     frames(1);
-    EXPECT_TRUE(glo->paused);
+    EXPECT_TRUE(match->paused);
     EXPECT_TRUE(pause_window->game_object().active_self());
-    EXPECT_FALSE(glo->pause->game_object().active_self()) << "the pause button hides";
+    EXPECT_FALSE(match->pause->game_object().active_self()) << "the pause button hides";
     const int countdown = resume();
     EXPECT_EQ(countdown, 1 + 2 + 3 + 3 + 3 + 2) << "the click frame, then the five segments";
     EXPECT_FALSE(clock->frozen);
@@ -55,50 +55,50 @@ TEST_F(Camera_and_pause, PausingDuringAFreezeDropsItAndTheCountdownResumesUnfroz
     const int before = clock->time_data;
     frames(1);
     EXPECT_EQ(clock->time_data, before + 2) << "the dropped freeze does not come back";
-    EXPECT_TRUE(glo->pause->game_object().active_self());
+    EXPECT_TRUE(match->pause->game_object().active_self());
 }
 
 TEST_F(Camera_and_pause, ComingBackFromTheBackgroundPausesOnlyWhileThePauseButtonShows) {
-    glo->on_application_pause(true);
-    glo->on_application_pause(false);
-    EXPECT_TRUE(glo->paused);
+    match->on_application_pause(true);
+    match->on_application_pause(false);
+    EXPECT_TRUE(match->paused);
     resume();
-    ASSERT_FALSE(glo->paused);
+    ASSERT_FALSE(match->paused);
     // The round banner hides the pause button: no pause window then.
-    glo->pause->game_object().set_active(false);
-    glo->on_application_pause(false);
-    EXPECT_FALSE(glo->paused);
+    match->pause->game_object().set_active(false);
+    match->on_application_pause(false);
+    EXPECT_FALSE(match->paused);
 }
 
 TEST_F(Camera_and_pause, GivingUpLosesTheReserveAndEndsThePause) {
-    glo->pause->down = true;
+    match->pause->down = true;
     frames(1);
     Game_object& give_up = h.scene->create("give_up");
-    glo->pause_home = &give_up.add<Button_data>();
-    glo->pause_home->click = true;
+    match->pause_home = &give_up.add<Button_state>();
+    match->pause_home->click = true;
     frames(1);
-    EXPECT_FALSE(glo->paused);
-    EXPECT_LE(glo->half_balls, 0);
+    EXPECT_FALSE(match->paused);
+    EXPECT_LE(match->half_balls, 0);
     frames(1);
-    EXPECT_EQ(glo->state_machine.last_state, &glo->game_over_state);
+    EXPECT_EQ(match->state_machine.last_state, &match->game_over_state);
 }
 
 TEST_F(Camera_and_pause, TheCameraRestsEasesBackFromAShakeAndStandsStillWhilePaused) {
     frames(2);
-    const glm::vec3 start = glo->cam_start_position;
+    const glm::vec3 start = match->camera_start_position;
     EXPECT_EQ(camera->transform().position(), start) << "no shake, no motion";
-    glo->screen_shake = {0.1f, 0.0f};
-    glo->screen_shake = {0.0f, 0.25f};
+    match->screen_shake = {0.1f, 0.0f};
+    match->screen_shake = {0.0f, 0.25f};
     frames(1);
     EXPECT_FLOAT_EQ(camera->transform().position().x, start.x) << "only the last shake counts";
     EXPECT_FLOAT_EQ(camera->transform().position().y, start.y + 0.25f);
-    glo->do_pause();
+    match->do_pause();
     frames(3);
     EXPECT_FLOAT_EQ(camera->transform().position().y, start.y + 0.25f) << "no easing while paused";
-    glo->undo_pause();
+    match->undo_pause();
     frames(1);
     const float eased = camera->transform().position().y - start.y;
-    EXPECT_NEAR(eased, 0.25f * (1.0f - glo->camera_lerp / 30.0f), 1e-4f);
+    EXPECT_NEAR(eased, 0.25f * (1.0f - match->camera_lerp / 30.0f), 1e-4f);
 }
 
 TEST_F(Camera_and_pause, AHitShakesTheCameraOnlyWhileThePlayersShakeSettingIsOn) {
@@ -109,32 +109,33 @@ TEST_F(Camera_and_pause, AHitShakesTheCameraOnlyWhileThePlayersShakeSettingIsOn)
     } cases[] = {{"on", 1, 0.25f}, {"off", 0, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Data::screen_shake.store(c.setting);
+        Records::screen_shake.store(c.setting);
         frames(30);  // back at rest
-        const glm::vec3 start = glo->cam_start_position;
+        const glm::vec3 start = match->camera_start_position;
         ASSERT_NEAR(camera->transform().position().y, start.y, 1e-4f);
-        glo->screen_shake = {0.0f, glo->screen_shake_value};  // what a hit leaves for the camera
+        match->screen_shake = {0.0f,
+                               match->screen_shake_value};  // what a hit leaves for the camera
         frames(1);
         EXPECT_NEAR(camera->transform().position().y - start.y, c.moved, 1e-4f);
-        EXPECT_EQ(glo->screen_shake, glm::vec2(0.0f)) << "the push is used up either way";
+        EXPECT_EQ(match->screen_shake, glm::vec2(0.0f)) << "the push is used up either way";
     }
 }
 
 TEST(Motion_blur, TheSpriteStretchesAlongItsMotionAndKeepsItsTurnWhenStill) {
     test::Harness h;
     platform::Scene_manager::Build_scope scope(h.engine.scenes());
-    Game_object& o = h.scene->create("glo");
+    Game_object& o = h.scene->create("match");
     o.set_active(false);
-    Glo& glo = o.add<Glo>();
+    Match& match = o.add<Match>();
     auto& sprite = h.scene->create("sprite").add<platform::Sprite_renderer>();
     const glm::vec2 base{0.8f, 0.6f};
     glm::vec2 last{0.0f, 0.0f};
-    glo.motion_blur(sprite, {3.0f, 0.0f}, last, base);
+    match.motion_blur(sprite, {3.0f, 0.0f}, last, base);
     EXPECT_EQ(last, glm::vec2(3.0f, 0.0f));
     EXPECT_NEAR(sprite.transform().position().x, 1.5f, 1e-5f) << "at the middle of the motion";
     EXPECT_NEAR(sprite.size.y, 3.6f, 1e-5f);
     EXPECT_NEAR(sprite.transform().up().x, 1.0f, 1e-5f) << "turned along the motion";
-    glo.motion_blur(sprite, {3.0f, 0.0f}, last, base);
+    match.motion_blur(sprite, {3.0f, 0.0f}, last, base);
     EXPECT_EQ(sprite.size, base) << "a still ball is drawn at its base size";
     EXPECT_NEAR(sprite.transform().up().x, 1.0f, 1e-5f) << "and keeps its turn";
 }
@@ -151,9 +152,9 @@ protected:
             platform::Scene_manager::Build_scope scope(h.engine.scenes());
             Figure_config config;
             config.name = "player";
-            bob->chara = &build_figure(*h.scene, config);
+            bob->character = &build_figure(*h.scene, config);
         }
-        glo->bob = bob;
+        match->bob = bob;
         start_match();
         frames(1);
     }
@@ -164,7 +165,7 @@ protected:
         g.state_machine.state = &g.floating_state;
         g.state_machine.last_state = &g.floating_state;
         g.player_sensor = 3.0f;
-        glo->ghost_list.push_back(&g);
+        match->ghost_list.push_back(&g);
         return g;
     }
 
@@ -174,12 +175,12 @@ protected:
 TEST_F(Hunting, AtMostOneGhostHuntsTheNearestOrTheHigherKind) {
     Ghost& far_normal = ghost(0, {2.0f, 0.0f});
     Ghost& near_normal = ghost(0, {1.0f, 0.0f});
-    glo->choose_hunting_ghost();
+    match->choose_hunting_ghost();
     EXPECT_FALSE(far_normal.hunt);
     EXPECT_TRUE(near_normal.hunt);
 
     Ghost& nasty = ghost(1, {0.0f, 2.0f});
-    glo->choose_hunting_ghost();
+    match->choose_hunting_ghost();
     EXPECT_TRUE(nasty.hunt) << "a later ghost of a higher kind takes over";
     EXPECT_FALSE(near_normal.hunt);
 }
@@ -187,7 +188,7 @@ TEST_F(Hunting, AtMostOneGhostHuntsTheNearestOrTheHigherKind) {
 TEST_F(Hunting, BetweenEqualKindsAtEqualDistanceTheFirstKeepsIt) {
     Ghost& first = ghost(0, {1.5f, 0.0f});
     Ghost& second = ghost(0, {-1.5f, 0.0f});
-    glo->choose_hunting_ghost();
+    match->choose_hunting_ghost();
     EXPECT_TRUE(first.hunt);
     EXPECT_FALSE(second.hunt);
 }
@@ -196,12 +197,12 @@ TEST_F(Hunting, NoHuntBeyondReachOutsideFloatingOrWithoutThePlayersBody) {
     Ghost& out_of_reach = ghost(0, {5.0f, 0.0f});  // sensor 3 + radius 0.5
     Ghost& rising = ghost(1, {1.0f, 0.0f});
     rising.state_machine.state = &rising.start_state;
-    glo->choose_hunting_ghost();
+    match->choose_hunting_ghost();
     EXPECT_FALSE(out_of_reach.hunt);
     EXPECT_FALSE(rising.hunt);
     Ghost& near = ghost(0, {0.5f, 0.0f});
-    bob->chara->body->set_enabled(false);
-    glo->choose_hunting_ghost();
+    bob->character->body->set_enabled(false);
+    match->choose_hunting_ghost();
     EXPECT_FALSE(near.hunt) << "an untouchable player is not hunted";
 }
 

@@ -12,8 +12,8 @@ protected:
 
     int shown_floor() const {
         int shown = -1;
-        for (std::size_t i = 0; i < glo->tiles_grid.size(); ++i)
-            if (glo->tiles_grid[i]->game_object().active_self()) {
+        for (std::size_t i = 0; i < match->tiles_grid.size(); ++i)
+            if (match->tiles_grid[i]->game_object().active_self()) {
                 EXPECT_EQ(shown, -1) << "one floor at a time";
                 shown = static_cast<int>(i);
             }
@@ -24,10 +24,10 @@ protected:
     std::vector<std::vector<int>> layouts(int first, int last) {
         std::vector<std::vector<int>> out;
         for (int r = first; r <= last; ++r) {
-            glo->round = r;
-            glo->change_level();
+            match->round = r;
+            match->change_level();
             std::vector<int> layout{shown_floor()};
-            for (const Multi_sprites* wall : glo->wall_sprites)
+            for (const Sprite_swap* wall : match->wall_sprites)
                 layout.push_back(wall->current_index);
             out.push_back(layout);
         }
@@ -40,12 +40,12 @@ TEST_F(Layout, TheFirstFourRoundsShowTheFourLayoutsInOrder) {
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(seen[static_cast<std::size_t>(r)], (std::vector<int>{r, r, r}))
             << "round " << r + 1;
-    EXPECT_EQ(glo->floor_history, (std::vector<int>{2, 3}));
-    for (const auto& history : glo->walls_history)
+    EXPECT_EQ(match->floor_history, (std::vector<int>{2, 3}));
+    for (const auto& history : match->walls_history)
         EXPECT_EQ(history, (std::vector<int>{2, 3}));
-    EXPECT_EQ(glo->current_power_up_tiles, glo->diffi_tile_backgrounds[3]);
-    const auto& symbols = glo->diffi_tiles[0]->list;
-    EXPECT_EQ(symbols[1]->position(), glo->diffi_tile_backgrounds[3]->tiles[1]->position())
+    EXPECT_EQ(match->current_power_up_tiles, match->difficulty_tile_backgrounds[3]);
+    const auto& symbols = match->difficulty_tiles[0]->list;
+    EXPECT_EQ(symbols[1]->position(), match->difficulty_tile_backgrounds[3]->tiles[1]->position())
         << "the difficulty symbols sit on the layout's markers";
 }
 
@@ -66,10 +66,10 @@ TEST_F(Layout, FromRoundFiveNoChoiceRepeatsWithinThreeAndRoundFiveAvoidsTwoAndTh
 }
 
 TEST_F(Layout, ALayoutChangeLeavesTheGameplayRandomStreamWhereItWas) {
-    glo->round = 6;
+    match->round = 6;
     platform::Random::value();
     const platform::Random::State before = platform::Random::state();
-    glo->change_level();
+    match->change_level();
     EXPECT_EQ(platform::Random::state(), before);
 }
 
@@ -79,8 +79,8 @@ TEST_F(Layout, TheLayoutsFromRoundFiveDoNotDependOnTheGameplayStream) {
     platform::Random::init_state(991);
     for (int i = 0; i < 17; ++i)
         platform::Random::value();
-    glo->floor_history = {2, 3};
-    glo->init_level_creator();
+    match->floor_history = {2, 3};
+    match->init_level_creator();
     EXPECT_EQ(layouts(1, 20), first);
 }
 

@@ -11,15 +11,15 @@
 #include "content/figures_scene.h"
 #include "content/tuning.h"
 #include "core/timers.h"
-#include "effects/multi_sprites.h"
-#include "frontend/button_data.h"
-#include "frontend/text_window.h"
-#include "match/balls_ui_anim.h"
-#include "match/diffi_background_tiles.h"
-#include "match/glo.h"
-#include "match/list_container.h"
-#include "match/one_ball_display.h"
-#include "match/x_pop.h"
+#include "effects/sprite_swap.h"
+#include "frontend/button_state.h"
+#include "frontend/message_window.h"
+#include "match/ball_reserve_display.h"
+#include "match/arena_marker_tiles.h"
+#include "match/match.h"
+#include "match/difficulty_symbols.h"
+#include "match/ball_reserve_icon.h"
+#include "match/pop_in_out.h"
 #include "opponents/ghost.h"
 #include "opponents/power_up.h"
 #include "platform/assets.h"
@@ -36,7 +36,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/time.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/harness.h"
 
 namespace match_test {
@@ -61,21 +61,21 @@ protected:
         camera = &h.scene->create("camera").add<platform::Camera>();
         camera->transform().set_position({0.0f, -1.91f, -10.0f});
 
-        Game_object& o = h.scene->create("glo");
+        Game_object& o = h.scene->create("match");
         o.set_active(false);
-        glo = &o.add<Glo>();
+        match = &o.add<Match>();
         Tuning tuning;
         std::string error;
         EXPECT_TRUE(read_tuning(platform::assets_dir() + "/tuning.toml", tuning, error)) << error;
-        apply_match_tuning(tuning.match, *glo);
+        apply_match_tuning(tuning.match, *match);
     }
 
     ~Match_fixture() override {
-        Glo::ins = nullptr;
-        Glo::difficulty_index = 0;
-        Glo::is_tutorial = false;
+        Match::instance = nullptr;
+        Match::difficulty_index = 0;
+        Match::is_tutorial = false;
         Ghost::ghost_pools.clear();
-        Data::reset_for_tests();
+        Records::reset_for_tests();
         platform::Time::time_scale = 1.0f;
     }
 
@@ -86,24 +86,24 @@ protected:
         for (int i = 0; i < 6; ++i) {
             Game_object& mark = h.scene->create("x" + std::to_string(i), &row.transform());
             mark.add<platform::Text>().text = "X";
-            glo->x_display.push_back(&mark.add<X_pop>());
+            match->x_display.push_back(&mark.add<Pop_in_out>());
             mark.set_active(false);
         }
         Game_object& minus = h.scene->create("minus_full");
         minus.add<platform::Text>();
-        glo->minus_full = &minus.add<X_pop>();
+        match->minus_full = &minus.add<Pop_in_out>();
         minus.set_active(false);
 
         Game_object& display = h.scene->create("ball_display");
-        Balls_ui_anim& balls = display.add<Balls_ui_anim>();
+        Ball_reserve_display& balls = display.add<Ball_reserve_display>();
         for (int i = 0; i < 8; ++i) {
             Game_object& icon = h.scene->create("icon", &display.transform());
-            One_ball_display& one = icon.add<One_ball_display>();
+            Ball_reserve_icon& one = icon.add<Ball_reserve_icon>();
             one.half = &h.scene->create("half", &icon.transform()).add<platform::Image>();
             one.full = &h.scene->create("full", &icon.transform()).add<platform::Image>();
             balls.ball_display.push_back(&one);
         }
-        glo->ball_display = &balls;
+        match->ball_display = &balls;
     }
 
     /// A ball that never wakes: its settings, its sprite and its container.
@@ -116,53 +116,53 @@ protected:
         ball->shadow = &h.scene->create("ball_shadow").add<platform::Sprite_renderer>();
         ball->real = &ball->renderer->transform();
         ball->ball_container = &h.scene->create("ball_container").transform();
-        glo->ball = ball;
+        match->ball = ball;
     }
 
     /// Four floors, four marker sets of two tiles, symbols for each difficulty and two wall
     /// segments with four pictures each.
     void build_arena() {
         for (int layout = 0; layout < 4; ++layout) {
-            glo->tiles_grid.push_back(
+            match->tiles_grid.push_back(
                 &h.scene->create("floor" + std::to_string(layout)).transform());
             Game_object& markers = h.scene->create("markers" + std::to_string(layout));
-            Diffi_background_tiles& tiles = markers.add<Diffi_background_tiles>();
+            Arena_marker_tiles& tiles = markers.add<Arena_marker_tiles>();
             for (int i = 0; i < 2; ++i) {
                 Game_object& tile = h.scene->create("tile", &markers.transform());
                 tile.transform().set_position(
                     {static_cast<float>(layout), static_cast<float>(i), 0.0f});
                 tiles.tiles.push_back(&tile.transform());
             }
-            glo->diffi_tile_backgrounds.push_back(&tiles);
+            match->difficulty_tile_backgrounds.push_back(&tiles);
         }
         for (int d = 0; d < 3; ++d) {
-            List_container& symbols = h.scene->create("symbols").add<List_container>();
+            Difficulty_symbols& symbols = h.scene->create("symbols").add<Difficulty_symbols>();
             for (int i = 0; i < 2; ++i)
                 symbols.list.push_back(
                     &h.scene->create("symbol", &symbols.transform()).transform());
-            glo->diffi_tiles.push_back(&symbols);
+            match->difficulty_tiles.push_back(&symbols);
         }
         for (int w = 0; w < 2; ++w) {
             Game_object& wall = h.scene->create("wall" + std::to_string(w));
             wall.add<platform::Sprite_renderer>();
-            Multi_sprites& sprites = wall.add<Multi_sprites>();
+            Sprite_swap& sprites = wall.add<Sprite_swap>();
             for (platform::Sprite& s : wall_pictures)
                 sprites.sprites.push_back(&s);
-            glo->wall_sprites.push_back(&sprites);
+            match->wall_sprites.push_back(&sprites);
         }
     }
 
     /// Recipes for the four ghost kinds: plain figures on the "ghost" layer.
     void build_ghost_prefabs() {
         for (int kind = 0; kind < 4; ++kind)
-            glo->ghost_prefabs[static_cast<std::size_t>(kind)] =
+            match->ghost_prefabs[static_cast<std::size_t>(kind)] =
                 platform::Prefab<Ghost>([kind](platform::Scene& scene) -> Ghost& {
                     Figure_config config;
                     config.name = "ghost" + std::to_string(kind);
                     config.diameter = kind == Ghost::big_type ? 2.0f : 1.0f;
-                    Character& chara = build_figure(scene, config);
-                    Ghost& g = chara.game_object().add<Ghost>();
-                    g.chara = &chara;
+                    Character& character = build_figure(scene, config);
+                    Ghost& g = character.game_object().add<Ghost>();
+                    g.character = &character;
                     g.type = kind;
                     g.max_hit_points = kind == Ghost::big_type ? 5 : 1;
                     return g;
@@ -172,23 +172,23 @@ protected:
     /// Wakes the controller: its set-up runs.
     void start_match() {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
-        glo->game_object().set_active(true);
+        match->game_object().set_active(true);
     }
 
     void frames(int count) { h.frames(count, frame_seconds); }
 
     /// Runs frames until the round flow is in state (at most limit frames); false if not.
-    bool run_until(const tolbek::state_machine::State& state, int limit = 600) {
+    bool run_until(const state_machine::State& state, int limit = 600) {
         for (int i = 0; i < limit; ++i) {
-            if (glo->state_machine.last_state == &state) return true;
+            if (match->state_machine.last_state == &state) return true;
             frames(1);
         }
-        return glo->state_machine.last_state == &state;
+        return match->state_machine.last_state == &state;
     }
 
     std::vector<int> live_kinds() const {
         std::vector<int> kinds;
-        for (const Ghost* g : glo->ghost_list)
+        for (const Ghost* g : match->ghost_list)
             kinds.push_back(g->type);
         return kinds;
     }
@@ -196,7 +196,7 @@ protected:
     test::Harness h;
     Timers* clock = nullptr;
     platform::Camera* camera = nullptr;
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     Ball* ball = nullptr;
     Ball_settings settings;
     std::array<platform::Sprite, 4> wall_pictures{};

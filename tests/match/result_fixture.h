@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/global_settings.h"
 #include "frontend/fader.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/ads_service.h"
 #include "platform/event_system.h"
 #include "progression/chest_window_fixture.h"
@@ -58,65 +58,65 @@ protected:
         platform::Scene_manager::Build_scope scope(h->engine.scenes());
         platform::Scene& scene = *h->scene;
         // The controller's own hooks stay off: the tests play its game-over state.
-        auto& glo_object = scene.create("glo");
-        glo_object.set_active(false);
-        glo = &glo_object.add<Glo>();
-        Glo::ins = glo;
-        glo->chest_window = window;
+        auto& match_object = scene.create("match");
+        match_object.set_active(false);
+        match = &match_object.add<Match>();
+        Match::instance = match;
+        match->chest_window = window;
 
         auto& fader_object = scene.create("fader", &canvas->transform());
-        glo->fader = &fader_object.add<Fader>();
-        glo->fader->event_system = &h->engine.ui().event_system();
-        glo->fader->fade_overlay =
+        match->fader = &fader_object.add<Fader>();
+        match->fader->event_system = &h->engine.ui().event_system();
+        match->fader->fade_overlay =
             &scene.create("overlay", &fader_object.transform()).add<platform::Image>();
 
-        glo->end_window = &slide_window("end_window");
-        glo->unlock_window = &slide_window("unlock_window");
-        glo->unlock_window->game_object().set_active(false);
-        glo->normal_unlock = &scene.create("normal_unlock", &glo->unlock_window->transform());
-        glo->hard_unlock = &scene.create("hard_unlock", &glo->unlock_window->transform());
+        match->end_window = &slide_window("end_window");
+        match->unlock_window = &slide_window("unlock_window");
+        match->unlock_window->game_object().set_active(false);
+        match->normal_unlock = &scene.create("normal_unlock", &match->unlock_window->transform());
+        match->hard_unlock = &scene.create("hard_unlock", &match->unlock_window->transform());
 
-        glo->score_labels = &scene.create("score_labels", &canvas->transform());
-        glo->new_highscore_labels = &scene.create("new_highscore_labels", &canvas->transform());
-        glo->end_score = &scene.create("end_score", &canvas->transform()).add<platform::Text>();
-        glo->old_score = &scene.create("old_score", &canvas->transform()).add<platform::Text>();
+        match->score_labels = &scene.create("score_labels", &canvas->transform());
+        match->new_highscore_labels = &scene.create("new_highscore_labels", &canvas->transform());
+        match->end_score = &scene.create("end_score", &canvas->transform()).add<platform::Text>();
+        match->old_score = &scene.create("old_score", &canvas->transform()).add<platform::Text>();
 
         auto& music = scene.create("game_over_music");
         auto& music_source = music.add<platform::Audio_source>();
         music_source.clip = clip;
         music_source.loop = true;
-        glo->game_over_music = &music.add<Random_pitch>();
+        match->game_over_music = &music.add<Sound_player>();
 
         // The chest window slides in like the others, once the result screen shows it.
         window->button_window->slide_in->pop_sound = nullptr;
         window_object->set_active(false);
     }
     ~Result_fixture() override {
-        Glo::ins = nullptr;
+        Match::instance = nullptr;
         Global_settings::ad_score_counter = 0;
     }
 
     /// A match over: score on difficulty, with the best score it started from.
     void match_over(int difficulty, int old_best, int score, int new_unlock = 0) {
-        Glo::difficulty_index = difficulty;
-        glo->old_score_value = old_best;
-        glo->score = score;
-        glo->new_unlock = new_unlock;
-        glo->result_screen_entry();
+        Match::difficulty_index = difficulty;
+        match->old_score_value = old_best;
+        match->score = score;
+        match->new_unlock = new_unlock;
+        match->result_screen_entry();
     }
 
     /// One authored frame with the result screen's update, as the game-over state runs it.
     void step(int count = 1) {
         for (int i = 0; i < count; ++i) {
             h->frames(1, frame_seconds);
-            glo->result_screen_update();
+            match->result_screen_update();
         }
     }
-    /// A click on butt, read by the next update.
-    void click(Button_data* butt) {
+    /// A click on button, read by the next update.
+    void click(Button_state* button) {
         h->frames(1, frame_seconds);
-        butt->click = true;
-        glo->result_screen_update();
+        button->click = true;
+        match->result_screen_update();
     }
     /// Steps until done() holds (at most limit frames); whether it did.
     template <class Done>
@@ -131,11 +131,11 @@ protected:
     /// Dismisses the end window (and the unlock window when it comes) and counts until the
     /// leave buttons show.
     void play_to_buttons() {
-        click(glo->end_window->butt);
-        if (glo->new_unlock > 0) {
-            ASSERT_TRUE(step_until([&] { return shown(glo->unlock_window); }));
+        click(match->end_window->button);
+        if (match->new_unlock > 0) {
+            ASSERT_TRUE(step_until([&] { return shown(match->unlock_window); }));
             step(20);
-            click(glo->unlock_window->butt);
+            click(match->unlock_window->button);
         }
         ASSERT_TRUE(step_until([&] { return buttons_shown(); }));
     }
@@ -149,7 +149,7 @@ protected:
     bool offer_shown() const { return window->reward->game_object().active_self(); }
     std::string scene_name() { return h->engine.scenes().active_scene()->name(); }
 
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     Fake_ads* ads = nullptr;
 
 private:
@@ -160,9 +160,9 @@ private:
         slide.group = &object.add<platform::Canvas_group>();
         auto& button_window = object.add<Button_window>();
         button_window.slide_in = &slide;
-        auto& butt = scene.create("button", &object.transform());
-        butt.add<platform::Image>();
-        button_window.butt = &butt.add<Button_data>();
+        auto& button = scene.create("button", &object.transform());
+        button.add<platform::Image>();
+        button_window.button = &button.add<Button_state>();
         return button_window;
     }
 };

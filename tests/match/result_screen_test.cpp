@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "match/result_fixture.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace {
 
 using Result = test::Result_fixture;
 using Part = std::pair<int, int>;  // type, points
 
-std::vector<Part> queued(const Chest_window_script& window) {
+std::vector<Part> queued(const Chest_progress_window& window) {
     std::vector<Part> parts;
-    for (const Points_part* part : window.queue) {
+    for (const Chest_points_line* part : window.queue) {
         int type = 0;
         while (window.score_board[type] != part)
             ++type;
@@ -40,8 +40,8 @@ TEST_F(Result, EntryShowsTheScoresAndBooksThePartsOfTheMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->queue.clear();
-        Data::new_chests.store(0);
-        Data::chest_progress.store(0);
+        Records::new_chests.store(0);
+        Records::chest_progress.store(0);
         Global_settings::ad_score_counter = 7;
 
         match_over(c.difficulty, c.old_best, c.score);
@@ -51,13 +51,13 @@ TEST_F(Result, EntryShowsTheScoresAndBooksThePartsOfTheMatch) {
         for (const Part& part : c.parts)
             sum += part.second;
         EXPECT_EQ(window->points_for_double, sum);
-        EXPECT_EQ(Data::new_chests.value, sum / 250);
-        EXPECT_EQ(Data::chest_progress.value, sum % 250 * 4);
-        EXPECT_EQ(glo->end_score->text, std::to_string(c.score));
-        EXPECT_EQ(glo->old_score->text, std::to_string(c.old_best));
+        EXPECT_EQ(Records::new_chests.value, sum / 250);
+        EXPECT_EQ(Records::chest_progress.value, sum % 250 * 4);
+        EXPECT_EQ(match->end_score->text, std::to_string(c.score));
+        EXPECT_EQ(match->old_score->text, std::to_string(c.old_best));
         const bool best = c.old_best < c.score;
-        EXPECT_EQ(shown(glo->new_highscore_labels), best);
-        EXPECT_EQ(shown(glo->score_labels), !best);
+        EXPECT_EQ(shown(match->new_highscore_labels), best);
+        EXPECT_EQ(shown(match->score_labels), !best);
         EXPECT_EQ(Global_settings::ad_score_counter, 7 + c.score);
     }
 }
@@ -69,37 +69,37 @@ TEST_F(Result, TheChestWindowComesAfterTheEndWindowAndAnyUnlockNote) {
     };
     for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}}) {
         SCOPED_TRACE(c.new_unlock);
-        glo->end_window->game_object().set_active(true);
-        glo->unlock_window->game_object().set_active(false);
+        match->end_window->game_object().set_active(true);
+        match->unlock_window->game_object().set_active(false);
         window_object->set_active(false);
         match_over(1, 100, 60, c.new_unlock);
         step(20);
         EXPECT_FALSE(shown(window));
 
-        click(glo->end_window->butt);
-        ASSERT_TRUE(step_until([&] { return !shown(glo->end_window); }));
+        click(match->end_window->button);
+        ASSERT_TRUE(step_until([&] { return !shown(match->end_window); }));
         step();
         if (c.new_unlock == 0) {
             EXPECT_TRUE(shown(window));
-            EXPECT_FALSE(shown(glo->unlock_window));
+            EXPECT_FALSE(shown(match->unlock_window));
             continue;
         }
         EXPECT_FALSE(shown(window));
-        ASSERT_TRUE(shown(glo->unlock_window));
-        EXPECT_EQ(shown(glo->normal_unlock), c.normal_note);
-        EXPECT_EQ(shown(glo->hard_unlock), c.hard_note);
+        ASSERT_TRUE(shown(match->unlock_window));
+        EXPECT_EQ(shown(match->normal_unlock), c.normal_note);
+        EXPECT_EQ(shown(match->hard_unlock), c.hard_note);
         step(20);
         EXPECT_FALSE(shown(window));
 
-        click(glo->unlock_window->butt);
+        click(match->unlock_window->button);
         ASSERT_TRUE(step_until([&] { return shown(window); }));
-        EXPECT_FALSE(shown(glo->unlock_window));
+        EXPECT_FALSE(shown(match->unlock_window));
     }
 }
 
 TEST_F(Result, TheCountStartsWhenTheChestWindowHasSlidIn) {
     match_over(0, 100, 40);
-    click(glo->end_window->butt);
+    click(match->end_window->button);
     ASSERT_TRUE(step_until([&] { return shown(window); }));
     EXPECT_FALSE(window->started);
     // The slide-in takes 5 + 11 frames.
@@ -119,7 +119,7 @@ TEST_F(Result, TheVideoIsOfferedForTwentyFivePointsAndAReadyVideo) {
     for (const Case& c : {Case{24, true, false}, Case{25, true, true}, Case{200, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.score << (c.ready ? " ready" : ""));
         window->queue.clear();
-        glo->end_window->game_object().set_active(true);
+        match->end_window->game_object().set_active(true);
         window_object->set_active(false);
         window->reward->game_object().set_active(false);
         window->buttons->game_object().set_active(false);
@@ -130,52 +130,52 @@ TEST_F(Result, TheVideoIsOfferedForTwentyFivePointsAndAReadyVideo) {
         play_to_buttons();
         step(3);
         EXPECT_EQ(offer_shown(), c.offer);
-        EXPECT_EQ(glo->current_video_state, Glo::video_state::nothing);
+        EXPECT_EQ(match->current_video_state, Match::video_state::nothing);
     }
 }
 
 TEST_F(Result, AWatchedVideoCountsTheChestPointsASecondTime) {
     ads->ready.push_back("rewardedVideo");
-    Data::chest_progress.store(800);  // 200 points in the bar
-    match_over(2, 40, 60);            // 60 + 24 + 60 = 144 points
-    EXPECT_EQ(Data::new_chests.value, 1);
-    EXPECT_EQ(Data::chest_progress.value, 376);
+    Records::chest_progress.store(800);  // 200 points in the bar
+    match_over(2, 40, 60);               // 60 + 24 + 60 = 144 points
+    EXPECT_EQ(Records::new_chests.value, 1);
+    EXPECT_EQ(Records::chest_progress.value, 376);
     play_to_buttons();
     step();
     ASSERT_TRUE(offer_shown());
     EXPECT_EQ(window->chest_counter, 1);
     EXPECT_TRUE(marker->symbol->animation.finished());  // no blink before the video
 
-    click(window->reward_butt);
-    EXPECT_EQ(glo->current_video_state, Glo::video_state::started);
-    EXPECT_TRUE(glo->fader->show_reward);
-    EXPECT_FALSE(glo->fader->is_fade_out);
-    EXPECT_FALSE(glo->game_over_music->fade_in);
+    click(window->reward_button);
+    EXPECT_EQ(match->current_video_state, Match::video_state::started);
+    EXPECT_TRUE(match->fader->show_reward);
+    EXPECT_FALSE(match->fader->is_fade_out);
+    EXPECT_FALSE(match->game_over_music->fade_in);
     ASSERT_TRUE(step_until([&] { return !ads->shown.empty(); }));
     EXPECT_EQ(ads->shown.back(), "rewardedVideo");
     step(5);
-    EXPECT_EQ(glo->current_video_state, Glo::video_state::started);
+    EXPECT_EQ(match->current_video_state, Match::video_state::started);
 
     ads->finish("rewardedVideo");
     step();
-    EXPECT_EQ(glo->current_video_state, Glo::video_state::watched);
+    EXPECT_EQ(match->current_video_state, Match::video_state::watched);
     EXPECT_FALSE(offer_shown());
     EXPECT_FALSE(buttons_shown());
-    EXPECT_TRUE(glo->game_over_music->fade_in);
+    EXPECT_TRUE(match->game_over_music->fade_in);
     // Nothing is booked before the screen has faded back in.
-    EXPECT_EQ(Data::chest_progress.value, 376);
+    EXPECT_EQ(Records::chest_progress.value, 376);
 
     ASSERT_TRUE(step_until([&] { return window->started; }, 30));
     EXPECT_EQ(window->points_for_double, 144);
-    EXPECT_EQ(Data::new_chests.value, 1);
-    EXPECT_EQ(Data::chest_progress.value, 952);  // 94 + 144 = 238 points, still no chest
+    EXPECT_EQ(Records::new_chests.value, 1);
+    EXPECT_EQ(Records::chest_progress.value, 952);  // 94 + 144 = 238 points, still no chest
     EXPECT_EQ(platform::Pref_store(folder.path()).get_int("chest_progress", -1), 952);
 
     ASSERT_TRUE(step_until([&] { return buttons_shown(); }));
     step(3);
     EXPECT_EQ(label(4), "144");
     EXPECT_FALSE(offer_shown());
-    EXPECT_EQ(glo->current_video_state, Glo::video_state::nothing);
+    EXPECT_EQ(match->current_video_state, Match::video_state::nothing);
     EXPECT_FALSE(marker->symbol->animation.finished());  // the marker blinks now
     EXPECT_EQ(window->chest_counter, 1);
 }
@@ -185,13 +185,13 @@ TEST_F(Result, AVideoFinishedWithoutAnOfferChangesNothing) {
     match_over(0, 1000, 100);
     play_to_buttons();
     step();
-    const int progress = Data::chest_progress.value;
-    glo->fader->rewarded_ad_finished = true;
+    const int progress = Records::chest_progress.value;
+    match->fader->rewarded_ad_finished = true;
     step(30);
-    EXPECT_EQ(glo->current_video_state, Glo::video_state::nothing);
+    EXPECT_EQ(match->current_video_state, Match::video_state::nothing);
     EXPECT_TRUE(buttons_shown());
     EXPECT_TRUE(offer_shown());
-    EXPECT_EQ(Data::chest_progress.value, progress);
+    EXPECT_EQ(Records::chest_progress.value, progress);
     EXPECT_TRUE(window->queue.empty());
 }
 
@@ -200,26 +200,26 @@ TEST_F(Result, LeavingDuringTheSecondCountDoesNotBookTheVideoAgain) {
     match_over(0, 1000, 100);
     play_to_buttons();
     step();
-    click(window->reward_butt);
+    click(window->reward_button);
     ASSERT_TRUE(step_until([&] { return !ads->shown.empty(); }));
     ads->finish("rewardedVideo");
     ASSERT_TRUE(step_until([&] { return window->started; }, 30));
-    const int chests = Data::new_chests.value;
-    const int progress = Data::chest_progress.value;
+    const int chests = Records::new_chests.value;
+    const int progress = Records::chest_progress.value;
     EXPECT_EQ(progress, 800);  // 100 + 100 points
 
     // The home button of the match leaves while the doubled points are being counted.
-    glo->fader->new_scene_name = "menu";
-    glo->leave_game();
+    match->fader->new_scene_name = "menu";
+    match->leave_game();
     // Until the fade is over and the menu loads (the controller goes with its scene).
     for (int i = 0; i < 12; ++i) {
         h->frames(1, frame_seconds);
         if (scene_name() != "test") break;
-        glo->result_screen_update();
+        match->result_screen_update();
     }
     EXPECT_EQ(scene_name(), "menu");
-    EXPECT_EQ(Data::new_chests.value, chests);
-    EXPECT_EQ(Data::chest_progress.value, progress);
+    EXPECT_EQ(Records::new_chests.value, chests);
+    EXPECT_EQ(Records::chest_progress.value, progress);
 }
 
 struct Leave_case {
@@ -234,11 +234,11 @@ TEST_P(Result_leave, TheLeaveButtonsGoThroughTheFader) {
     match_over(0, 1000, 30);
     play_to_buttons();
     step(2);
-    Glo::is_tutorial = true;
-    click(c.replay ? window->button_window->butt : window->chest_screen_butt->butt);
-    EXPECT_EQ(glo->fader->new_scene_name, c.scene);
-    EXPECT_TRUE(glo->fader->is_fade_out);
-    EXPECT_FALSE(Glo::is_tutorial);
+    Match::is_tutorial = true;
+    click(c.replay ? window->button_window->button : window->chest_screen_button->button);
+    EXPECT_EQ(match->fader->new_scene_name, c.scene);
+    EXPECT_TRUE(match->fader->is_fade_out);
+    EXPECT_FALSE(Match::is_tutorial);
     EXPECT_FALSE(h->engine.ui().event_system().enabled);
     // The fade (6 frames), then the save and the load in the frame after.
     int frames = 0;

@@ -9,20 +9,20 @@ TEST_F(Round_flow, ANormalMatchOpensWithTheFigureAppearingThenTheBannerThenPlay)
     build_displays();
     start_match();
     frames(1);
-    EXPECT_EQ(glo->state_machine.last_state, &glo->start_round_state);
-    EXPECT_FALSE(glo->appear_animation.finished()) << "the figure appears first";
-    EXPECT_TRUE(glo->start_animation.finished());
-    ASSERT_TRUE(run_until(glo->play_state));
-    EXPECT_EQ(glo->half_balls, 16) << "the banner granted the round's reserve";
-    EXPECT_FALSE(glo->ball_timer.elapsed()) << "the serve is scheduled";
+    EXPECT_EQ(match->state_machine.last_state, &match->start_round_state);
+    EXPECT_FALSE(match->appear_animation.finished()) << "the figure appears first";
+    EXPECT_TRUE(match->start_animation.finished());
+    ASSERT_TRUE(run_until(match->play_state));
+    EXPECT_EQ(match->half_balls, 16) << "the banner granted the round's reserve";
+    EXPECT_FALSE(match->ball_timer.elapsed()) << "the serve is scheduled";
 }
 
 TEST_F(Round_flow, AGuidedMatchStartsInTheTutorialStart) {
-    Glo::is_tutorial = true;
+    Match::is_tutorial = true;
     start_match();
     frames(1);
-    EXPECT_EQ(glo->state_machine.last_state, &glo->start_state);
-    EXPECT_FALSE(glo->appear_animation.finished());
+    EXPECT_EQ(match->state_machine.last_state, &match->start_state);
+    EXPECT_FALSE(match->appear_animation.finished());
 }
 
 TEST_F(Round_flow, TheRoundEndsAtTwentyFivePointsTimesTheRound) {
@@ -35,53 +35,53 @@ TEST_F(Round_flow, TheRoundEndsAtTwentyFivePointsTimesTheRound) {
         {1, 24, false}, {1, 25, true}, {2, 49, false}, {2, 50, true}, {3, 80, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.round) + "/" + std::to_string(c.score));
-        glo->round = c.round;
-        glo->score = c.score;
-        EXPECT_EQ(glo->is_round_end(), c.ends);
+        match->round = c.round;
+        match->score = c.score;
+        EXPECT_EQ(match->is_round_end(), c.ends);
     }
     start_match();
-    ASSERT_TRUE(run_until(glo->play_state));
-    glo->round = 2;
-    glo->score = 49;
+    ASSERT_TRUE(run_until(match->play_state));
+    match->round = 2;
+    match->score = 49;
     frames(3);
-    EXPECT_TRUE(glo->end_round_animation.finished()) << "49 points in round 2 play on";
-    glo->score = 50;
+    EXPECT_TRUE(match->end_round_animation.finished()) << "49 points in round 2 play on";
+    match->score = 50;
     frames(1);
-    EXPECT_FALSE(glo->end_round_animation.finished()) << "50 points end round 2";
-    EXPECT_TRUE(glo->spawn_timer.elapsed()) << "spawning stops with the round";
+    EXPECT_FALSE(match->end_round_animation.finished()) << "50 points end round 2";
+    EXPECT_TRUE(match->spawn_timer.elapsed()) << "spawning stops with the round";
 }
 
 TEST_F(Round_flow, TheRoundAdvancesInTheFrameTheEndSequenceFinishesAndSpawnsNothingThen) {
     build_ghost_prefabs();
     start_match();
-    ASSERT_TRUE(run_until(glo->play_state));
-    glo->score = 25;
+    ASSERT_TRUE(run_until(match->play_state));
+    match->score = 25;
     frames(1);
-    ASSERT_FALSE(glo->end_round_animation.finished());
+    ASSERT_FALSE(match->end_round_animation.finished());
     // Make a spawn due in the advance frame: one frame before the end sequence's last
     // segment runs out, a one-frame spawn timer is started, so both elapse together.
     bool spawn_due = false;
     int advance_frame = -1;
     for (int i = 1; i <= 200 && advance_frame < 0; ++i) {
-        const Timer& t = glo->end_round_animation.timer;
-        if (glo->end_round_animation.current_segment == 3 && t.duration - t.time() == 2) {
-            glo->spawn_timer.start(1);
+        const Timer& t = match->end_round_animation.timer;
+        if (match->end_round_animation.current_segment == 3 && t.duration - t.time() == 2) {
+            match->spawn_timer.start(1);
             spawn_due = true;
         }
-        const std::size_t ghosts = glo->ghost_list.size();
+        const std::size_t ghosts = match->ghost_list.size();
         frames(1);
-        if (glo->round != 1) {
+        if (match->round != 1) {
             advance_frame = i;
-            EXPECT_TRUE(glo->spawn_timer.elapsed_this_frame()) << "a spawn was due";
-            EXPECT_EQ(glo->ghost_list.size(), ghosts) << "no ghost in the advance frame";
+            EXPECT_TRUE(match->spawn_timer.elapsed_this_frame()) << "a spawn was due";
+            EXPECT_EQ(match->ghost_list.size(), ghosts) << "no ghost in the advance frame";
         }
     }
     ASSERT_TRUE(spawn_due);
     ASSERT_GT(advance_frame, 0) << "the round advanced";
-    EXPECT_EQ(glo->round, 2);
-    EXPECT_EQ(glo->state_machine.state, &glo->start_round_state);
+    EXPECT_EQ(match->round, 2);
+    EXPECT_EQ(match->state_machine.state, &match->start_round_state);
     frames(1);
-    EXPECT_EQ(glo->state_machine.last_state, &glo->start_round_state);
+    EXPECT_EQ(match->state_machine.last_state, &match->start_round_state);
 }
 
 /// Where in the round flow the last half ball is lost.
@@ -93,21 +93,21 @@ TEST_P(Game_over, LosingTheWholeReserveEndsTheMatchAndTheRoundNeverAdvances) {
     start_match();
     if (GetParam() == Loss_moment::round_start) {
         frames(2);
-        ASSERT_EQ(glo->state_machine.last_state, &glo->start_round_state);
+        ASSERT_EQ(match->state_machine.last_state, &match->start_round_state);
     } else {
-        ASSERT_TRUE(run_until(glo->play_state));
+        ASSERT_TRUE(run_until(match->play_state));
     }
     if (GetParam() == Loss_moment::round_end) {
-        glo->score = 25;
+        match->score = 25;
         frames(2);
-        ASSERT_FALSE(glo->end_round_animation.finished());
+        ASSERT_FALSE(match->end_round_animation.finished());
     }
-    glo->substract_balls(glo->half_balls);
+    match->substract_balls(match->half_balls);
     frames(1);
-    EXPECT_EQ(glo->state_machine.last_state, &glo->game_over_state);
+    EXPECT_EQ(match->state_machine.last_state, &match->game_over_state);
     frames(120);
-    EXPECT_EQ(glo->state_machine.last_state, &glo->game_over_state) << "no way out";
-    EXPECT_EQ(glo->round, 1) << "the round does not advance after game over";
+    EXPECT_EQ(match->state_machine.last_state, &match->game_over_state) << "no way out";
+    EXPECT_EQ(match->round, 1) << "the round does not advance after game over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Anywhere, Game_over,
@@ -125,24 +125,24 @@ TEST_F(Round_flow, WhileFrozenThePhysicsStandsButTheRoundFlowRuns) {
     frames(1);
     const float moved = o.transform().position().x;
     ASSERT_GT(moved, 0.0f);
-    glo->do_pause();
-    const int segment = glo->appear_animation.current_segment;
-    const bool finished = glo->appear_animation.finished();
+    match->do_pause();
+    const int segment = match->appear_animation.current_segment;
+    const bool finished = match->appear_animation.finished();
     frames(10);
     EXPECT_FLOAT_EQ(o.transform().position().x, moved) << "no physics step while paused";
-    EXPECT_EQ(glo->appear_animation.current_segment, segment) << "scaled sequences stand still";
-    EXPECT_EQ(glo->appear_animation.finished(), finished);
-    glo->undo_pause();
+    EXPECT_EQ(match->appear_animation.current_segment, segment) << "scaled sequences stand still";
+    EXPECT_EQ(match->appear_animation.finished(), finished);
+    match->undo_pause();
     frames(1);
     EXPECT_GT(o.transform().position().x, moved);
 }
 
 TEST_F(Round_flow, LeavingTheMatchClearsTheGuidedFlag) {
-    Glo::is_tutorial = true;
+    Match::is_tutorial = true;
     start_match();
     frames(1);
-    glo->leave_game();
-    EXPECT_FALSE(Glo::is_tutorial);
+    match->leave_game();
+    EXPECT_FALSE(Match::is_tutorial);
 }
 
 TEST_F(Round_flow, ReachingRoundFiveUnlocksTheNextDifficultyOnceAndABetterScoreIsKept) {
@@ -157,19 +157,19 @@ TEST_F(Round_flow, ReachingRoundFiveUnlocksTheNextDifficultyOnceAndABetterScoreI
                           {1, 6, 2, 2, 0}, {2, 9, 2, 2, 0}, {0, 5, 2, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.difficulty) + " round " + std::to_string(c.round));
-        Data::reset_for_tests();
-        Data::unlock.store(c.unlock_before);
-        Glo::difficulty_index = c.difficulty;
-        glo->new_unlock = 0;
-        glo->old_score_value = 30;
-        glo->score = 40;
-        glo->round = c.round;
-        glo->process_data();
-        glo->process_data();
-        EXPECT_EQ(Data::unlock.value, c.unlock_after);
-        EXPECT_EQ(glo->new_unlock, c.new_unlock);
-        EXPECT_EQ(Data::new_unlock.value, c.new_unlock > 0 ? 1 : 0);
-        EXPECT_EQ(Data::high_scores[static_cast<std::size_t>(c.difficulty)].value, 40);
+        Records::reset_for_tests();
+        Records::unlock.store(c.unlock_before);
+        Match::difficulty_index = c.difficulty;
+        match->new_unlock = 0;
+        match->old_score_value = 30;
+        match->score = 40;
+        match->round = c.round;
+        match->process_data();
+        match->process_data();
+        EXPECT_EQ(Records::unlock.value, c.unlock_after);
+        EXPECT_EQ(match->new_unlock, c.new_unlock);
+        EXPECT_EQ(Records::new_unlock.value, c.new_unlock > 0 ? 1 : 0);
+        EXPECT_EQ(Records::high_scores[static_cast<std::size_t>(c.difficulty)].value, 40);
     }
 }
 

@@ -9,13 +9,13 @@ protected:
         build_displays();
         build_ball();
         start_match();
-        EXPECT_TRUE(run_until(glo->play_state));
+        EXPECT_TRUE(run_until(match->play_state));
     }
 
     std::vector<int> active_marks() const {
         std::vector<int> marks;
-        for (std::size_t i = 0; i < glo->x_display.size(); ++i)
-            if (glo->x_display[i]->game_object().active_self())
+        for (std::size_t i = 0; i < match->x_display.size(); ++i)
+            if (match->x_display[i]->game_object().active_self())
                 marks.push_back(static_cast<int>(i));
         return marks;
     }
@@ -31,63 +31,63 @@ TEST_F(Strikes, ThreeWarningsThenTheFourthWallHitLosesTheBall) {
     const Step steps[] = {{{0}, 1, 16}, {{0, 1}, 2, 16}, {{0, 1, 2}, 3, 16}, {{}, 0, 14}};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("wall hit " + std::to_string(i + 1));
-        glo->add_wall_hit();
+        match->add_wall_hit();
         EXPECT_EQ(active_marks(), steps[i].marks);
-        EXPECT_EQ(ball_color(), glo->ball_colors[static_cast<std::size_t>(steps[i].color)]);
-        EXPECT_EQ(glo->half_balls, steps[i].half_balls);
+        EXPECT_EQ(ball_color(), match->ball_colors[static_cast<std::size_t>(steps[i].color)]);
+        EXPECT_EQ(match->half_balls, steps[i].half_balls);
     }
-    EXPECT_EQ(glo->wall_hits, 0);
-    EXPECT_TRUE(glo->minus_full->game_object().active_self());
+    EXPECT_EQ(match->wall_hits, 0);
+    EXPECT_TRUE(match->minus_full->game_object().active_self());
     EXPECT_FALSE(ball->ball_container->game_object().active_self()) << "the lost ball is hidden";
-    EXPECT_EQ(glo->fading_balls, 2);
-    EXPECT_EQ(glo->x_display[2]->image->color, glo->ball_colors[3])
+    EXPECT_EQ(match->fading_balls, 2);
+    EXPECT_EQ(match->x_display[2]->image->color, match->ball_colors[3])
         << "marks take the ball's colour";
     // The new ball is served 50 frames later.
     frames(49);
-    EXPECT_FALSE(glo->ball_timer.elapsed());
+    EXPECT_FALSE(match->ball_timer.elapsed());
     frames(1);
-    EXPECT_TRUE(glo->ball_timer.elapsed_this_frame());
+    EXPECT_TRUE(match->ball_timer.elapsed_this_frame());
 }
 
 TEST_F(Strikes, DoubledStrikesAllowSixAndColourByPairs) {
     settings.double_x = true;
-    EXPECT_EQ(glo->max_x(), 6);
+    EXPECT_EQ(match->max_x(), 6);
     const int colors[] = {1, 1, 2, 2, 3, 3};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("wall hit " + std::to_string(i + 1));
-        glo->add_wall_hit();
-        EXPECT_EQ(glo->calculate_ball_color_index(), colors[i]);
-        EXPECT_EQ(ball_color(), glo->ball_colors[static_cast<std::size_t>(colors[i])]);
+        match->add_wall_hit();
+        EXPECT_EQ(match->calculate_ball_color_index(), colors[i]);
+        EXPECT_EQ(ball_color(), match->ball_colors[static_cast<std::size_t>(colors[i])]);
         EXPECT_EQ(static_cast<int>(active_marks().size()), i + 1);
     }
-    EXPECT_EQ(glo->half_balls, 16);
-    glo->add_wall_hit();
-    EXPECT_EQ(glo->half_balls, 14) << "the seventh loses the ball";
+    EXPECT_EQ(match->half_balls, 16);
+    match->add_wall_hit();
+    EXPECT_EQ(match->half_balls, 14) << "the seventh loses the ball";
     EXPECT_TRUE(active_marks().empty());
 }
 
 TEST_F(Strikes, AResetBetweenWallHitsPopsTheMarksOutAndWhitensTheBall) {
-    glo->add_wall_hit();
-    glo->add_wall_hit();
-    glo->reset_wall_hits();
-    EXPECT_EQ(glo->wall_hits, 0);
-    EXPECT_EQ(ball_color(), glo->ball_colors[0]);
+    match->add_wall_hit();
+    match->add_wall_hit();
+    match->reset_wall_hits();
+    EXPECT_EQ(match->wall_hits, 0);
+    EXPECT_EQ(ball_color(), match->ball_colors[0]);
     frames(4);
     EXPECT_TRUE(active_marks().empty()) << "the marks popped out";
-    glo->add_wall_hit();
+    match->add_wall_hit();
     EXPECT_EQ(active_marks(), std::vector<int>{0}) << "counting starts again";
 }
 
 TEST_F(Strikes, TheFirstWallHitOfAGuidedMatchPausesAndPreviewsTheNextMarks) {
-    Glo::is_tutorial = true;
-    glo->tut_counter = 2;
-    glo->add_wall_hit();
-    EXPECT_EQ(glo->tut_counter, 3);
-    EXPECT_TRUE(glo->paused);
+    Match::is_tutorial = true;
+    match->tut_counter = 2;
+    match->add_wall_hit();
+    EXPECT_EQ(match->tut_counter, 3);
+    EXPECT_TRUE(match->paused);
     EXPECT_EQ(active_marks(), (std::vector<int>{0, 1, 2}));
-    EXPECT_FLOAT_EQ(glo->x_display[1]->image->color.w, 0.4f) << "a faint preview";
-    glo->add_wall_hit();
-    EXPECT_EQ(glo->tut_counter, 3) << "only once";
+    EXPECT_FLOAT_EQ(match->x_display[1]->image->color.w, 0.4f) << "a faint preview";
+    match->add_wall_hit();
+    EXPECT_EQ(match->tut_counter, 3) << "only once";
 }
 
 TEST_F(Strikes, TheRoundStartReserveShrinksAtTheListedRounds) {
@@ -101,56 +101,56 @@ TEST_F(Strikes, TheRoundStartReserveShrinksAtTheListedRounds) {
         {{3, 6}, 2, 16, 16}, {{3, 6}, 3, 16, 12}, {{3, 3}, 3, 16, 8}, {{}, 4, 12, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE("round " + std::to_string(c.round));
-        glo->current_difficulty.balls_change_rounds = c.change_rounds;
-        glo->round = c.round;
-        glo->max_half_balls = c.max_before;
-        glo->half_balls = 3;
-        glo->grant_round_reserve();
-        EXPECT_EQ(glo->max_half_balls, c.expected);
-        EXPECT_EQ(glo->half_balls, c.expected);
+        match->current_difficulty.balls_change_rounds = c.change_rounds;
+        match->round = c.round;
+        match->max_half_balls = c.max_before;
+        match->half_balls = 3;
+        match->grant_round_reserve();
+        EXPECT_EQ(match->max_half_balls, c.expected);
+        EXPECT_EQ(match->half_balls, c.expected);
     }
 }
 
 TEST_F(Strikes, HurtsWithinARoundAreRestoredByTheNextRound) {
-    glo->current_difficulty.balls_change_rounds = {2};
-    glo->substract_balls(1);
-    glo->substract_balls(1);
-    EXPECT_EQ(glo->half_balls, 14);
-    EXPECT_EQ(glo->fading_balls, 2);
-    glo->round = 2;
-    glo->grant_round_reserve();
-    EXPECT_EQ(glo->half_balls, 12);
+    match->current_difficulty.balls_change_rounds = {2};
+    match->substract_balls(1);
+    match->substract_balls(1);
+    EXPECT_EQ(match->half_balls, 14);
+    EXPECT_EQ(match->fading_balls, 2);
+    match->round = 2;
+    match->grant_round_reserve();
+    EXPECT_EQ(match->half_balls, 12);
 }
 
 TEST_F(Strikes, TheBannerNamesTheRoundAndTheWholeBalls) {
     Game_object& window = h.scene->create("round_window");
-    Text_window& text_window = window.add<Text_window>();
-    text_window.text = &h.scene->create("label", &window.transform()).add<platform::Text>();
-    glo->round_window = &text_window;
-    glo->round = 3;
-    glo->max_half_balls = 13;
-    glo->current_difficulty.balls_change_rounds = {};
-    glo->grant_round_reserve();
-    EXPECT_EQ(text_window.text->text, "Round 3\r\n6 balls");
+    Message_window& message_window = window.add<Message_window>();
+    message_window.text = &h.scene->create("label", &window.transform()).add<platform::Text>();
+    match->round_window = &message_window;
+    match->round = 3;
+    match->max_half_balls = 13;
+    match->current_difficulty.balls_change_rounds = {};
+    match->grant_round_reserve();
+    EXPECT_EQ(message_window.text->text, "Round 3\r\n6 balls");
 }
 
 TEST_F(Strikes, ASecondLossDuringTheBlinkAddsUpAndRestartsIt) {
-    glo->substract_balls(1);
+    match->substract_balls(1);
     frames(10);
-    EXPECT_EQ(glo->ball_display->anim.current_segment, 1);
-    glo->substract_balls(2);
-    EXPECT_EQ(glo->fading_balls, 3);
-    EXPECT_EQ(glo->ball_display->anim.current_segment, 0);
+    EXPECT_EQ(match->ball_display->animation.current_segment, 1);
+    match->substract_balls(2);
+    EXPECT_EQ(match->fading_balls, 3);
+    EXPECT_EQ(match->ball_display->animation.current_segment, 0);
     frames(7 * 7 + 1);
-    EXPECT_EQ(glo->fading_balls, 0) << "the blink's end clears the fading halves";
+    EXPECT_EQ(match->fading_balls, 0) << "the blink's end clears the fading halves";
 }
 
 TEST(Ball_display, IconsShowHeldHalvesFadingHalvesAndNothingBeyond) {
     test::Harness h;
     platform::Scene_manager::Build_scope scope(h.engine.scenes());
-    Balls_ui_anim& display = h.scene->create("display").add<Balls_ui_anim>();
+    Ball_reserve_display& display = h.scene->create("display").add<Ball_reserve_display>();
     for (int i = 0; i < 4; ++i) {
-        One_ball_display& one = h.scene->create("icon").add<One_ball_display>();
+        Ball_reserve_icon& one = h.scene->create("icon").add<Ball_reserve_icon>();
         one.half = &h.scene->create("half").add<platform::Image>();
         one.full = &h.scene->create("full").add<platform::Image>();
         display.ball_display.push_back(&one);
@@ -181,7 +181,7 @@ TEST(Ball_display, IconsShowHeldHalvesFadingHalvesAndNothingBeyond) {
         display.set_ball_display(c.held, c.fading, c.level);
         for (std::size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE("icon " + std::to_string(i));
-            const One_ball_display& one = *display.ball_display[i];
+            const Ball_reserve_icon& one = *display.ball_display[i];
             EXPECT_EQ(one.full->game_object().active_self(), c.icons[i].full_shown);
             if (c.icons[i].full_shown) {
                 EXPECT_FLOAT_EQ(one.full->color.w, c.icons[i].full_alpha);

@@ -9,11 +9,11 @@ class Spawning : public Match_fixture {
 protected:
     Spawning() {
         build_ghost_prefabs();
-        glo->spawner_time = 10;
+        match->spawner_time = 10;
         start_match();
         frames(1);
-        glo->appear_animation.stop();
-        glo->state_machine.state = &glo->play_state;
+        match->appear_animation.stop();
+        match->state_machine.state = &match->play_state;
         frames(1);
     }
 
@@ -21,9 +21,9 @@ protected:
     std::vector<int> spawns_over(int count) {
         std::vector<int> out;
         for (int i = 0; i < count; ++i) {
-            const std::size_t before = glo->ghost_list.size();
+            const std::size_t before = match->ghost_list.size();
             frames(1);
-            out.push_back(glo->ghost_list.size() > before ? glo->ghost_list.back()->type : -1);
+            out.push_back(match->ghost_list.size() > before ? match->ghost_list.back()->type : -1);
         }
         return out;
     }
@@ -39,14 +39,14 @@ protected:
 TEST_F(Spawning, TheFirstGhostComesAFrameIntoPlayThenOneEverySpawnerTimeUpToSix) {
     const std::vector<int> spawns = spawns_over(80);
     EXPECT_EQ(frames_with_spawn(spawns), (std::vector<int>{1, 11, 21, 31, 41, 51}));
-    EXPECT_EQ(glo->ghost_list.size(), 6u);
+    EXPECT_EQ(match->ghost_list.size(), 6u);
 }
 
 TEST_F(Spawning, BeforeStartLazyOnlyNormalOrEasyGhostsCome) {
-    glo->current_difficulty.start_lazy = 5;
-    glo->current_difficulty.nasty_prob_start = glo->current_difficulty.nasty_prob_end = 1.0f;
-    glo->current_difficulty.max_nasty = 5;
-    glo->current_prng_prob = glo->round_prng_prob = 10.0f;  // a nasty draw always succeeds
+    match->current_difficulty.start_lazy = 5;
+    match->current_difficulty.nasty_prob_start = match->current_difficulty.nasty_prob_end = 1.0f;
+    match->current_difficulty.max_nasty = 5;
+    match->current_ramp_chance = match->round_ramp_chance = 10.0f;  // a nasty draw always succeeds
     const std::vector<int> spawns = spawns_over(60);
     std::vector<int> kinds;
     for (int k : spawns)
@@ -60,20 +60,20 @@ TEST_F(Spawning, BeforeStartLazyOnlyNormalOrEasyGhostsCome) {
 }
 
 TEST_F(Spawning, AtTheNastyLimitASuccessfulDrawGivesAnotherKindAndTheRampRises) {
-    glo->current_difficulty.start_lazy = 0;
-    glo->current_difficulty.max_nasty = 2;
-    glo->current_prng_prob = 2.0f;
-    glo->round_prng_prob = 0.3f;
+    match->current_difficulty.start_lazy = 0;
+    match->current_difficulty.max_nasty = 2;
+    match->current_ramp_chance = 2.0f;
+    match->round_ramp_chance = 0.3f;
     spawns_over(1);
     ASSERT_EQ(live_kinds(), std::vector<int>{Ghost::nasty_type});
-    glo->current_prng_prob = 2.0f;
+    match->current_ramp_chance = 2.0f;
     spawns_over(10);
     ASSERT_EQ(live_kinds(), (std::vector<int>{1, 1}));
-    glo->current_prng_prob = 2.0f;
+    match->current_ramp_chance = 2.0f;
     spawns_over(10);
-    const int third = glo->ghost_list.back()->type;
+    const int third = match->ghost_list.back()->type;
     EXPECT_TRUE(third == 0 || third == 3) << "a third nasty ghost is over the limit";
-    EXPECT_FLOAT_EQ(glo->current_prng_prob, 2.0f + 0.3f * glo->prng_value)
+    EXPECT_FLOAT_EQ(match->current_ramp_chance, 2.0f + 0.3f * match->ramp_value)
         << "the nasty ramp counts it as a non-nasty spawn";
 }
 
@@ -85,17 +85,17 @@ TEST_F(Spawning, TheBigGhostComesAtCountTwentyAndNothingAfterIt) {
     const Case cases[] = {{19, 0}, {20, Ghost::big_type}, {21, -1}, {45, Ghost::big_type}};
     for (const Case& c : cases) {
         SCOPED_TRACE("score " + std::to_string(c.score));
-        glo->current_difficulty.start_lazy = 0;
-        glo->current_difficulty.max_nasty = 0;
-        glo->current_prng_blue_prob = 2.0f;  // always normal rather than easy
-        glo->score = c.score;
-        glo->round = c.score / Glo::round_score + 1;
-        glo->spawn_timer.start(1);
+        match->current_difficulty.start_lazy = 0;
+        match->current_difficulty.max_nasty = 0;
+        match->current_blue_ramp_chance = 2.0f;  // always normal rather than easy
+        match->score = c.score;
+        match->round = c.score / Match::round_score + 1;
+        match->spawn_timer.start(1);
         const std::vector<int> spawns = spawns_over(1);
         EXPECT_EQ(spawns[0], c.expected);
-        for (Ghost* g : glo->ghost_list)
+        for (Ghost* g : match->ghost_list)
             Ghost::ghost_pools[static_cast<std::size_t>(g->type)].deactivate(g);
-        glo->ghost_list.clear();
+        match->ghost_list.clear();
     }
 }
 
@@ -107,38 +107,38 @@ TEST_F(Spawning, TheLiveLimitFollowsThePointsOfTheRound) {
     const Case cases[] = {{0, 6}, {9, 6}, {10, 7}, {11, 7}, {12, 5}, {24, 5}, {35, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        EXPECT_EQ(Glo::live_ghost_limit(c.points % Glo::round_score), c.limit);
+        EXPECT_EQ(Match::live_ghost_limit(c.points % Match::round_score), c.limit);
     }
-    glo->score = 10;
+    match->score = 10;
     spawns_over(100);
-    EXPECT_EQ(glo->ghost_list.size(), 7u);
+    EXPECT_EQ(match->ghost_list.size(), 7u);
 }
 
 TEST_F(Spawning, AGhostHitSchedulesASpawnButNotInTheFrameTheTimerElapsed) {
     // The clock alone advances here, so only check_for_ghost_spawn touches the timer.
-    glo->spawn_timer.start(1);
+    match->spawn_timer.start(1);
     clock->advance(1.0f / 30.0f);
-    ASSERT_TRUE(glo->spawn_timer.elapsed_this_frame());
-    glo->check_for_ghost_spawn();
-    EXPECT_TRUE(glo->spawn_timer.elapsed_this_frame()) << "left for the spawning step";
+    ASSERT_TRUE(match->spawn_timer.elapsed_this_frame());
+    match->check_for_ghost_spawn();
+    EXPECT_TRUE(match->spawn_timer.elapsed_this_frame()) << "left for the spawning step";
     clock->advance(1.0f / 30.0f);
-    glo->check_for_ghost_spawn();
-    EXPECT_FALSE(glo->spawn_timer.elapsed()) << "an idle timer is started";
-    EXPECT_EQ(glo->spawn_timer.frames(), glo->spawner_time);
+    match->check_for_ghost_spawn();
+    EXPECT_FALSE(match->spawn_timer.elapsed()) << "an idle timer is started";
+    EXPECT_EQ(match->spawn_timer.frames(), match->spawner_time);
 }
 
 TEST_F(Spawning, TheFourthPointOfARoundStartsThePowerUpCheckOnce) {
     Game_object& coin = h.scene->create("power_up");
     coin.set_active(false);
     Power_up& power_up = coin.add<Power_up>();
-    glo->power_up = &power_up;
-    glo->score = 29;
-    glo->check_for_ghost_spawn();
+    match->power_up = &power_up;
+    match->score = 29;
+    match->check_for_ghost_spawn();
     EXPECT_TRUE(power_up.started_this_round);
-    EXPECT_FALSE(glo->start_power_up.elapsed());
-    glo->start_power_up.stop();
-    glo->check_for_ghost_spawn();
-    EXPECT_TRUE(glo->start_power_up.elapsed()) << "once per round";
+    EXPECT_FALSE(match->start_power_up.elapsed());
+    match->start_power_up.stop();
+    match->check_for_ghost_spawn();
+    EXPECT_TRUE(match->start_power_up.elapsed()) << "once per round";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     }
     static float tilt(const Ghost& g) {
         return platform::math::delta_angle(
-            0.0f, g.chara->renderer->transform().parent()->local_euler_angles().z);
+            0.0f, g.character->renderer->transform().parent()->local_euler_angles().z);
     }
     static float knife_angle(const Chef& chef) {
         return platform::math::delta_angle(0.0f,
@@ -55,8 +55,8 @@ TEST_F(Chef_knife, APlayerInReachGetsOneStrikePerSwingFromAlternateSides) {
     EXPECT_EQ(g.state_machine.state, &g.chef_state);
     EXPECT_FALSE(active(chef.trigger)) << "no second swing during this one";
     EXPECT_TRUE(knife_shown(chef));
-    EXPECT_EQ(g.chara->rigid->velocity(), glm::vec2(0.0f));
-    EXPECT_TRUE(g.chara->turned_right()) << "turned toward the player";
+    EXPECT_EQ(g.character->rigid_body->velocity(), glm::vec2(0.0f));
+    EXPECT_TRUE(g.character->turned_right()) << "turned toward the player";
 
     // The player stays in reach: the zone comes back at the end of each swing and the
     // lasting contact starts the next one at once.
@@ -99,8 +99,8 @@ TEST_F(Chef_knife, ABallHitCutsASwingBeforeItsStrike) {
     ASSERT_EQ(g.state_machine.state, &g.chef_state);
     ASSERT_TRUE(knife_shown(chef));
 
-    g.on_collision_enter(
-        ball_contact(g, glm::vec2(g.chara->body->transform().position()) + glm::vec2(-1.0f, 0.0f)));
+    g.on_collision_enter(ball_contact(
+        g, glm::vec2(g.character->body->transform().position()) + glm::vec2(-1.0f, 0.0f)));
     EXPECT_FALSE(knife_shown(chef));
     EXPECT_FALSE(active(chef.swing_collider));
     EXPECT_FALSE(active(chef.trigger));
@@ -123,25 +123,25 @@ TEST_F(Chef_knife, TheHurtAnimationShowsThePointAndResumesFloatingInPhase) {
 
     driver->contact = [this, &g] {
         g.on_collision_enter(ball_contact(
-            g, glm::vec2(g.chara->body->transform().position()) + glm::vec2(-0.6f, -0.8f)));
+            g, glm::vec2(g.character->body->transform().position()) + glm::vec2(-0.6f, -0.8f)));
     };
     int frames = 0;
-    while (glo->score == 0 && frames < 20) {
+    while (match->score == 0 && frames < 20) {
         step();
         ++frames;
     }
-    ASSERT_EQ(glo->score, 1);
+    ASSERT_EQ(match->score, 1);
     // Thrown up-right: the display turns along the knock-back.
-    EXPECT_NEAR(angle(glm::vec2(g.chara->display->up()), {0.6f, 0.8f}), 0.0f, 1e-3f);
+    EXPECT_NEAR(angle(glm::vec2(g.character->display->up()), {0.6f, 0.8f}), 0.0f, 1e-3f);
     EXPECT_TRUE(chef.last_plus->game_object().active_self());
     EXPECT_NEAR(glm::length(glm::vec2(chef.last_plus->transform().position()) -
-                            glm::vec2(g.chara->plus_one_pos->position())),
+                            glm::vec2(g.character->plus_one_point->position())),
                 0.0f, 1e-4f);
     EXPECT_EQ(sprite_set(g), 1);
 
     step(5);
     // Then a quarter turn clockwise, and the normal look while it has hit points left.
-    EXPECT_NEAR(angle(glm::vec2(g.chara->display->up()), {0.8f, -0.6f}), 0.0f, 1e-3f);
+    EXPECT_NEAR(angle(glm::vec2(g.character->display->up()), {0.8f, -0.6f}), 0.0f, 1e-3f);
     EXPECT_EQ(sprite_set(g), 0);
     step(9);
     EXPECT_EQ(g.state_machine.state, &g.chef_state);

@@ -1,6 +1,6 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
-#include "effects/trail2.h"
+#include "effects/ball_trail.h"
 #include "opponents_fixture.h"
 
 namespace opponents_test {
@@ -22,18 +22,18 @@ protected:
         the_ball->settings = &plain;
         the_ball->current_direction = {1.0f, 0.0f};
         iron.iron = true;
-        glo->ball = the_ball;
+        match->ball = the_ball;
         platform::Game_object& trail_object = h.scene->create("trail");
         trail_object.set_active(false);
-        trail = &trail_object.add<Trail2>();
+        trail = &trail_object.add<Ball_trail>();
         trail->active = true;
-        glo->trail2 = trail;
+        match->ball_trail = trail;
     }
 
     /// A ball contact reported during the next frame's physics, offset from the body's centre.
     void hit_next_frame(Ghost& g, glm::vec2 offset = {-0.3f, 0.0f}) {
         driver->contact = [this, &g, offset] {
-            const glm::vec2 body = glm::vec2(g.chara->body->transform().position());
+            const glm::vec2 body = glm::vec2(g.character->body->transform().position());
             g.on_collision_enter(ball_contact(g, body + offset));
         };
     }
@@ -49,7 +49,7 @@ protected:
     }
 
     static bool masked(const Ghost& g) {
-        return g.chara->renderer->mask_interaction ==
+        return g.character->renderer->mask_interaction ==
                platform::Sprite_renderer::Mask_interaction::visible_inside_mask;
     }
     static bool in_pool(const Ghost& g) {
@@ -59,35 +59,36 @@ protected:
 
     Ball_settings plain, iron;
     Ball* the_ball = nullptr;
-    Trail2* trail = nullptr;
+    Ball_trail* trail = nullptr;
 };
 
 TEST_F(Ghost_life, ATakenGhostRisesOutOfItsHoleBeforeItCanBeHit) {
     Ghost& g = take(Ghost::normal_type);
     EXPECT_EQ(g.state_machine.state, &g.start_state);
-    EXPECT_FALSE(g.chara->body->enabled());
+    EXPECT_FALSE(g.character->body->enabled());
     EXPECT_EQ(g.hit_points, g.max_hit_points);
     EXPECT_TRUE(masked(g));
-    EXPECT_EQ(g.chara->renderer->mask, g.hole);
-    EXPECT_FLOAT_EQ(g.chara->renderer->color.w, glo->transp_alpha);
+    EXPECT_EQ(g.character->renderer->mask, g.hole);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->transp_alpha);
     EXPECT_FALSE(g.shadow_sprite->game_object().active_self());
     EXPECT_TRUE(g.hole->game_object().active_self());
     EXPECT_TRUE(g.field.contains(position(g)));
 
-    const int rise = g.anim.keyframe_times[0], hold = g.anim.keyframe_times[1];
+    const int rise = g.animation.keyframe_times[0], hold = g.animation.keyframe_times[1];
     step(rise - 1);
     EXPECT_TRUE(masked(g));
     step();  // out of the floor
     EXPECT_FALSE(masked(g));
-    EXPECT_FLOAT_EQ(g.chara->renderer->color.w, 1.0f);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, 1.0f);
     EXPECT_TRUE(g.shadow_sprite->game_object().active_self());
     EXPECT_FALSE(g.hole->game_object().active_self());
     EXPECT_EQ(g.state_machine.state, &g.start_state);
-    EXPECT_FALSE(g.chara->body->enabled());
+    EXPECT_FALSE(g.character->body->enabled());
     step(hold);
     EXPECT_EQ(g.state_machine.state, &g.floating_state);
-    EXPECT_TRUE(g.chara->body->enabled());
-    EXPECT_NEAR(g.chara->body_transf->local_position().y, g.calc_float_height(0.0f), 1e-5f);
+    EXPECT_TRUE(g.character->body->enabled());
+    EXPECT_NEAR(g.character->body_transform->local_position().y, g.compute_float_height(0.0f),
+                1e-5f);
 }
 
 TEST_F(Ghost_life, SpawnPointsKeepClearOfLiveGhostsButTheBigGhostOnlyOfRisingOnes) {
@@ -105,12 +106,12 @@ TEST_F(Ghost_life, SpawnPointsKeepClearOfLiveGhostsButTheBigGhostOnlyOfRisingOne
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        glo->ghost_list.clear();
+        match->ghost_list.clear();
         Ghost& other = take(Ghost::normal_type);
         if (!c.other_rising) step(appear_frames(other) + 1);
         place(other, {0.0f, 0.0f});
         Ghost& g = take(c.type);
-        const float reach = 1.35f * g.chara->diameter + 1.35f * other.chara->diameter;
+        const float reach = 1.35f * g.character->diameter + 1.35f * other.character->diameter;
         int overlaps = 0;
         for (int i = 0; i < 30; ++i) {
             Ghost::reset(g);
@@ -131,36 +132,36 @@ TEST_F(Ghost_life, OnlyContactsOnTheBallsLayerHitAGhost) {
         g.on_collision_enter(ball_contact(g, position(g), layer));
         EXPECT_FALSE(g.hit);
         EXPECT_EQ(g.state_machine.state, &g.floating_state);
-        EXPECT_TRUE(g.chara->body->enabled());
+        EXPECT_TRUE(g.character->body->enabled());
     }
     step(5);
-    EXPECT_EQ(glo->score, 0);
+    EXPECT_EQ(match->score, 0);
     g.on_collision_enter(ball_contact(g, position(g), ball_layer));
     EXPECT_TRUE(g.hit);
 }
 
 TEST_F(Ghost_life, AHitWaitsForTheFreezeAndIsProcessedInTheFirstFrameAfterIt) {
     Ghost& g = floating(Ghost::normal_type, {1.0f, 1.0f});
-    g.chara->rigid->set_velocity({1.0f, 0.0f});
+    g.character->rigid_body->set_velocity({1.0f, 0.0f});
     hit_next_frame(g, {-0.3f, 0.1f});
     step();
     ASSERT_TRUE(g.hit);
     EXPECT_TRUE(clock.frozen);
     EXPECT_EQ(g.state_machine.state, &g.empty_state);
-    EXPECT_FALSE(g.chara->body->enabled()) << "no second contact can follow";
-    EXPECT_EQ(g.chara->rigid->velocity(), glm::vec2(0.0f));
+    EXPECT_FALSE(g.character->body->enabled()) << "no second contact can follow";
+    EXPECT_EQ(g.character->rigid_body->velocity(), glm::vec2(0.0f));
     EXPECT_EQ(sprite_set(g), 1);
     EXPECT_NEAR(g.impulse.x, 0.3f, 1e-5f);
     EXPECT_NEAR(g.impulse.y, -0.1f, 1e-5f);
-    EXPECT_EQ(glo->score, 0);
+    EXPECT_EQ(match->score, 0);
 
-    const int waited = frames_until([&] { return glo->score == 1; });
-    EXPECT_EQ(waited, glo->freeze_frames + 1);
+    const int waited = frames_until([&] { return match->score == 1; });
+    EXPECT_EQ(waited, match->freeze_frames + 1);
     EXPECT_FALSE(g.hit);
     EXPECT_TRUE(dying(&g));
     EXPECT_FALSE(live(&g));
-    EXPECT_FALSE(glo->spawn_timer.elapsed()) << "a hit asks for the next spawn";
-    EXPECT_EQ(glo->spawn_timer.frames(), glo->spawner_time);
+    EXPECT_FALSE(match->spawn_timer.elapsed()) << "a hit asks for the next spawn";
+    EXPECT_EQ(match->spawn_timer.frames(), match->spawner_time);
 }
 
 TEST_F(Ghost_life, KnockedOutGhostsGoBackToTheirPoolOnTime) {
@@ -181,8 +182,8 @@ TEST_F(Ghost_life, KnockedOutGhostsGoBackToTheirPoolOnTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        glo->ghost_list.clear();
-        glo->score = 0;
+        match->ghost_list.clear();
+        match->score = 0;
         Ghost& g = floating(c.type, {0.0f, 0.0f});
         g.max_hit_points = g.hit_points = c.hit_points;
         if (c.after_boss) {
@@ -190,7 +191,7 @@ TEST_F(Ghost_life, KnockedOutGhostsGoBackToTheirPoolOnTime) {
             EXPECT_EQ(sprite_set(g), 1);
         } else {
             hit_next_frame(g, {-0.4f, 0.0f});
-            ASSERT_GT(frames_until([&] { return glo->score == 1; }), 0);
+            ASSERT_GT(frames_until([&] { return match->score == 1; }), 0);
         }
         ASSERT_TRUE(dying(&g));
         const glm::vec2 start = position(g);
@@ -199,7 +200,7 @@ TEST_F(Ghost_life, KnockedOutGhostsGoBackToTheirPoolOnTime) {
         EXPECT_FALSE(g.game_object().active_self());
         EXPECT_TRUE(in_pool(g));
         EXPECT_EQ(sprite_set(g), 2) << "lies knocked out before it fades";
-        EXPECT_NEAR(g.chara->renderer->color.w, 0.0f, 1e-5f);
+        EXPECT_NEAR(g.character->renderer->color.w, 0.0f, 1e-5f);
         if (!c.after_boss) {
             // Thrown 0.7 away from the contact (the dash's first half at once, the rest at
             // the end of the dash).
@@ -211,8 +212,8 @@ TEST_F(Ghost_life, KnockedOutGhostsGoBackToTheirPoolOnTime) {
 TEST_F(Ghost_life, TheKnockBackDashEndsAtItsTargetSquaredToAnAxis) {
     Ghost& g = floating(Ghost::normal_type, {0.0f, 0.0f});
     hit_next_frame(g, {-0.2f, -0.1f});  // thrown up-right, nearer right
-    frames_until([&] { return glo->score == 1; });
-    const glm::vec3 target = g.chara->jump_target_point;
+    frames_until([&] { return match->score == 1; });
+    const glm::vec3 target = g.character->jump_target_point;
     step(2);
     EXPECT_NEAR(position(g).x, target.x, 1e-5f);
     EXPECT_NEAR(position(g).y, target.y, 1e-5f);
@@ -245,19 +246,19 @@ TEST_F(Ghost_life, AnIronBallThrowsSmallGhostsSidewaysOffItsLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        glo->ghost_list.clear();
+        match->ghost_list.clear();
         the_ball->settings = c.iron_ball ? &iron : &plain;
         Ghost& g = floating(c.type, {0.0f, 0.0f});
-        const glm::vec2 body = glm::vec2(g.chara->body->transform().position());
+        const glm::vec2 body = glm::vec2(g.character->body->transform().position());
         g.on_collision_enter(ball_contact(g, body - c.raw));
         EXPECT_NEAR(g.impulse.x, c.impulse.x, 1e-4f);
         EXPECT_NEAR(g.impulse.y, c.impulse.y, 1e-4f);
-        step(glo->freeze_frames + 2);
+        step(match->freeze_frames + 2);
     }
 }
 
 TEST_F(Ghost_life, AReusedGhostStartsAfresh) {
-    glo->ghost_lazyness = 0.0f;
+    match->ghost_lazyness = 0.0f;
     Ghost& g = floating(Ghost::normal_type, {0.0f, 0.0f});
     g.time_counter = 7.0f;
     g.lazy_counter = 2.0f;
@@ -277,7 +278,7 @@ TEST_F(Ghost_life, AReusedGhostStartsAfresh) {
     EXPECT_EQ(g.float_offset, g.current_float_value);
     EXPECT_EQ(g.state_machine.state, &g.start_state);
     step(appear_frames(g));
-    EXPECT_FLOAT_EQ(g.chara->renderer->color.w, 1.0f);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, 1.0f);
     EXPECT_TRUE(g.shadow_sprite->game_object().active_self());
 }
 
@@ -290,13 +291,13 @@ TEST_F(Ghost_life, TheBigGhostTakesFiveHitsAndLeavesAfterTheLast) {
         // Two contacts before the hit is processed still count once.
         driver->contact = [this, &g] {
             g.on_collision_enter(ball_contact(g, position(g) + glm::vec2(-0.5f, 0.5f)));
-            EXPECT_TRUE(g.chara->body->enabled()) << "the big ghost keeps its body";
+            EXPECT_TRUE(g.character->body->enabled()) << "the big ghost keeps its body";
             g.on_collision_enter(ball_contact(g, position(g) + glm::vec2(-0.5f, 0.6f)));
         };
         step();
-        ASSERT_EQ(frames_until([&] { return glo->score == hit; }), glo->freeze_frames + 1);
+        ASSERT_EQ(frames_until([&] { return match->score == hit; }), match->freeze_frames + 1);
         step(2);
-        EXPECT_EQ(glo->score, hit);
+        EXPECT_EQ(match->score, hit);
         EXPECT_EQ(g.hit_points, 5 - hit);
         EXPECT_EQ(g.state_machine.state, &g.chef_state);
         if (hit < 5) {
@@ -312,18 +313,18 @@ TEST_F(Ghost_life, TheBigGhostTakesFiveHitsAndLeavesAfterTheLast) {
     EXPECT_FALSE(live(&g));
     EXPECT_FALSE(the_ball->ball_container->game_object().active_self());
     EXPECT_FALSE(trail->active);
-    EXPECT_FALSE(glo->kill_all_timer.elapsed());
-    EXPECT_EQ(glo->kill_all_timer.frames(), 15);
-    EXPECT_FALSE(g.chara->body->enabled());
+    EXPECT_FALSE(match->kill_all_timer.elapsed());
+    EXPECT_EQ(match->kill_all_timer.frames(), 15);
+    EXPECT_FALSE(g.character->body->enabled());
 
     // The hurt animation still plays in full (15 frames), keeping the hurt look.
-    const bool right = g.chara->turned_right();
+    const bool right = g.character->turned_right();
     step(12);
     EXPECT_EQ(g.state_machine.state, &g.chef_state);
     step();
     EXPECT_EQ(g.state_machine.state, &g.leaving_state);
     EXPECT_EQ(sprite_set(g), 1);
-    EXPECT_FLOAT_EQ(g.chara->renderer->color.w, glo->transp_alpha);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->transp_alpha);
     EXPECT_NEAR(angle(heading(g), {right ? 1.0f : -1.0f, 0.0f}), 0.0f, 1e-3f)
         << "out on the side it faces";
 

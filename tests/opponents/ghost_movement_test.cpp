@@ -21,7 +21,7 @@ protected:
     }
     static float lean(const Ghost& g) {
         return platform::math::delta_angle(
-            0.0f, g.chara->renderer->transform().parent()->local_euler_angles().z);
+            0.0f, g.character->renderer->transform().parent()->local_euler_angles().z);
     }
 };
 
@@ -90,8 +90,8 @@ TEST_F(Ghost_movement, AWanderingGhostKeepsItsHeadingUntilTheDirectionTimerRunsO
         SCOPED_TRACE(decision);
         step();
         const int length = g.direction_timer.frames();
-        EXPECT_GE(length, glo->min_direction_change);
-        EXPECT_LT(length, glo->max_direction_change);
+        EXPECT_GE(length, match->min_direction_change);
+        EXPECT_LT(length, match->max_direction_change);
         const glm::vec2 chosen = heading(g);
         for (int i = 1; i < length; ++i) {
             step();
@@ -128,18 +128,18 @@ TEST_F(Ghost_movement, ALazyGhostCoastsAndIgnoresTheBorder) {
     Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
     place(g, {g.field.x + g.field.width + 0.2f, 0.0f}, {1.0f, 0.0f});
     g.lazy = true;
-    g.chara->rigid->set_velocity({1.0f, 0.0f});
+    g.character->rigid_body->set_velocity({1.0f, 0.0f});
     step();
     EXPECT_NEAR(angle(heading(g), {1.0f, 0.0f}), 0.0f, 1e-3f);
     // No thrust: the velocity only decays, v × (1 − drag × dt).
-    EXPECT_NEAR(g.chara->rigid->velocity().x, 1.0f - 3.4f / 30.0f, 1e-4f);
+    EXPECT_NEAR(g.character->rigid_body->velocity().x, 1.0f - 3.4f / 30.0f, 1e-4f);
     EXPECT_NEAR(g.lazy_counter, 1.0f / 30.0f, 1e-6f);
 }
 
 TEST_F(Ghost_movement, AWishStraightOutOfTheFieldMakesTheGhostIdleUnlessItHunts) {
     for (const bool hunting : {false, true}) {
         SCOPED_TRACE(hunting ? "hunting" : "roaming");
-        glo->ghost_list.clear();
+        match->ghost_list.clear();
         Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
         const glm::vec2 at{g.field.x + g.field.width + 0.25f, 0.0f};
         // A neighbour just inside the field pushes the wish straight out to the right.
@@ -210,7 +210,7 @@ TEST_F(Ghost_movement, AnAvoidedNeighbourLeftBehindTriggersNoNewDecision) {
     ASSERT_EQ(g.near_ghost, &other);
 
     // Already heading within 45° of away from it: the heading holds.
-    g.chara->change_direction({-1.0f, 0.3f});
+    g.character->change_direction({-1.0f, 0.3f});
     g.direction_timer.start(1000);
     for (int i = 0; i < 4; ++i)
         step();
@@ -218,7 +218,7 @@ TEST_F(Ghost_movement, AnAvoidedNeighbourLeftBehindTriggersNoNewDecision) {
     EXPECT_GT(g.direction_timer.time(), 0);
 
     // Turned back toward it, the avoidance decides again.
-    g.chara->change_direction({0.0f, 1.0f});
+    g.character->change_direction({0.0f, 1.0f});
     step();
     EXPECT_EQ(g.direction_timer.time(), 0);
     EXPECT_LE(angle(heading(g), position(g) - position(other)), 45.0f + 1e-3f);
@@ -228,7 +228,7 @@ TEST_F(Ghost_movement, AnIdlingGhostAvoidsOnlyNeighboursThatIdleOrStrayedOutOfTh
     Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
     Ghost& other = calm(Ghost::normal_type, {0.0f, 0.0f});
     // Last in the list, so it decides before the neighbour's own update can wake it.
-    std::swap(glo->ghost_list[0], glo->ghost_list[1]);
+    std::swap(match->ghost_list[0], match->ghost_list[1]);
     const float right = g.field.x + g.field.width;
     struct Case {
         const char* what;
@@ -279,7 +279,7 @@ TEST_F(Ghost_movement, LazinessComesOnlyAfterTheStartTimeAndEndsAtTheNextDecisio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         place(g, {0.0f, 0.0f});
-        glo->lazyness_start_seconds = c.start_seconds;
+        match->lazyness_start_seconds = c.start_seconds;
         g.lazy_at_all = c.lazy_at_all;
         g.lazy = c.was_lazy;
         g.time_counter = c.time;
@@ -297,7 +297,7 @@ TEST_F(Ghost_movement, ThrustAndDragApproachTheCruisingVelocity) {
     };
     for (const Case c : {Case{1.0 / 60.0, 1}, Case{1.0 / 30.0, 2}, Case{1.0 / 20.0, 3}}) {
         SCOPED_TRACE(c.ticks);
-        glo->ghost_list.clear();
+        match->ghost_list.clear();
         Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
         g.max_speed = 1.8f;
         const float dt = static_cast<float>(c.ticks) / 60.0f;
@@ -306,8 +306,8 @@ TEST_F(Ghost_movement, ThrustAndDragApproachTheCruisingVelocity) {
         for (int i = 0; i < 20; ++i) {
             v += (glm::vec2(1.0f, 0.0f) * g.drag * g.max_speed - v * g.drag) * dt;
             frames(1, c.frame_seconds);
-            ASSERT_NEAR(g.chara->rigid->velocity().x, v.x, 1e-4f) << "frame " << i;
-            ASSERT_NEAR(g.chara->rigid->velocity().y, 0.0f, 1e-5f);
+            ASSERT_NEAR(g.character->rigid_body->velocity().x, v.x, 1e-4f) << "frame " << i;
+            ASSERT_NEAR(g.character->rigid_body->velocity().y, 0.0f, 1e-5f);
         }
         EXPECT_NEAR(g.time_counter - time, 20.0f * dt, 1e-4f);
     }
@@ -316,23 +316,23 @@ TEST_F(Ghost_movement, ThrustAndDragApproachTheCruisingVelocity) {
 TEST_F(Ghost_movement, FrozenTheGhostStandsStillButStillWritesItsHeight) {
     Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
     step(3);
-    glo->freeze_frames = 10;
-    glo->start_freeze();
+    match->freeze_frames = 10;
+    match->start_freeze();
     step();  // the freeze begins at the end of this frame
     ASSERT_TRUE(clock.frozen);
-    const glm::vec2 v = g.chara->rigid->velocity();
+    const glm::vec2 v = g.character->rigid_body->velocity();
     const float time = g.time_counter;
     const float phase = g.floating_timer.normalized_time();
-    const float height = g.chara->body_transf->local_position().y;
+    const float height = g.character->body_transform->local_position().y;
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        g.chara->body_transf->set_local_position({0.0f, 7.0f, 0.0f});
+        g.character->body_transform->set_local_position({0.0f, 7.0f, 0.0f});
         step();
         ASSERT_TRUE(clock.frozen);
-        EXPECT_EQ(g.chara->rigid->velocity(), v);
+        EXPECT_EQ(g.character->rigid_body->velocity(), v);
         EXPECT_FLOAT_EQ(g.time_counter, time);
         EXPECT_FLOAT_EQ(g.floating_timer.normalized_time(), phase);
-        EXPECT_NEAR(g.chara->body_transf->local_position().y, height, 1e-6f);
+        EXPECT_NEAR(g.character->body_transform->local_position().y, height, 1e-6f);
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(Ghost_movement, TheBobbingHeightFollowsOneCosineCycle) {
         SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.t));
         g.float_offset = c.offset;
         g.float_factor = c.factor;
-        EXPECT_NEAR(g.calc_float_height(c.t), c.height, 1e-5f);
+        EXPECT_NEAR(g.compute_float_height(c.t), c.height, 1e-5f);
         EXPECT_FLOAT_EQ(g.current_float_value, c.offset + c.t);
     }
 }
@@ -374,9 +374,9 @@ TEST_F(Ghost_movement, NastyGhostsLeanWithTheirSidewaysSpeed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.direction.x));
-        glo->ghost_list.clear();
+        match->ghost_list.clear();
         Ghost& g = calm(c.type, {0.0f, 0.0f}, c.direction);
-        g.chara->rigid->set_velocity(c.direction * g.max_speed);
+        g.character->rigid_body->set_velocity(c.direction * g.max_speed);
         step();
         EXPECT_NEAR(lean(g), c.lean, 1e-3f);
     }

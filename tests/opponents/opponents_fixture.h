@@ -10,8 +10,8 @@
 #include "content/figures_scene.h"
 #include "core/clock_fixture.h"
 #include "core/helper.h"
-#include "effects/sprites_front_back.h"
-#include "match/glo.h"
+#include "effects/figure_sprite_sets.h"
+#include "match/match.h"
 #include "opponents/chef.h"
 #include "opponents/ghost.h"
 #include "opponents/ghost_kind.h"
@@ -39,7 +39,7 @@ namespace opponents_test {
 /// steps of the frame unless frozen, then the freeze frames.
 class Ghost_driver final : public platform::Behaviour {
 public:
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     /// When set, this ghost hunts every frame (the controller's choice, made by the test).
     Ghost* hunter = nullptr;
     /// Runs where the physics reports of the frame arrive: after the steps, before the
@@ -47,23 +47,23 @@ public:
     std::function<void()> contact;
 
     void update() override {
-        for (Ghost* g : glo->ghost_list)
+        for (Ghost* g : match->ghost_list)
             g->hunt = g == hunter;
-        for (std::size_t i = glo->ghost_list.size(); i-- > 0;)
-            glo->ghost_list[i]->angel_range = glo->ghost_list[i]->check_walls();
-        for (std::size_t i = glo->ghost_list.size(); i-- > 0;)
-            if (i < glo->ghost_list.size()) glo->ghost_list[i]->do_update();
-        for (std::size_t i = glo->dead_ghosts.size(); i-- > 0;)
-            if (i < glo->dead_ghosts.size()) glo->dead_ghosts[i]->do_update();
-        if (Timers::ins && !Timers::ins->frozen)
-            for (int i = 0; i < Timers::ins->delta; ++i)
+        for (std::size_t i = match->ghost_list.size(); i-- > 0;)
+            match->ghost_list[i]->angel_range = match->ghost_list[i]->check_walls();
+        for (std::size_t i = match->ghost_list.size(); i-- > 0;)
+            if (i < match->ghost_list.size()) match->ghost_list[i]->do_update();
+        for (std::size_t i = match->dead_ghosts.size(); i-- > 0;)
+            if (i < match->dead_ghosts.size()) match->dead_ghosts[i]->do_update();
+        if (Timers::instance && !Timers::instance->frozen)
+            for (int i = 0; i < Timers::instance->delta; ++i)
                 platform::Engine::get().physics().step(1.0f / 60.0f);
         if (contact) {
             auto report = std::move(contact);
             contact = nullptr;
             report();
         }
-        Helper::update_freeze(glo->freeze_data, false);
+        Helper::update_freeze(match->freeze_data, false);
     }
 };
 
@@ -89,19 +89,19 @@ protected:
 
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         // Inactive, so its own set-up and frame never run: the tests drive the ghosts.
-        platform::Game_object& glo_object = h.scene->create("glo");
-        glo_object.set_active(false);
-        glo = &glo_object.add<Glo>();
-        glo->ball_layer = ball_layer;
-        glo->ghost_layer = ghost_layer;
-        glo->wall_layer = wall_layer;
-        glo->wall_layer_mask = physics.layer_mask("wall");
-        glo->ghost_list.reserve(16);
-        glo->dead_ghosts.reserve(16);
-        Glo::ins = glo;
+        platform::Game_object& match_object = h.scene->create("match");
+        match_object.set_active(false);
+        match = &match_object.add<Match>();
+        match->ball_layer = ball_layer;
+        match->ghost_layer = ghost_layer;
+        match->wall_layer = wall_layer;
+        match->wall_layer_mask = physics.layer_mask("wall");
+        match->ghost_list.reserve(16);
+        match->dead_ghosts.reserve(16);
+        Match::instance = match;
 
         driver = &h.scene->create("driver").add<Ghost_driver>();
-        driver->glo = glo;
+        driver->match = match;
         ball = &h.scene->create("ball");
         ball->layer = ball_layer;
         // Stands in as the other party of reported ball contacts; out of the world itself.
@@ -113,7 +113,7 @@ protected:
 
     ~Opponents_fixture() override {
         Ghost::ghost_pools.clear();
-        if (Glo::ins == glo) Glo::ins = nullptr;
+        if (Match::instance == match) Match::instance = nullptr;
         platform::Time::time_scale = 1.0f;
     }
 
@@ -132,10 +132,10 @@ protected:
         config.sprites.front = {Sprite_list{{&look[0]}}, Sprite_list{{&look[1]}},
                                 Sprite_list{{&look[2]}}};
         config.sprites.back = config.sprites.front;
-        Character& chara = build_figure(scene, config);
-        chara.wall_layer_mask = glo->wall_layer_mask;
-        chara.body->set_trigger(false);
-        platform::Game_object& root = chara.game_object();
+        Character& character = build_figure(scene, config);
+        character.wall_layer_mask = match->wall_layer_mask;
+        character.body->set_trigger(false);
+        platform::Game_object& root = character.game_object();
 
         platform::Game_object& hole = scene.create("hole", &root.transform());
         hole.add<platform::Sprite_renderer>();
@@ -146,8 +146,8 @@ protected:
             if (child->game_object().name == "shadow") shadow = child;
 
         Ghost& ghost = root.add<Ghost>();
-        ghost.chara = &chara;
-        ghost.display = chara.display;
+        ghost.character = &character;
+        ghost.display = character.display;
         ghost.hole = &mask;
         ghost.shadow_sprite = shadow;
         kind.apply(ghost);
@@ -156,7 +156,7 @@ protected:
             Chef& chef = root.add<Chef>();
             chef.ghost = &ghost;
             chef.animation.keyframe_times = {4, 6};
-            platform::Game_object& knife = scene.create("knife", chara.display);
+            platform::Game_object& knife = scene.create("knife", character.display);
             auto& knife_racket = knife.add<Racket>();
             platform::Game_object& blade = scene.create("blade", &knife.transform());
             knife_racket.racket = &blade.add<platform::Sprite_renderer>();
@@ -195,7 +195,7 @@ protected:
     Ghost& take(int type) {
         if (Ghost::ghost_pools.empty()) fill_pools();
         Ghost* ghost = Ghost::ghost_pools[static_cast<std::size_t>(type)].activate();
-        glo->ghost_list.push_back(ghost);
+        match->ghost_list.push_back(ghost);
         return *ghost;
     }
 
@@ -210,15 +210,15 @@ protected:
     static int appear_frames(const Ghost& ghost) {
         int total = 0;
         for (int i = 0; i < 2; ++i)
-            total += ghost.anim.keyframe_times[static_cast<std::size_t>(i)];
+            total += ghost.animation.keyframe_times[static_cast<std::size_t>(i)];
         return total;
     }
 
     /// Moves a ghost, turns it and stops it.
     static void place(Ghost& ghost, glm::vec2 position, glm::vec2 facing = {1.0f, 0.0f}) {
         ghost.transform().set_position({position.x, position.y, 0.0f});
-        ghost.chara->change_direction(facing);
-        ghost.chara->rigid->set_velocity(glm::vec2(0.0f));
+        ghost.character->change_direction(facing);
+        ghost.character->rigid_body->set_velocity(glm::vec2(0.0f));
     }
 
     /// A ball contact as the physics engine reports it to the ghost.
@@ -226,26 +226,28 @@ protected:
         ball->layer = layer < 0 ? ball_layer : layer;
         platform::Collision c;
         c.collider = ball_collider;
-        c.own_collider = ghost.chara->body;
+        c.own_collider = ghost.character->body;
         c.contact_count = 1;
         c.contacts[0].point = point;
         c.contacts[0].normal = platform::math::normalized(
-            glm::vec2(ghost.chara->body->transform().position()) - point);
+            glm::vec2(ghost.character->body->transform().position()) - point);
         return c;
     }
 
-    static glm::vec2 heading(const Ghost& ghost) { return glm::vec2(ghost.chara->rotate->up()); }
+    static glm::vec2 heading(const Ghost& ghost) {
+        return glm::vec2(ghost.character->rotate->up());
+    }
     static glm::vec2 position(const Ghost& ghost) {
         return glm::vec2(ghost.transform().position());
     }
-    static int sprite_set(const Ghost& ghost) { return ghost.chara->sprites->current_index; }
+    static int sprite_set(const Ghost& ghost) { return ghost.character->sprites->current_index; }
     bool live(const Ghost* ghost) const {
-        return std::find(glo->ghost_list.begin(), glo->ghost_list.end(), ghost) !=
-               glo->ghost_list.end();
+        return std::find(match->ghost_list.begin(), match->ghost_list.end(), ghost) !=
+               match->ghost_list.end();
     }
     bool dying(const Ghost* ghost) const {
-        return std::find(glo->dead_ghosts.begin(), glo->dead_ghosts.end(), ghost) !=
-               glo->dead_ghosts.end();
+        return std::find(match->dead_ghosts.begin(), match->dead_ghosts.end(), ghost) !=
+               match->dead_ghosts.end();
     }
 
     /// The player's figure, standing at position, reachable as the match's bob.
@@ -259,8 +261,8 @@ protected:
         platform::Game_object& bob_object = h.scene->create("bob_driver");
         bob_object.set_active(false);
         Bob& bob = bob_object.add<Bob>();
-        bob.chara = &figure;
-        glo->bob = &bob;
+        bob.character = &figure;
+        match->bob = &bob;
         return figure;
     }
 
@@ -270,7 +272,7 @@ protected:
     int wall_layer = -1;
     int reach_layer = -1;
     int player_layer = -1;
-    Glo* glo = nullptr;
+    Match* match = nullptr;
     Ghost_driver* driver = nullptr;
     platform::Game_object* ball = nullptr;
     platform::Circle_collider* ball_collider = nullptr;

@@ -2,14 +2,14 @@
 #include <limits>
 #include <set>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "effects/hit_effect.h"
-#include "effects/trail2.h"
-#include "frontend/blink_thumb.h"
+#include "effects/ball_trail.h"
+#include "frontend/alpha_pulse.h"
 #include "frontend/vanish.h"
-#include "match/diffi_background_tiles.h"
+#include "match/arena_marker_tiles.h"
 #include "opponents/power_up.h"
 #include "opponents_fixture.h"
 #include "platform/image.h"
@@ -37,28 +37,28 @@ protected:
         the_ball->real = &scene.create("real", &ball_object.transform()).transform();
         the_ball->real->set_local_position({0.0f, 0.6f, 0.0f});
         ball_object.transform().set_position({2.0f, -1.0f, 0.0f});
-        glo->ball = the_ball;
+        match->ball = the_ball;
 
         platform::Game_object& trail_object = scene.create("trail");
         trail_object.set_active(false);
-        trail = &trail_object.add<Trail2>();
-        glo->trail2 = trail;
+        trail = &trail_object.add<Ball_trail>();
+        match->ball_trail = trail;
 
-        glo->chest_effect = &burst(scene, "chest_effect");
-        glo->reward_sound = &scene.create("reward").add<Random_pitch>();
+        match->chest_effect = &burst(scene, "chest_effect");
+        match->reward_sound = &scene.create("reward").add<Sound_player>();
 
         platform::Game_object& layout = scene.create("layout");
-        tiles = &layout.add<Diffi_background_tiles>();
+        tiles = &layout.add<Arena_marker_tiles>();
         for (int i = 0; i < 3; ++i) {
             platform::Game_object& tile = scene.create("tile", &layout.transform());
             tile.transform().set_position({-3.0f + 3.0f * static_cast<float>(i), 2.0f, 0.0f});
             tiles->tiles.push_back(&tile.transform());
         }
-        glo->current_power_up_tiles = tiles;
+        match->current_power_up_tiles = tiles;
 
         platform::Game_object& icon_object = scene.create("power_up_icon");
         platform::Image& icon = icon_object.add<platform::Image>();
-        blink = &icon_object.add<Blink_thumb>();
+        blink = &icon_object.add<Alpha_pulse>();
         blink->animation.keyframe_times = {4, 4, 4, 4};
         blink->animation.looping = true;
         icon_object.set_active(false);
@@ -81,7 +81,7 @@ protected:
         for (int i = 0; i < 4; ++i)
             coin->ball_settings.push_back(&kinds[i]);
         coin_object.set_active(false);
-        glo->power_up = coin;
+        match->power_up = coin;
 
         platform::Game_object& other = scene.create("player_body");
         other.layer = player_layer;
@@ -94,10 +94,12 @@ protected:
     static Hit_effect& burst(platform::Scene& scene, const char* name) {
         platform::Game_object& o = scene.create(name);
         Hit_effect& effect = o.add<Hit_effect>();
-        effect.anim = &o.add<platform::Particle_system>();
+        effect.animation = &o.add<platform::Particle_system>();
         return effect;
     }
-    static bool bursting(const Hit_effect* effect) { return effect->anim->particle_count() > 0; }
+    static bool bursting(const Hit_effect* effect) {
+        return effect->animation->particle_count() > 0;
+    }
 
     /// A granted check with everything else as it was.
     void grant() {
@@ -109,9 +111,9 @@ protected:
     Ball_settings kinds[4];
     platform::Sprite icons[4], ui_icons[4];
     Ball* the_ball = nullptr;
-    Trail2* trail = nullptr;
-    Diffi_background_tiles* tiles = nullptr;
-    Blink_thumb* blink = nullptr;
+    Ball_trail* trail = nullptr;
+    Arena_marker_tiles* tiles = nullptr;
+    Alpha_pulse* blink = nullptr;
     Power_up* coin = nullptr;
     platform::Circle_collider* coin_collider = nullptr;
     platform::Circle_collider* player_body = nullptr;
@@ -147,16 +149,16 @@ TEST_F(Power_up_coin, TheRoundScheduleFollowsTheRampWithFixedRounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        coin->current_prngvalue = Power_up::rng;
+        coin->current_ramp_value = Power_up::rng;
         coin->last_round_result = false;
         for (const Check& check : c.checks) {
             SCOPED_TRACE(check.round);
             coin_object().set_active(false);
-            if (!std::isnan(check.force)) coin->current_prngvalue = check.force;
+            if (!std::isnan(check.force)) coin->current_ramp_value = check.force;
             coin->check_activation(check.round);
             EXPECT_EQ(coin->last_round_result, check.granted);
             EXPECT_EQ(coin_object().active_self(), check.granted);
-            EXPECT_NEAR(coin->current_prngvalue, check.after, 1e-5f);
+            EXPECT_NEAR(coin->current_ramp_value, check.after, 1e-5f);
         }
     }
 }
@@ -252,24 +254,24 @@ TEST_F(Power_up_coin, CollectingGivesTheBallTheKindWithTheRightBursts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        glo->chest_effect->anim->clear();
-        coin->second_effect->anim->clear();
+        match->chest_effect->animation->clear();
+        coin->second_effect->animation->clear();
         the_ball->game_object().set_active(c.ball_in_arena);
         the_ball->settings = &normal;
         trail->active = c.trail_on;
         trail->stop_timer.stop();
-        glo->wall_hits = 2;
+        match->wall_hits = 2;
         blink->disable = true;
         grant();
         const int kind = coin->last_index;
 
         coin->on_trigger_enter(c.by_ball ? *ball_collider : *player_body);
-        EXPECT_EQ(bursting(glo->chest_effect), c.ball_burst);
+        EXPECT_EQ(bursting(match->chest_effect), c.ball_burst);
         EXPECT_EQ(bursting(coin->second_effect), c.coin_burst);
         if (c.ball_burst) {
-            EXPECT_NEAR(
-                glm::length(glo->chest_effect->transform().position() - the_ball->real->position()),
-                0.0f, 1e-5f);
+            EXPECT_NEAR(glm::length(match->chest_effect->transform().position() -
+                                    the_ball->real->position()),
+                        0.0f, 1e-5f);
         }
         if (c.coin_burst) {
             EXPECT_NEAR(glm::length(coin->second_effect->transform().position() -
@@ -277,7 +279,7 @@ TEST_F(Power_up_coin, CollectingGivesTheBallTheKindWithTheRightBursts) {
                         0.0f, 1e-5f);
         }
         EXPECT_EQ(the_ball->settings, &kinds[kind]);
-        EXPECT_EQ(glo->wall_hits, 0);
+        EXPECT_EQ(match->wall_hits, 0);
         EXPECT_EQ(trail->stop_timer.elapsed(), !c.trail_on) << "a running trail is cut";
         EXPECT_FALSE(coin_object().active_self());
         EXPECT_TRUE(coin->power_up_icon->game_object().active_self());

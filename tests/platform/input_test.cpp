@@ -88,7 +88,7 @@ TEST_F(Input_frames, HeldKeysAndButtons) {
     EXPECT_FALSE(Input::mouse_button(7));  // out of range is simply "not held"
 }
 
-TEST(Input_script, ParsesEveryKind) {
+TEST(Player_input, ParsesEveryKind) {
     platform::Scripted_input script;
     std::string error;
     ASSERT_TRUE(
@@ -115,7 +115,7 @@ TEST(Input_script, ParsesEveryKind) {
     EXPECT_EQ(frames, (std::vector<int>{3, 4, 5}));
 }
 
-TEST(Input_script, BadLinesNameFileAndLine) {
+TEST(Player_input, BadLinesNameFileAndLine) {
     struct Case {
         const char* text;
         const char* message;
@@ -141,7 +141,7 @@ TEST(Input_script, BadLinesNameFileAndLine) {
     }
 }
 
-TEST(Input_script, UnreadableFileIsAnError) {
+TEST(Player_input, UnreadableFileIsAnError) {
     platform::Scripted_input script;
     std::string error;
     EXPECT_FALSE(script.load("/nonexistent/input.txt", error));

@@ -45,13 +45,13 @@ private:
 /// A singleton in the engine's usual shape: the static is cleared when its object goes.
 class Keeper final : public Behaviour {
 public:
-    static Keeper* ins;
-    void awake() override { ins = this; }
+    static Keeper* instance;
+    void awake() override { instance = this; }
     void on_destroy() override {
-        if (ins == this) ins = nullptr;
+        if (instance == this) instance = nullptr;
     }
 };
-Keeper* Keeper::ins = nullptr;
+Keeper* Keeper::instance = nullptr;
 
 class Object_model : public ::testing::Test {
 protected:
@@ -221,14 +221,14 @@ TEST_F(Object_model, SceneLoadReplacesScenesAndClearsTheirSingletons) {
     Game_object& kept = scenes.active_scene()->create("kept");
     kept.add<Recorder>("kept");
     scenes.dont_destroy_on_load(kept);
-    ASSERT_NE(Keeper::ins, nullptr);
+    ASSERT_NE(Keeper::instance, nullptr);
     h.frames(1);
     take();
 
     ASSERT_TRUE(scenes.load_scene("second"));
     EXPECT_EQ(scenes.active_scene()->name(), "first");  // not before the end of the frame
     h.frames(1);
-    EXPECT_EQ(Keeper::ins, nullptr);
+    EXPECT_EQ(Keeper::instance, nullptr);
     EXPECT_EQ(scenes.active_scene()->name(), "second");
     EXPECT_EQ(scenes.find_scene("first"), nullptr);
     const Log log = take();

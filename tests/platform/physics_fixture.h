@@ -86,7 +86,7 @@ protected:
         return o;
     }
 
-    /// A static box (no rigid body) centred at position.
+    /// A static box (no rigid_body body) centred at position.
     Box_collider& wall(glm::vec2 position, glm::vec2 size, int layer = 0) {
         Game_object& o = object("wall", position);
         o.layer = layer;

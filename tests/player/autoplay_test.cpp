@@ -24,7 +24,7 @@
 #include "platform/options.h"
 #include "platform/renderer.h"
 #include "platform/ui_system.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/count_allocations.h"
 #include "support/harness.h"
 #include "support/match_statics.h"
@@ -348,7 +348,7 @@ protected:
     Autoplay_stick() {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         player = &h.scene->create("autoplay").add<Autoplay>();
-        player->glo = glo;
+        player->match = match;
         // The tests press the finger themselves; the player's own late step stays off.
         player->set_enabled(false);
         input->touch_feed = player;
@@ -356,7 +356,7 @@ protected:
     }
     /// One frame with the finger moved for run_direction, as the player's late step would.
     void press_frame(glm::vec2 run_direction) {
-        const float radius = glo->stick_radius_inch * glo->dpi;
+        const float radius = match->stick_radius_inch * match->dpi;
         player->press(run_direction,
                       input->stick_data.touched ? input->stick_data.center : player->stick_center,
                       radius);
@@ -364,7 +364,7 @@ protected:
     }
     View walled_view() {
         View v = match_view();
-        v.walls = glo->wall_layer_mask;
+        v.walls = match->wall_layer_mask;
         return v;
     }
     void arena_walls() {
@@ -496,10 +496,10 @@ std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& 
         h.engine.events().keep_copy = true;
         platform::Input::reset();
         EXPECT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
-        Glo* glo = Glo::ins;
-        attached = glo && glo->input && glo->input->touch_feed != nullptr;
+        Match* match = Match::instance;
+        attached = match && match->input && match->input->touch_feed != nullptr;
         h.frames(frame_count);
-        score = Glo::ins ? Glo::ins->score : -1;
+        score = Match::instance ? Match::instance->score : -1;
         h.engine.events().flush();
         events = h.engine.events().copy();
         platform::Input::reset();

@@ -8,8 +8,8 @@
 #include "core/clock_fixture.h"
 #include "core/global_settings.h"
 #include "core/timers.h"
-#include "effects/sprites_front_back.h"
-#include "match/glo.h"
+#include "effects/figure_sprite_sets.h"
+#include "match/match.h"
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
@@ -22,7 +22,7 @@
 #include "platform/sprite_renderer.h"
 #include "player/bob.h"
 #include "player/character.h"
-#include "player/input_script.h"
+#include "player/player_input.h"
 #include "player/racket.h"
 #include "player/swing_collider.h"
 #include "player/touch_feed.h"
@@ -40,17 +40,17 @@ public:
 /// cleared, the figure, then the physics steps of the frame.
 class Player_driver final : public platform::Behaviour {
 public:
-    Input_script* input = nullptr;
+    Player_input* input = nullptr;
     Bob* bob = nullptr;
     /// The velocity the figure asked for in the latest frame.
     glm::vec2 velocity{0.0f};
 
     void update() override {
         input->do_update({0.0f, 0.0f});
-        bob->chara->rigid->set_velocity({0.0f, 0.0f});
+        bob->character->rigid_body->set_velocity({0.0f, 0.0f});
         bob->do_update();
-        velocity = bob->chara->rigid->velocity();
-        Timers* clock = Timers::ins;
+        velocity = bob->character->rigid_body->velocity();
+        Timers* clock = Timers::instance;
         if (clock && !clock->frozen)
             for (int i = 0; i < clock->delta; ++i)
                 platform::Engine::get().physics().step(1.0f / 60.0f);
@@ -72,37 +72,37 @@ protected:
         knife_layer = p.add_layer("swing_chef");
         ball_swing_layer = p.add_layer("ball_swing");
         const int reach_layer = p.add_layer("reach");
-        const int swing_anim_layer = p.add_layer("swing_anim");
+        const int swing_animation_layer = p.add_layer("swing_anim");
         // The reach circle meets the ball's reach trigger only, as in the match.
-        for (int layer :
-             {wall_layer, player_layer, ghost_layer, knife_layer, reach_layer, swing_anim_layer})
+        for (int layer : {wall_layer, player_layer, ghost_layer, knife_layer, reach_layer,
+                          swing_animation_layer})
             p.set_layer_collision(reach_layer, layer, false);
         for (int layer : {wall_layer, player_layer, ghost_layer, knife_layer, ball_swing_layer,
-                          swing_anim_layer})
+                          swing_animation_layer})
             p.set_layer_collision(ball_swing_layer, layer, false);
 
         front.name = "front";
         back.name = "back";
         settings = &h.scene->create("settings").add<Global_settings>();
 
-        platform::Game_object& glo_object = h.scene->create("glo");
-        glo_object.set_active(false);
-        glo = &glo_object.add<Glo>();
-        glo->dpi = 100.0f;
-        glo->stick_radius_inch = 0.5f;
-        glo->ghost_layer = ghost_layer;
-        glo->swing_chef_layer = knife_layer;
-        glo->ball_swing = ball_swing_layer;
-        glo->wall_layer = wall_layer;
-        glo->swing_anim_layer = swing_anim_layer;
-        glo->wall_layer_mask = p.layer_mask("wall");
-        glo->ball_layer_mask = p.layer_mask("ball_swing");
-        Glo::ins = glo;
+        platform::Game_object& match_object = h.scene->create("match");
+        match_object.set_active(false);
+        match = &match_object.add<Match>();
+        match->dpi = 100.0f;
+        match->stick_radius_inch = 0.5f;
+        match->ghost_layer = ghost_layer;
+        match->swing_chef_layer = knife_layer;
+        match->ball_swing = ball_swing_layer;
+        match->wall_layer = wall_layer;
+        match->swing_animation_layer = swing_animation_layer;
+        match->wall_layer_mask = p.layer_mask("wall");
+        match->ball_layer_mask = p.layer_mask("ball_swing");
+        Match::instance = match;
 
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
-        input = &h.scene->create("input").add<Input_script>();
+        input = &h.scene->create("input").add<Player_input>();
         input->touch_feed = &fingers;
-        glo->input = input;
+        match->input = input;
 
         Figure_config config;
         config.name = "bob";
@@ -110,9 +110,9 @@ protected:
         config.layer = player_layer;
         config.sprites.front = {Sprite_list{{&front}}, Sprite_list{{&hurt}}};
         config.sprites.back = {Sprite_list{{&back}}, Sprite_list{{&hurt}}};
-        chara = &build_figure(*h.scene, config);
-        chara->wall_layer_mask = glo->wall_layer_mask;
-        platform::Game_object& root = chara->game_object();
+        character = &build_figure(*h.scene, config);
+        character->wall_layer_mask = match->wall_layer_mask;
+        platform::Game_object& root = character->game_object();
 
         platform::Game_object& reach = h.scene->create("reach", &root.transform());
         reach.layer = reach_layer;
@@ -121,7 +121,7 @@ protected:
         reach_circle.set_radius(1.1f);
 
         platform::Game_object& racket_object =
-            h.scene->create("racket", chara->renderer->transform().parent());
+            h.scene->create("racket", character->renderer->transform().parent());
         auto& racket_sprite = racket_object.add<platform::Sprite_renderer>();
         racket_object.transform().set_local_euler_angles({0.0f, 0.0f, 30.0f});
         racket = &racket_object.add<Racket>();
@@ -129,7 +129,7 @@ protected:
 
         platform::Game_object& effect = h.scene->create("swing_effect");
         platform::Game_object& area_object = h.scene->create("area", &effect.transform());
-        area_object.layer = swing_anim_layer;
+        area_object.layer = swing_animation_layer;
         area_object.transform().set_local_position({0.0f, 0.6f, 0.0f});
         auto& area_circle = area_object.add<platform::Circle_collider>();
         area_circle.set_trigger(true);
@@ -137,14 +137,14 @@ protected:
         area = &effect.add<Swing_collider>();
         area->collider = &area_circle;
 
-        platform::Game_object& cursor_object = h.scene->create("cursor", chara->rotate);
+        platform::Game_object& cursor_object = h.scene->create("cursor", character->rotate);
         auto& cursor = cursor_object.add<platform::Sprite_renderer>();
 
         bob = &root.add<Bob>();
-        bob->chara = chara;
+        bob->character = character;
         bob->swing_collider = &reach_circle;
         bob->racket = racket;
-        bob->swing_animm = &effect.transform();
+        bob->swing_effect = &effect.transform();
         bob->cursor = &cursor;
 
         driver = &h.scene->create("driver").add<Player_driver>();
@@ -152,7 +152,7 @@ protected:
         driver->bob = bob;
     }
     ~Bob_fixture() override {
-        Glo::ins = nullptr;
+        Match::instance = nullptr;
         platform::Input::reset();
     }
 
@@ -188,23 +188,21 @@ protected:
         return c;
     }
 
-    glm::vec2 position() const { return glm::vec2(chara->transform().position()); }
-    bool state_is(const tolbek::state_machine::State& s) const {
-        return bob->state_machine.state == &s;
-    }
+    glm::vec2 position() const { return glm::vec2(character->transform().position()); }
+    bool state_is(const state_machine::State& s) const { return bob->state_machine.state == &s; }
     /// Faces the figure along direction at once.
     void face(glm::vec2 direction) {
-        chara->change_direction(direction);
-        chara->set_direction();
+        character->change_direction(direction);
+        character->set_direction();
     }
 
     platform::Sprite front, back, hurt;
     int wall_layer = -1, ghost_layer = -1, knife_layer = -1, ball_swing_layer = -1;
     Fingers fingers;
     Global_settings* settings = nullptr;
-    Glo* glo = nullptr;
-    Input_script* input = nullptr;
-    Character* chara = nullptr;
+    Match* match = nullptr;
+    Player_input* input = nullptr;
+    Character* character = nullptr;
     Racket* racket = nullptr;
     Swing_collider* area = nullptr;
     Bob* bob = nullptr;

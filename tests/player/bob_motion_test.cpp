@@ -112,7 +112,7 @@ TEST_F(Bob_motion, ReleasedItSettlesThenBreathes) {
     expect_vec(driver->velocity, {0.0f, 0.0f});
     EXPECT_EQ(bob->current_animation, &bob->bounce_back);
     // The settle stretches the figure up: the display's up axis is turned to the left.
-    expect_vec(glm::vec2(chara->display->up()), {-1.0f, 0.0f});
+    expect_vec(glm::vec2(character->display->up()), {-1.0f, 0.0f});
 
     int settle = 1;
     while (bob->breathing.finished() && settle < 30) {
@@ -122,16 +122,16 @@ TEST_F(Bob_motion, ReleasedItSettlesThenBreathes) {
     // 5 frames of settle (10 ticks), then breathing from the next stand update.
     EXPECT_EQ(settle, 11);
     EXPECT_EQ(bob->current_animation, &bob->breathing);
-    expect_vec(glm::vec2(chara->display->up()), {0.0f, 1.0f});
+    expect_vec(glm::vec2(character->display->up()), {0.0f, 1.0f});
 }
 
 TEST_F(Bob_motion, TheFacingPivotShowsOnlyWhileTheStickIsHeld) {
     frames(1);
-    EXPECT_FALSE(chara->rotate->game_object().active_self());
+    EXPECT_FALSE(character->rotate->game_object().active_self());
     hold_stick({0.0f, -1.0f});
     frames(1);
-    EXPECT_TRUE(chara->rotate->game_object().active_self());
-    expect_vec(glm::vec2(chara->rotate->up()), {0.0f, -1.0f});
+    EXPECT_TRUE(character->rotate->game_object().active_self());
+    expect_vec(glm::vec2(character->rotate->up()), {0.0f, -1.0f});
 }
 
 }  // namespace

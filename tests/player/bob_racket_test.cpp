@@ -138,14 +138,14 @@ using Bob_hurt = Bob_fixture;
 
 TEST_F(Bob_hurt, AGhostKnocksTheFigureBackAndCostsHalfABall) {
     frames(1);
-    const int balls = glo->half_balls;
+    const int balls = match->half_balls;
     bob->on_trigger_enter(touching(ghost_layer, {-0.5f, 0.0f}));
     EXPECT_TRUE(state_is(bob->swing));
     EXPECT_TRUE(bob->pain);
-    EXPECT_FALSE(chara->body->enabled());
-    EXPECT_EQ(glo->half_balls, balls - 1);
-    EXPECT_EQ(glo->freeze_data.start_frames, glo->freeze_frames);
-    expect_vec(glo->screen_shake, {glo->screen_shake_value, 0.0f});
+    EXPECT_FALSE(character->body->enabled());
+    EXPECT_EQ(match->half_balls, balls - 1);
+    EXPECT_EQ(match->freeze_data.start_frames, match->freeze_frames);
+    expect_vec(match->screen_shake, {match->screen_shake_value, 0.0f});
     expect_vec(bob->jump_vector, {0.8f, 0.0f});
 
     // A knife hurts the same way; other layers do nothing.
@@ -153,12 +153,12 @@ TEST_F(Bob_hurt, AGhostKnocksTheFigureBackAndCostsHalfABall) {
     bob->on_trigger_enter(touching(wall_layer, {0.5f, 0.0f}));
     EXPECT_TRUE(state_is(bob->stand));
     bob->on_trigger_enter(touching(knife_layer, {0.0f, 0.5f}));
-    EXPECT_EQ(glo->half_balls, balls - 2);
+    EXPECT_EQ(match->half_balls, balls - 2);
 }
 
 TEST_F(Bob_hurt, AKnockBackTowardAWallStopsAtTheWall) {
     wall({1.5f, 0.0f}, {1.0f, 20.0f});  // its face at x = 1; the feet reach it at x = 0.5
-    chara->transform().set_position({0.2f, 0.0f, 0.0f});
+    character->transform().set_position({0.2f, 0.0f, 0.0f});
     frames(1);
     bob->on_trigger_enter(touching(ghost_layer, {-0.5f, 0.0f}));
     frames(10);
@@ -168,8 +168,8 @@ TEST_F(Bob_hurt, AKnockBackTowardAWallStopsAtTheWall) {
 TEST_F(Bob_hurt, UntouchableAndBlinkingForTheInvincibleTime) {
     // A ghost on the figure all along, through physics: only the first touch counts.
     const int body_layer = physics().add_layer("player_body");
-    chara->body->game_object().layer = body_layer;
-    const int feet_layer = chara->floor_collider->game_object().layer;
+    character->body->game_object().layer = body_layer;
+    const int feet_layer = character->floor_collider->game_object().layer;
     physics().set_layer_collision(ghost_layer, feet_layer, false);
     platform::Game_object& ghost = h.scene->create("ghost");
     ghost.layer = ghost_layer;
@@ -177,23 +177,23 @@ TEST_F(Bob_hurt, UntouchableAndBlinkingForTheInvincibleTime) {
     ghost.add<platform::Circle_collider>().set_radius(0.3f);
     ghost.transform().set_position({-0.3f, 0.5f, 0.0f});
 
-    const int balls = glo->half_balls;
+    const int balls = match->half_balls;
     frames(1);
-    EXPECT_EQ(glo->half_balls, balls - 1);
+    EXPECT_EQ(match->half_balls, balls - 1);
     float lowest_alpha = 1.0f;
     int hurt_again = -1;
     for (int frame = 1; frame <= 130 && hurt_again < 0; ++frame) {
         // The ghost follows the figure.
-        ghost.transform().set_position(chara->transform().position() +
+        ghost.transform().set_position(character->transform().position() +
                                        glm::vec3(-0.3f, 0.5f, 0.0f));
         frames(1);
-        lowest_alpha = std::min(lowest_alpha, chara->renderer->color.w);
-        if (glo->half_balls < balls - 1) hurt_again = frame;
+        lowest_alpha = std::min(lowest_alpha, character->renderer->color.w);
+        if (match->half_balls < balls - 1) hurt_again = frame;
     }
     // invincible_time 60 frames = 120 ticks: touchable again, and hurt again at once.
     EXPECT_EQ(hurt_again, 120);
-    EXPECT_EQ(glo->half_balls, balls - 2);
-    EXPECT_NEAR(lowest_alpha, glo->invinc_blink_alpha, 0.05f);
+    EXPECT_EQ(match->half_balls, balls - 2);
+    EXPECT_NEAR(lowest_alpha, match->invinc_blink_alpha, 0.05f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "character_fixture.h"
-#include "effects/behind_or_in_front.h"
+#include "effects/attached_image.h"
 
 namespace character_test {
 namespace {
@@ -8,21 +8,21 @@ class Character_facing : public Character_fixture {
 protected:
     /// Faces left, then waits out the lock, so that facing right next is a change.
     void face_left_unlocked() {
-        chara->change_direction({-1.0f, 0.0f});
-        chara->set_direction();
+        character->change_direction({-1.0f, 0.0f});
+        character->set_direction();
         ASSERT_TRUE(mirrored());
         unlock();
     }
 };
 
 TEST_F(Character_facing, DirectionPicksSideMirroringAndImagePlaces) {
-    ASSERT_EQ(chara->front_images.size(), 2u) << "both hands are collected";
+    ASSERT_EQ(character->front_images.size(), 2u) << "both hands are collected";
     // The first hand is a rider with a picture for each side; the second keeps its own.
     platform::Sprite front_side, back_side, own;
-    Behind_or_in_front& rider = *chara->front_images[0];
+    Attached_image& rider = *character->front_images[0];
     rider.front_sprite = &front_side;
     rider.back_sprite = &back_side;
-    chara->front_images[1]->renderer->sprite = &own;
+    character->front_images[1]->renderer->sprite = &own;
     struct Case {
         const char* what;
         glm::vec2 direction;
@@ -49,33 +49,33 @@ TEST_F(Character_facing, DirectionPicksSideMirroringAndImagePlaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         unlock();
-        chara->change_direction(c.direction);
-        EXPECT_EQ(chara->is_show_front(), c.front);
-        EXPECT_EQ(chara->turned_right(), !c.mirrored);
-        chara->set_direction();
+        character->change_direction(c.direction);
+        EXPECT_EQ(character->is_show_front(), c.front);
+        EXPECT_EQ(character->turned_right(), !c.mirrored);
+        character->set_direction();
         EXPECT_EQ(shown(), c.front ? "front" : "back");
-        EXPECT_EQ(chara->sprites->show_front, c.front);
+        EXPECT_EQ(character->sprites->show_front, c.front);
         EXPECT_EQ(mirrored(), c.mirrored);
-        EXPECT_EQ(chara->facing_right, !c.mirrored);
-        for (Behind_or_in_front* hand : chara->front_images)
+        EXPECT_EQ(character->facing_right, !c.mirrored);
+        for (Attached_image* hand : character->front_images)
             EXPECT_EQ(hand->behind, !c.front) << "images go behind a figure that shows its back";
         EXPECT_EQ(rider.renderer->sprite, c.front ? &front_side : &back_side);
-        EXPECT_EQ(chara->front_images[1]->renderer->sprite, &own);
+        EXPECT_EQ(character->front_images[1]->renderer->sprite, &own);
     }
 }
 
 TEST_F(Character_facing, AChangeLocksTheFacingForFourFrames) {
     face_left_unlocked();
-    chara->change_direction({1.0f, 0.0f});
-    chara->set_direction();
+    character->change_direction({1.0f, 0.0f});
+    character->set_direction();
     ASSERT_FALSE(mirrored());
 
     // Turning left one frame later waits: every frame asks again until the lock runs out.
     int turned_at = -1;
     for (int frame = 1; frame <= 12 && turned_at < 0; ++frame) {
         frames(1);
-        chara->change_direction({-1.0f, 0.0f});
-        chara->set_direction();
+        character->change_direction({-1.0f, 0.0f});
+        character->set_direction();
         if (mirrored()) turned_at = frame;
     }
     EXPECT_EQ(turned_at, 8) << "4 authored frames after the first change";
@@ -83,34 +83,34 @@ TEST_F(Character_facing, AChangeLocksTheFacingForFourFrames) {
 
 TEST_F(Character_facing, RequestsWhileLockedAreDroppedNotQueued) {
     face_left_unlocked();
-    chara->change_direction({1.0f, 0.0f});
-    chara->set_direction();  // a change: locks
+    character->change_direction({1.0f, 0.0f});
+    character->set_direction();  // a change: locks
 
     frames(2);
-    chara->change_direction({0.0f, 1.0f});  // up: back and left, while locked
-    chara->set_direction();
+    character->change_direction({0.0f, 1.0f});  // up: back and left, while locked
+    character->set_direction();
     EXPECT_EQ(shown(), "front");
     EXPECT_FALSE(mirrored()) << "mirroring is skipped too";
 
     frames(2);
-    chara->change_direction({1.0f, 0.0f});  // back to the shown side before the lock ends
+    character->change_direction({1.0f, 0.0f});  // back to the shown side before the lock ends
     unlock();
-    chara->set_direction();
+    character->set_direction();
     EXPECT_EQ(shown(), "front");
     EXPECT_FALSE(mirrored());
 
     // Nothing changed, so nothing is locked: the next change is immediate.
     frames(1);
-    chara->change_direction({0.0f, 1.0f});
-    chara->set_direction();
+    character->change_direction({0.0f, 1.0f});
+    character->set_direction();
     EXPECT_EQ(shown(), "back");
     EXPECT_TRUE(mirrored());
 }
 
 TEST_F(Character_facing, AZeroDirectionKeepsTheFacing) {
-    chara->change_direction({1.0f, 1.0f});
-    chara->change_direction({0.0f, 0.0f});
-    const glm::vec3 up = chara->rotate->up();
+    character->change_direction({1.0f, 1.0f});
+    character->change_direction({0.0f, 0.0f});
+    const glm::vec3 up = character->rotate->up();
     EXPECT_NEAR(up.x, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(up.y, std::sqrt(0.5f), 1e-5f);
 }
@@ -137,11 +137,11 @@ TEST_F(Character_facing, LeanFollowsSidewaysRunningAndSpeed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        chara->lean_running(10.0f, c.factor, c.direction);
+        character->lean_running(10.0f, c.factor, c.direction);
         EXPECT_NEAR(lean(), c.lean, 1e-3f);
     }
-    chara->lean_running(10.0f, 1.0f, {1.0f, 0.0f});
-    chara->reset_animations();
+    character->lean_running(10.0f, 1.0f, {1.0f, 0.0f});
+    character->reset_animations();
     EXPECT_NEAR(lean(), 0.0f, 1e-5f);
 }
 
@@ -149,17 +149,17 @@ TEST_F(Character_facing, TheHitFlashPlaysThroughFreezes) {
     for (bool frozen : {false, true}) {
         SCOPED_TRACE(frozen ? "frozen" : "running");
         clock.frozen = frozen;
-        chara->renderer->color = {1.0f, 1.0f, 1.0f, 0.4f};
-        chara->blink_red();
-        EXPECT_EQ(chara->renderer->color, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f)) << "black at once";
+        character->renderer->color = {1.0f, 1.0f, 1.0f, 0.4f};
+        character->blink_red();
+        EXPECT_EQ(character->renderer->color, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f)) << "black at once";
         // 1 authored frame dark, then 2 rising: at 60 fps, six drawn frames in all.
         const float expected[] = {0.0f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f};
         for (float value : expected) {
             frames(1);
-            chara->do_update();
-            EXPECT_NEAR(chara->renderer->color.x, value, 1e-5f);
-            EXPECT_NEAR(chara->renderer->color.z, value, 1e-5f);
-            EXPECT_FLOAT_EQ(chara->renderer->color.w, 0.4f) << "alpha is kept";
+            character->do_update();
+            EXPECT_NEAR(character->renderer->color.x, value, 1e-5f);
+            EXPECT_NEAR(character->renderer->color.z, value, 1e-5f);
+            EXPECT_FLOAT_EQ(character->renderer->color.w, 0.4f) << "alpha is kept";
         }
     }
 }

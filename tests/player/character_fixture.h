@@ -7,7 +7,7 @@
 
 #include "content/figures_scene.h"
 #include "core/clock_fixture.h"
-#include "effects/sprites_front_back.h"
+#include "effects/figure_sprite_sets.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -34,8 +34,8 @@ protected:
         config.hands = true;
         config.sprites.front = {Sprite_list{{&front}}};
         config.sprites.back = {Sprite_list{{&back}}};
-        chara = &build_figure(*h.scene, config);
-        chara->wall_layer_mask = physics().layer_mask("wall");
+        character = &build_figure(*h.scene, config);
+        character->wall_layer_mask = physics().layer_mask("wall");
     }
 
     platform::Physics& physics() { return h.engine.physics(); }
@@ -51,22 +51,22 @@ protected:
     /// The lean pivot's z angle in (−180, 180].
     float lean() const {
         return platform::math::delta_angle(
-            0.0f, chara->renderer->transform().parent()->local_euler_angles().z);
+            0.0f, character->renderer->transform().parent()->local_euler_angles().z);
     }
     bool mirrored() const {
-        return std::abs(chara->renderer->transform().local_euler_angles().y - 180.0f) < 1e-3f;
+        return std::abs(character->renderer->transform().local_euler_angles().y - 180.0f) < 1e-3f;
     }
     std::string shown() const {
-        return chara->renderer->sprite ? chara->renderer->sprite->name : "none";
+        return character->renderer->sprite ? character->renderer->sprite->name : "none";
     }
-    glm::vec2 position() const { return glm::vec2(chara->transform().position()); }
+    glm::vec2 position() const { return glm::vec2(character->transform().position()); }
 
     /// Lets the facing lock run out (4 authored frames are 8 drawn ones at 60 fps).
     void unlock() { frames(8); }
 
     platform::Sprite front, back;
     int wall_layer = -1;
-    Character* chara = nullptr;
+    Character* character = nullptr;
 };
 
 }  // namespace character_test

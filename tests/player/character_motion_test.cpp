@@ -19,14 +19,14 @@ TEST_F(Character_motion, SpringSquashKeepsTheArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.t) + " " + std::to_string(c.squash));
-        chara->update_spring(c.t, c.squash);
-        const glm::vec3 scale = chara->display->local_scale();
+        character->update_spring(c.t, c.squash);
+        const glm::vec3 scale = character->display->local_scale();
         EXPECT_NEAR(scale.y, c.s, 1e-5f);
         EXPECT_NEAR(scale.x, 1.0f / c.s, 1e-5f);
         EXPECT_FLOAT_EQ(scale.z, 1.0f);
     }
-    chara->reset_animations();
-    EXPECT_EQ(chara->display->local_scale(), glm::vec3(1.0f));
+    character->reset_animations();
+    EXPECT_EQ(character->display->local_scale(), glm::vec3(1.0f));
 }
 
 TEST_F(Character_motion, ADashStopsWhereTheFeetFirstTouchAWall) {
@@ -51,18 +51,18 @@ TEST_F(Character_motion, ADashStopsWhereTheFeetFirstTouchAWall) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        chara->transform().set_position(glm::vec3(0.0f));
-        chara->reset_animations();
-        chara->jump(c.jump);
-        EXPECT_NEAR(chara->jump_target_point.x, c.travel.x, 0.02f);
-        EXPECT_NEAR(chara->jump_target_point.y, c.travel.y, 0.02f);
+        character->transform().set_position(glm::vec3(0.0f));
+        character->reset_animations();
+        character->jump(c.jump);
+        EXPECT_NEAR(character->jump_target_point.x, c.travel.x, 0.02f);
+        EXPECT_NEAR(character->jump_target_point.y, c.travel.y, 0.02f);
         // At once it stands half-way, stretched over the whole path and thinned across it.
-        EXPECT_NEAR(position().x, chara->jump_target_point.x * 0.5f, 1e-5f);
-        EXPECT_NEAR(position().y, chara->jump_target_point.y * 0.5f, 1e-5f);
-        const float length = glm::length(glm::vec2(chara->jump_target_point));
-        EXPECT_NEAR(chara->display->local_scale().y, length + 1.0f, 1e-4f);
-        EXPECT_FLOAT_EQ(chara->display->local_scale().x, chara->jump_squash);
-        const glm::vec3 up = chara->display->up();
+        EXPECT_NEAR(position().x, character->jump_target_point.x * 0.5f, 1e-5f);
+        EXPECT_NEAR(position().y, character->jump_target_point.y * 0.5f, 1e-5f);
+        const float length = glm::length(glm::vec2(character->jump_target_point));
+        EXPECT_NEAR(character->display->local_scale().y, length + 1.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(character->display->local_scale().x, character->jump_squash);
+        const glm::vec3 up = character->display->up();
         EXPECT_NEAR(up.x, c.travel.x / glm::length(c.travel), 0.02f);
         EXPECT_NEAR(up.y, c.travel.y / glm::length(c.travel), 0.02f);
     }
@@ -70,21 +70,21 @@ TEST_F(Character_motion, ADashStopsWhereTheFeetFirstTouchAWall) {
 
 TEST_F(Character_motion, AFigureAtAWallDashesAwayFreelyButNotIntoIt) {
     wall({1.0f, 0.0f}, {1.0f, 4.0f});  // its face touches the feet box's right edge
-    chara->jump({-1.0f, 0.0f});
-    EXPECT_NEAR(chara->jump_target_point.x, -1.0f, 1e-4f);
+    character->jump({-1.0f, 0.0f});
+    EXPECT_NEAR(character->jump_target_point.x, -1.0f, 1e-4f);
 
-    chara->transform().set_position(glm::vec3(0.0f));
-    chara->jump({1.0f, 0.0f});
-    EXPECT_NEAR(chara->jump_target_point.x, 0.0f, 0.02f);
-    EXPECT_NEAR(chara->display->local_scale().y, 1.0f, 0.02f);
+    character->transform().set_position(glm::vec3(0.0f));
+    character->jump({1.0f, 0.0f});
+    EXPECT_NEAR(character->jump_target_point.x, 0.0f, 0.02f);
+    EXPECT_NEAR(character->display->local_scale().y, 1.0f, 0.02f);
 }
 
 TEST_F(Character_motion, ADashEndingAtTheWallDoesNotSinkIntoIt) {
     wall({2.0f, 0.0f}, {1.0f, 6.0f});
-    chara->jump({3.0f, 0.0f});
+    character->jump({3.0f, 0.0f});
     // The owner finishes the dash at the target; the physics then leaves the figure there.
-    chara->transform().set_position(chara->jump_target_point);
-    chara->rigid->set_velocity({0.0f, 0.0f});
+    character->transform().set_position(character->jump_target_point);
+    character->rigid_body->set_velocity({0.0f, 0.0f});
     for (int i = 0; i < 10; ++i)
         physics().step(1.0f / 60.0f);
     EXPECT_LE(position().x + 0.5f, 1.5f + 0.01f) << "the feet stay out of the wall";
@@ -92,40 +92,40 @@ TEST_F(Character_motion, ADashEndingAtTheWallDoesNotSinkIntoIt) {
 }
 
 TEST_F(Character_motion, ADashOfNothingGoesNowhere) {
-    chara->transform().set_position({0.5f, -0.5f, 0.0f});
-    chara->jump({0.0f, 0.0f});
-    EXPECT_EQ(chara->jump_target_point, glm::vec3(0.5f, -0.5f, 0.0f));
+    character->transform().set_position({0.5f, -0.5f, 0.0f});
+    character->jump({0.0f, 0.0f});
+    EXPECT_EQ(character->jump_target_point, glm::vec3(0.5f, -0.5f, 0.0f));
     EXPECT_EQ(position(), glm::vec2(0.5f, -0.5f));
-    EXPECT_NEAR(chara->display->local_scale().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(character->display->local_scale().y, 1.0f, 1e-6f);
 }
 
 TEST_F(Character_motion, TheDashStretchIsDrawnUpright) {
     // Dashing right turns the squash container by −90°; below it the sprite must stay
     // upright, stretched along x (the path) and thinned along y.
-    chara->change_direction({1.0f, 0.0f});
-    chara->set_direction();
-    chara->jump({1.0f, 0.0f});
+    character->change_direction({1.0f, 0.0f});
+    character->set_direction();
+    character->jump({1.0f, 0.0f});
     frames(1);  // the counter-rotation applies after the frame's updates
-    const platform::Transform& sprite = chara->renderer->transform();
+    const platform::Transform& sprite = character->renderer->transform();
     const glm::vec4 across = sprite.local_to_world() * glm::vec4(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::vec4 along = sprite.local_to_world() * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
     EXPECT_NEAR(across.x, 2.0f, 1e-4f);
     EXPECT_NEAR(across.y, 0.0f, 1e-4f);
     EXPECT_NEAR(along.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(along.y, chara->jump_squash, 1e-4f);
+    EXPECT_NEAR(along.y, character->jump_squash, 1e-4f);
 }
 
 TEST_F(Character_motion, LayoutFollowsTheFigureSize) {
-    chara->diameter = 2.0f;
-    chara->above_floor = 0.4f;
-    chara->shadow_height = 0.3f;
-    chara->body_factor = 0.8f;
-    chara->apply_layout();
-    EXPECT_FLOAT_EQ(chara->radius(), 1.0f);
-    EXPECT_FLOAT_EQ(chara->body->radius(), 0.8f);
-    EXPECT_EQ(chara->middle->local_position(), glm::vec3(0.0f, 0.8f, 0.0f));
-    EXPECT_EQ(chara->body_transf->local_position(), glm::vec3(0.0f, 0.8f, 0.0f));
-    EXPECT_EQ(chara->floor_collider->size(), glm::vec2(2.0f, 0.6f));
+    character->diameter = 2.0f;
+    character->above_floor = 0.4f;
+    character->shadow_height = 0.3f;
+    character->body_factor = 0.8f;
+    character->apply_layout();
+    EXPECT_FLOAT_EQ(character->radius(), 1.0f);
+    EXPECT_FLOAT_EQ(character->body->radius(), 0.8f);
+    EXPECT_EQ(character->middle->local_position(), glm::vec3(0.0f, 0.8f, 0.0f));
+    EXPECT_EQ(character->body_transform->local_position(), glm::vec3(0.0f, 0.8f, 0.0f));
+    EXPECT_EQ(character->floor_collider->size(), glm::vec2(2.0f, 0.6f));
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include "core/clock_fixture.h"
 #include "core/global_settings.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "platform/input.h"
 #include "platform/math.h"
-#include "player/input_script.h"
+#include "player/player_input.h"
 #include "player/touch_feed.h"
 
 namespace {
@@ -25,19 +25,19 @@ protected:
         Input::reset();
         platform::Game_object& settings_object = h.scene->create("settings");
         settings = &settings_object.add<Global_settings>();
-        platform::Game_object& glo_object = h.scene->create("glo");
-        glo_object.set_active(false);
-        glo = &glo_object.add<Glo>();
-        glo->dpi = 100.0f;
-        glo->stick_radius_inch = 0.5f;
-        glo->stick_dead_zone = 0.2f;
-        Glo::ins = glo;
-        input = &h.scene->create("input").add<Input_script>();
+        platform::Game_object& match_object = h.scene->create("match");
+        match_object.set_active(false);
+        match = &match_object.add<Match>();
+        match->dpi = 100.0f;
+        match->stick_radius_inch = 0.5f;
+        match->stick_dead_zone = 0.2f;
+        Match::instance = match;
+        input = &h.scene->create("input").add<Player_input>();
         input->angle_speed = 10.0f;
         frames(1);
     }
     ~Input_fixture() override {
-        Glo::ins = nullptr;
+        Match::instance = nullptr;
         Input::reset();
     }
 
@@ -64,11 +64,11 @@ protected:
         step();
     }
 
-    const Input_script::Stick_data& stick() const { return input->stick_data; }
+    const Player_input::Stick_data& stick() const { return input->stick_data; }
 
     Global_settings* settings = nullptr;
-    Glo* glo = nullptr;
-    Input_script* input = nullptr;
+    Match* match = nullptr;
+    Player_input* input = nullptr;
 };
 
 void expect_vec(glm::vec2 actual, glm::vec2 expected, float tolerance = 1e-4f) {

@@ -12,16 +12,16 @@
 #include <array>
 #include <vector>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/global_settings.h"
 #include "core/timers.h"
 #include "effects/hit_effect.h"
-#include "frontend/bling.h"
-#include "frontend/button_data.h"
-#include "frontend/child_blink.h"
+#include "frontend/sparkle.h"
+#include "frontend/button_state.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fade_in.h"
 #include "frontend/fade_in_button.h"
-#include "frontend/new_rackets_setup.h"
+#include "frontend/new_rackets_marker.h"
 #include "frontend/pop.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
@@ -35,8 +35,8 @@
 #include "platform/sprite.h"
 #include "platform/text.h"
 #include "progression/chest_screen.h"
-#include "progression/data.h"
-#include "progression/golddots.h"
+#include "progression/records.h"
+#include "progression/gold_dots.h"
 #include "progression/racket_item.h"
 #include "progression/records_fixture.h"
 
@@ -57,15 +57,15 @@ protected:
             items[i].golden = &pictures[2 * i + 1];
         }
         start();
-        Data::fill_racket_records(ids);
+        Records::fill_racket_records(ids);
     }
 
     /// Starts again from a new engine and fresh records (for cases run one after another).
     void fresh() {
         h.reset();
-        Data::reset_for_tests();
+        Records::reset_for_tests();
         start();
-        Data::fill_racket_records(ids);
+        Records::fill_racket_records(ids);
     }
 
     /// Builds the screen; records set before this are what the screen starts with.
@@ -100,9 +100,9 @@ protected:
         auto& group = unlock.add<platform::Canvas_group>();
         unlock.add<Fade_in_button>().group = &group;
         platform::Game_object& row = element("golddots", unlock, {0.0f, 0.0f}, {380, 40});
-        screen->golddots = &row.add<Golddots>();
+        screen->gold_dots = &row.add<Gold_dots>();
         for (int i = 0; i < 7; ++i)
-            screen->golddots->golddots.push_back(
+            screen->gold_dots->gold_dots.push_back(
                 &element("dot", row, {-150.0f + 50.0f * static_cast<float>(i), 0.0f}, {40, 40})
                      .add<platform::Image>());
         unlock.set_active(false);
@@ -113,7 +113,7 @@ protected:
         screen->chest_rect = &chest_rect.transform();
         platform::Game_object& chest = element("chest", chest_rect, {0, 0}, {200, 200});
         screen->chest_image = &chest.add<platform::Image>();
-        screen->chest = &chest.add<Button_data>();
+        screen->chest = &chest.add<Button_state>();
         chest.add<Fade_in>().delay = false;
         platform::Game_object& lock = element("chest_lock", chest_rect, {0, 0}, {80, 80});
         lock.set_active(false);
@@ -128,7 +128,7 @@ protected:
         point.set_active(false);
         racket.set_active(false);
         screen->racket = &racket.transform();
-        screen->bling_racket = &point;
+        screen->sparkle_racket = &point;
 
         platform::Game_object& open = element("chest_open", stage, {0, -150}, {200, 200});
         open.transform().set_local_scale(glm::vec3(1.2f));
@@ -138,8 +138,8 @@ protected:
 
         platform::Game_object& sparkle = element("bling", stage, {0, 0}, {50, 50});
         sparkle.add<platform::Image>();
-        screen->bling = &sparkle.add<Bling>();
-        screen->bling->animation.keyframe_times = {2, 2};
+        screen->sparkle = &sparkle.add<Sparkle>();
+        screen->sparkle->animation.keyframe_times = {2, 2};
         sparkle.set_active(false);
 
         screen->chests_number =
@@ -147,16 +147,16 @@ protected:
 
         platform::Game_object& home = element("home", stage, {-150, -420}, {100, 80});
         home.add<platform::Image>();
-        screen->home = &home.add<Button_data>();
+        screen->home = &home.add<Button_state>();
         platform::Game_object& closet = element("closet", stage, {150, -420}, {100, 80});
         closet.add<platform::Image>();
-        screen->closet_butt = &closet.add<Button_data>();
-        marker = &closet.add<New_rackets_setup>();
+        screen->closet_button = &closet.add<Button_state>();
+        marker = &closet.add<New_rackets_marker>();
         platform::Game_object& badge = element("new_rackets", closet, {40, 30}, {30, 30});
         badge.set_active(false);
         marker->new_rackets = &badge;
         platform::Game_object& symbol = element("symbol", closet, {0, 0}, {60, 60});
-        marker->symbol = &symbol.add<Child_blink>();
+        marker->symbol = &symbol.add<Child_image_blink>();
         marker->symbol->blink = &symbol.add<platform::Image>();
         marker->symbol->start_on_enable = false;
         marker->symbol->animation.keyframe_times = {2, 2, 2, 2};
@@ -168,12 +168,13 @@ protected:
         sparks.transform().set_position({0.0f, 0.0f, 3.0f});
         platform::Game_object& burst = scene.create("hit_effect");
         screen->hit_effect = &burst.add<Hit_effect>();
-        screen->hit_effect->anim =
+        screen->hit_effect->animation =
             &scene.create("ring", &burst.transform()).add<platform::Particle_system>();
         screen->hit_effect->stars =
             &scene.create("stars", &burst.transform()).add<platform::Particle_system>();
-        for (platform::Particle_system* ps : {screen->hit_effect->anim, screen->hit_effect->stars})
-            ps->play_on_awake = false;
+        for (platform::Particle_system* particles :
+             {screen->hit_effect->animation, screen->hit_effect->stars})
+            particles->play_on_awake = false;
         screen->good_sound = &player("good");
         screen->chest_open_sound = &player("chest_open");
 
@@ -230,8 +231,8 @@ protected:
     }
 
     /// The plain and gold records of the racket at catalogue index.
-    Data_record& plain(std::size_t index) { return Data::racket_records[2 * index]; }
-    Data_record& gold(std::size_t index) { return Data::racket_records[2 * index + 1]; }
+    Record& plain(std::size_t index) { return Records::racket_records[2 * index]; }
+    Record& gold(std::size_t index) { return Records::racket_records[2 * index + 1]; }
 
     /// Sets a racket's records and the chests earned so that `left` chests are left.
     void set_records(const std::vector<std::pair<int, int>>& plain_gold, int left) {
@@ -239,9 +240,9 @@ protected:
             plain(i + 1).store(plain_gold[i].first);
             gold(i + 1).store(plain_gold[i].second);
         }
-        Data::new_chests.store(0);
-        Data::new_chests.store(left - Data::calculate_left_chests());
-        ASSERT_EQ(Data::calculate_left_chests(), left);
+        Records::new_chests.store(0);
+        Records::new_chests.store(left - Records::calculate_left_chests());
+        ASSERT_EQ(Records::calculate_left_chests(), left);
     }
 
     std::array<Racket_item, ids.size()> items{};
@@ -250,7 +251,7 @@ protected:
     Global_settings* settings = nullptr;
     Chest_screen* screen = nullptr;
     platform::Image* racket_image = nullptr;
-    New_rackets_setup* marker = nullptr;
+    New_rackets_marker* marker = nullptr;
 
 private:
     platform::Game_object& element(const char* name, platform::Game_object& parent, glm::vec2 at,
@@ -260,10 +261,10 @@ private:
         o.transform().rect.size_delta = size;
         return o;
     }
-    Random_pitch& player(const char* name) {
+    Sound_player& player(const char* name) {
         auto& object = h->scene->create(name);
         object.add<platform::Audio_source>().clip = clip;
-        return object.add<Random_pitch>();
+        return object.add<Sound_player>();
     }
 };
 

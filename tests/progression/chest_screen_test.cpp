@@ -64,7 +64,7 @@ TEST_F(Chest, WhenEveryRacketIsCompleteTheLockShowsEvenWithChestsLeft) {
 
     tap_chest();
     frames(10);
-    EXPECT_EQ(Data::calculate_left_chests(), 3) << "no chest was used";
+    EXPECT_EQ(Records::calculate_left_chests(), 3) << "no chest was used";
 }
 
 TEST_F(Chest, EveryPressUsesOneChestAndTheRacketWithIdZeroIsNeverDrawn) {
@@ -73,7 +73,7 @@ TEST_F(Chest, EveryPressUsesOneChestAndTheRacketWithIdZeroIsNeverDrawn) {
     constexpr int openings = 24;
     set_records({}, openings + 4);
     // The first racket (id 0) gets a plain value of its own that a draw would change.
-    plain(0).store(Data::seen_number);
+    plain(0).store(Records::seen_number);
     open_screen();
 
     std::set<int> drawn;
@@ -83,9 +83,9 @@ TEST_F(Chest, EveryPressUsesOneChestAndTheRacketWithIdZeroIsNeverDrawn) {
         tap_chest();
         ASSERT_NE(screen->current_racket.item, nullptr);
         drawn.insert(screen->current_racket.item->id);
-        EXPECT_EQ(Data::calculate_left_chests(), openings + 4 - press);
+        EXPECT_EQ(Records::calculate_left_chests(), openings + 4 - press);
         EXPECT_EQ(screen->chests_number->text, std::to_string(openings + 4 - press));
-        EXPECT_EQ(plain(0).value, Data::seen_number);
+        EXPECT_EQ(plain(0).value, Records::seen_number);
         EXPECT_EQ(gold(0).value, 0);
         if (press < openings) {
             ASSERT_GT(run_until_ready(), 0);
@@ -94,8 +94,8 @@ TEST_F(Chest, EveryPressUsesOneChestAndTheRacketWithIdZeroIsNeverDrawn) {
     frames(100);
     EXPECT_EQ(drawn, (std::set<int>{4, 9, 12}));
     for (std::size_t i = 1; i < ids.size(); ++i) {
-        EXPECT_EQ(plain(i).value, Data::gold_number);
-        EXPECT_EQ(gold(i).value, Data::gold_number);
+        EXPECT_EQ(plain(i).value, Records::gold_number);
+        EXPECT_EQ(gold(i).value, Records::gold_number);
     }
     EXPECT_TRUE(screen->chest_lock->active_self());
     EXPECT_FALSE(screen->chest->enabled());
@@ -175,7 +175,7 @@ TEST_F(Chest, EachKindOfDrawChangesItsRecordsAndPlaysItsPath) {
                                          !screen->gold_dot_animation.finished() ||
                                          !screen->gold_unlock_animation.finished()));
             int shown = 0;
-            for (platform::Image* dot : screen->golddots->golddots)
+            for (platform::Image* dot : screen->gold_dots->gold_dots)
                 if (dot->color == settings->gold_dot) ++shown;
             if (screen->unlock_parent->active_self())
                 max_dots_shown = std::max(max_dots_shown, shown);
@@ -197,7 +197,7 @@ TEST_F(Chest, EachKindOfDrawChangesItsRecordsAndPlaysItsPath) {
         EXPECT_FALSE(screen->chest_open->game_object().active_self());
         EXPECT_EQ(screen->chest_lock->active_self(), !c.still_candidate);
         EXPECT_EQ(screen->chest->enabled(), c.still_candidate);
-        EXPECT_FALSE(screen->bling_racket->active_self());
+        EXPECT_FALSE(screen->sparkle_racket->active_self());
     }
 }
 
@@ -205,20 +205,20 @@ TEST_F(Chest, PressesDuringTheAnimationAreIgnored) {
     set_records({{0, 0}, {0, 0}, {0, 0}}, 5);
     open_screen();
     tap_chest();
-    EXPECT_EQ(Data::calculate_left_chests(), 4);
+    EXPECT_EQ(Records::calculate_left_chests(), 4);
     EXPECT_FALSE(screen->chest->game_object().active_self());
     // A tap in every frame pair until the chest is back.
     int taps = 0;
     while (!ready() && taps < 50) {
         tap_chest();
         ++taps;
-        EXPECT_EQ(Data::calculate_left_chests(), 4) << "tap " << taps;
+        EXPECT_EQ(Records::calculate_left_chests(), 4) << "tap " << taps;
     }
     EXPECT_GE(taps, 4);
     ASSERT_TRUE(ready());
     EXPECT_FALSE(screen->wiggle.finished()) << "the chest rocks again";
     tap_chest();
-    EXPECT_EQ(Data::calculate_left_chests(), 3);
+    EXPECT_EQ(Records::calculate_left_chests(), 3);
 }
 
 TEST_F(Chest, DamagedRecordsNeitherDropAnUnfinishedRacketNorKeepAFinishedOne) {
@@ -244,7 +244,7 @@ TEST_F(Chest, DamagedRecordsNeitherDropAnUnfinishedRacketNorKeepAFinishedOne) {
         set_records({{0, c.gold_before}, {1000, 1000}, {1000, 1000}}, 2);
         open_screen();
         tap_chest();
-        EXPECT_EQ(plain(1).value, Data::gold_number);
+        EXPECT_EQ(plain(1).value, Records::gold_number);
         EXPECT_EQ(gold(1).value, c.gold_before);
         EXPECT_EQ(screen->possible_ids->size(), c.candidate_after_unlock ? 1u : 0u);
         run_until_ready(100);
@@ -252,7 +252,7 @@ TEST_F(Chest, DamagedRecordsNeitherDropAnUnfinishedRacketNorKeepAFinishedOne) {
         tap_chest();
         frames(60);
         EXPECT_EQ(gold(1).value, c.gold_at_end);
-        EXPECT_EQ(Data::calculate_left_chests(), c.candidate_after_unlock ? 0 : 1);
+        EXPECT_EQ(Records::calculate_left_chests(), c.candidate_after_unlock ? 0 : 1);
         EXPECT_TRUE(screen->chest_lock->active_self()) << "nothing is left to win";
     }
 }
@@ -262,12 +262,12 @@ TEST_F(Chest, UiPositionsFollowTheLayoutThroughTurnedParents) {
     open_screen();
     tap_chest();
     frames(12);  // the racket is turned and on its way
-    screen->bling_racket->set_active(true);
+    screen->sparkle_racket->set_active(true);
     frames(1);
     h->engine.ui().layout();
     const glm::vec2 stage_centre = screen->ui_space->screen_rect.center();
-    for (platform::Transform* t : {screen->racket, &screen->bling_racket->transform(),
-                                   &screen->golddots->golddots[5]->transform()}) {
+    for (platform::Transform* t : {screen->racket, &screen->sparkle_racket->transform(),
+                                   &screen->gold_dots->gold_dots[5]->transform()}) {
         SCOPED_TRACE(t->game_object().name);
         if (!t->game_object().active_in_hierarchy()) continue;
         const glm::vec2 laid_out = t->screen_rect.center() - stage_centre;
@@ -284,8 +284,8 @@ TEST_F(Chest, UiPositionsFollowTheLayoutThroughTurnedParents) {
     EXPECT_NEAR(sparks.x, world.x, 1e-3f);
     EXPECT_NEAR(sparks.y, world.y, 1e-3f);
     EXPECT_FLOAT_EQ(sparks.z, 3.0f);
-    const glm::vec2 sparkle = screen->bling->transform().rect.anchored_position;
-    const glm::vec2 point = screen->ui_position(screen->bling_racket->transform());
+    const glm::vec2 sparkle = screen->sparkle->transform().rect.anchored_position;
+    const glm::vec2 point = screen->ui_position(screen->sparkle_racket->transform());
     EXPECT_NEAR(sparkle.x, point.x, 0.05f);
     EXPECT_NEAR(sparkle.y, point.y, 0.05f);
 }

@@ -10,15 +10,15 @@
 #include <array>
 #include <vector>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/timers.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
-#include "frontend/child_blink.h"
+#include "frontend/child_image_blink.h"
 #include "frontend/fade_in_button.h"
-#include "frontend/new_chests_butt_setup.h"
+#include "frontend/new_chests_marker.h"
 #include "frontend/pop.h"
-#include "frontend/red_button.h"
+#include "frontend/press_button.h"
 #include "frontend/slide_in.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
@@ -29,8 +29,8 @@
 #include "platform/particle_system.h"
 #include "platform/scene_manager.h"
 #include "platform/text.h"
-#include "progression/chest_window_script.h"
-#include "progression/points_part.h"
+#include "progression/chest_progress_window.h"
+#include "progression/chest_points_line.h"
 #include "progression/records_fixture.h"
 
 namespace test {
@@ -54,17 +54,17 @@ protected:
         canvas->add<platform::Canvas>();
 
         window_object = &scene.create("chest_window", &canvas->transform());
-        window = &window_object->add<Chest_window_script>();
+        window = &window_object->add<Chest_progress_window>();
         window->button_window = &window_object->add<Button_window>();
         auto& replay = scene.create("replay", &window_object->transform());
         replay.add<platform::Image>();
-        window->button_window->butt = &replay.add<Button_data>();
+        window->button_window->button = &replay.add<Button_state>();
         window->button_window->slide_in = &window_object->add<Slide_in>();
         window->button_window->slide_in->group = &window_object->add<platform::Canvas_group>();
 
-        for (int type = 0; type < Chest_window_script::part_count; ++type) {
+        for (int type = 0; type < Chest_progress_window::part_count; ++type) {
             auto& object = scene.create("part", &window_object->transform());
-            auto& part = object.add<Points_part>();
+            auto& part = object.add<Chest_points_line>();
             part.points_display = &object.add<platform::Text>();
             part.points_display->text = "unset";
             object.set_active(false);
@@ -94,18 +94,18 @@ protected:
         buttons.add<platform::Canvas_group>();
         window->buttons = &buttons.add<Fade_in_button>();
         window->buttons->group = buttons.get<platform::Canvas_group>();
-        auto& chest_button = scene.create("chest_button", &buttons.transform());
-        chest_button.add<platform::Image>();
-        auto& chest_butt = chest_button.add<Button_data>();
-        window->chest_screen_butt = &chest_button.add<Red_button>();
-        window->chest_screen_butt->butt = &chest_butt;
-        marker = &chest_button.add<New_chests_butt_setup>();
-        auto& marker_object = scene.create("new_chests", &chest_button.transform());
+        auto& chest_button_object = scene.create("chest_button_object", &buttons.transform());
+        chest_button_object.add<platform::Image>();
+        auto& chest_button = chest_button_object.add<Button_state>();
+        window->chest_screen_button = &chest_button_object.add<Press_button>();
+        window->chest_screen_button->button = &chest_button;
+        marker = &chest_button_object.add<New_chests_marker>();
+        auto& marker_object = scene.create("new_chests", &chest_button_object.transform());
         scene.create("count", &marker_object.transform()).add<platform::Text>();
         marker_object.set_active(false);
         marker->new_chests = &marker_object.transform();
-        auto& symbol = scene.create("symbol", &chest_button.transform());
-        marker->symbol = &symbol.add<Child_blink>();
+        auto& symbol = scene.create("symbol", &chest_button_object.transform());
+        marker->symbol = &symbol.add<Child_image_blink>();
         marker->symbol->start_on_enable = false;
         marker->symbol->animation.keyframe_times = {2, 2, 2, 2};
         buttons.set_active(false);
@@ -115,7 +115,7 @@ protected:
         window->reward = &reward.add<Fade_in_button>();
         window->reward->group = reward.get<platform::Canvas_group>();
         reward.add<platform::Image>();
-        window->reward_butt = &reward.add<Button_data>();
+        window->reward_button = &reward.add<Button_state>();
         reward.set_active(false);
 
         window->wait.keyframe_times = {wait_frames, wait_frames};
@@ -141,7 +141,7 @@ protected:
     /// Queues parts of the given types and points.
     void queue(std::initializer_list<std::pair<int, int>> parts) {
         for (const auto& [type, points] : parts)
-            window->add_points_part(type, static_cast<float>(points));
+            window->add_chest_points_line(type, static_cast<float>(points));
     }
 
     const std::string& label(int type) { return window->score_board[type]->points_display->text; }
@@ -152,16 +152,16 @@ protected:
     platform::Audio_clip* clip = nullptr;
     platform::Game_object* canvas = nullptr;
     platform::Game_object* window_object = nullptr;
-    Chest_window_script* window = nullptr;
-    New_chests_butt_setup* marker = nullptr;
+    Chest_progress_window* window = nullptr;
+    New_chests_marker* marker = nullptr;
 
 private:
-    Random_pitch& player(const char* name, bool loop) {
+    Sound_player& player(const char* name, bool loop) {
         auto& object = h->scene->create(name);
         auto& source = object.add<platform::Audio_source>();
         source.clip = clip;
         source.loop = loop;
-        return object.add<Random_pitch>();
+        return object.add<Sound_player>();
     }
     Pop& pop_object(const char* name) {
         auto& object = h->scene->create(name, &window_object->transform());

@@ -5,7 +5,7 @@
 
 #include "platform/pref_store.h"
 #include "progression/chest_window_fixture.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace {
 
@@ -31,21 +31,21 @@ TEST_F(Chest_window, BooksPointsIntoChestsAndThousandthsAndSaves) {
     };
     for (const Booking_case& c : cases) {
         SCOPED_TRACE(c.name);
-        Data::new_chests.store(5);
-        Data::chest_progress.store(c.progress);
+        Records::new_chests.store(5);
+        Records::chest_progress.store(c.progress);
         window->queue.clear();
         int type = 0;
         int sum = 0;
         for (int points : c.parts) {
-            window->add_points_part(type++, static_cast<float>(points));
+            window->add_chest_points_line(type++, static_cast<float>(points));
             sum += points;
         }
 
         window->store_calculation();
 
         EXPECT_EQ(window->points_for_double, sum);
-        EXPECT_EQ(Data::new_chests.value, 5 + c.earned);
-        EXPECT_EQ(Data::chest_progress.value, c.new_progress);
+        EXPECT_EQ(Records::new_chests.value, 5 + c.earned);
+        EXPECT_EQ(Records::chest_progress.value, c.new_progress);
         EXPECT_FLOAT_EQ(window->current_points, c.progress / 1000.0f * 250.0f);
         EXPECT_FLOAT_EQ(bar_width(), c.bar_before / 250.0f * full_width);
         // Saved to disk before anything is counted: leaving now loses nothing.
@@ -58,15 +58,15 @@ TEST_F(Chest_window, BooksPointsIntoChestsAndThousandthsAndSaves) {
 TEST_F(Chest_window, DamagedProgressNeverBooksChestsThatWereNotEarned) {
     for (const int stored : {5000, -300}) {
         SCOPED_TRACE(stored);
-        Data::new_chests.store(2);
-        Data::chest_progress.store(stored);
+        Records::new_chests.store(2);
+        Records::chest_progress.store(stored);
         window->queue.clear();
         queue({{0, 10}});
         window->store_calculation();
         const int kept = stored < 0 ? 0 : 999;
         const int total_quarters = kept + 40;  // 10 points are 40 thousandths
-        EXPECT_EQ(Data::new_chests.value, 2 + total_quarters / 1000);
-        EXPECT_EQ(Data::chest_progress.value, total_quarters % 1000);
+        EXPECT_EQ(Records::new_chests.value, 2 + total_quarters / 1000);
+        EXPECT_EQ(Records::chest_progress.value, total_quarters % 1000);
     }
 }
 
@@ -85,15 +85,15 @@ TEST_F(Chest_window, PartsAreRoundedHalvesToEvenAndZeroChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.points << (c.check_zero ? " checked" : ""));
         window->queue.clear();
-        window->add_points_part(1, c.points, c.check_zero);
+        window->add_chest_points_line(1, c.points, c.check_zero);
         ASSERT_EQ(window->queue.size(), c.queued ? 1u : 0u);
         if (c.queued) {
             EXPECT_EQ(window->queue[0]->points, c.stored);
         }
     }
     window->queue.clear();
-    window->add_points_part(Chest_window_script::part_count, 10.0f);
-    window->add_points_part(-1, 10.0f);
+    window->add_chest_points_line(Chest_progress_window::part_count, 10.0f);
+    window->add_chest_points_line(-1, 10.0f);
     EXPECT_TRUE(window->queue.empty());
 }
 
@@ -101,9 +101,9 @@ TEST_F(Chest_window, QueuedPartsTakeTheRowsFromTheTopWithoutGaps) {
     window->first_row_y = 100.0f;
     window->row_step = 20.0f;
     // No difficulty bonus (an easy match): the highscore part sits right under the score.
-    window->add_points_part(Chest_window_script::score_part, 30.0f);
-    window->add_points_part(Chest_window_script::normal_bonus_part, 0.0f, true);
-    window->add_points_part(Chest_window_script::highscore_part, 90.0f);
+    window->add_chest_points_line(Chest_progress_window::score_line, 30.0f);
+    window->add_chest_points_line(Chest_progress_window::normal_bonus_line, 0.0f, true);
+    window->add_chest_points_line(Chest_progress_window::highscore_line, 90.0f);
     ASSERT_EQ(window->queue.size(), 2u);
     EXPECT_FLOAT_EQ(window->queue[0]->transform().rect.anchored_position.y, 100.0f);
     EXPECT_FLOAT_EQ(window->queue[1]->transform().rect.anchored_position.y, 80.0f);
@@ -138,7 +138,7 @@ TEST_F(Chest_window, BarWidthAndPitchFollowThePoints) {
 }
 
 TEST_F(Chest_window, CountsEachPartAfterItsWaitAndPopsOneChestPerBarCrossed) {
-    Data::chest_progress.store(800);
+    Records::chest_progress.store(800);
     queue({{0, 120}, {1, 24}});
     window->store_calculation();
     window->do_start();
@@ -178,8 +178,8 @@ TEST_F(Chest_window, CountsEachPartAfterItsWaitAndPopsOneChestPerBarCrossed) {
     EXPECT_TRUE(window->new_chest_counter->game_object().active_self());
     EXPECT_EQ(window->new_chest_counter_number->text, "1");
     // Counting is only shown: the records were booked up front and stay as they were.
-    EXPECT_EQ(Data::chest_progress.value, 376);
-    EXPECT_EQ(Data::new_chests.value, 1);
+    EXPECT_EQ(Records::chest_progress.value, 376);
+    EXPECT_EQ(Records::new_chests.value, 1);
 }
 
 TEST_F(Chest_window, ABigPartPopsAChestForEveryBarItCrosses) {
@@ -191,7 +191,7 @@ TEST_F(Chest_window, ABigPartPopsAChestForEveryBarItCrosses) {
     for (const Case& c : {Case{0, 600, 2}, Case{800, 600, 3}, Case{0, 249, 0}, Case{0, 250, 1}}) {
         SCOPED_TRACE(testing::Message() << c.progress << " + " << c.points);
         window->chest_counter = 0;
-        Data::chest_progress.store(c.progress);
+        Records::chest_progress.store(c.progress);
         queue({{0, c.points}});
         window->store_calculation();
         window->do_start();
@@ -242,7 +242,7 @@ TEST_F(Chest_window, AStartWithNothingQueuedFinishesQuietly) {
     window->do_start();
     ASSERT_GT(count_to_end(), 0);
     EXPECT_EQ(window->chest_counter, 0);
-    for (int type = 0; type < Chest_window_script::part_count; ++type)
+    for (int type = 0; type < Chest_progress_window::part_count; ++type)
         EXPECT_FALSE(part_shown(type));
 }
 

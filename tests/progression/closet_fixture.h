@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "audio/random_pitch.h"
+#include "audio/sound_player.h"
 #include "core/global_settings.h"
 #include "core/timers.h"
-#include "frontend/button_data.h"
+#include "frontend/button_state.h"
 #include "frontend/fader.h"
-#include "frontend/ui_arrow_point.h"
-#include "match/glo.h"
+#include "frontend/scroll_arrow.h"
+#include "match/match.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
@@ -31,7 +31,7 @@
 #include "platform/text.h"
 #include "progression/closet.h"
 #include "progression/closet_racket.h"
-#include "progression/golddots.h"
+#include "progression/gold_dots.h"
 #include "progression/racket_item.h"
 #include "progression/records_fixture.h"
 
@@ -45,7 +45,7 @@ protected:
     static inline const glm::vec4 empty_dot{0.3f, 0.3f, 0.3f, 1.0f};
 
     Closet_fixture() {
-        Glo::costume_data = {};
+        Match::racket_in_use = {};
         start();
         clip = &h->engine.audio().add_clip(platform::Audio_clip(
             "silence", std::vector<float>(platform::Audio_clip::frequency, 0.0f)));
@@ -56,7 +56,7 @@ protected:
         settings->gold_dot = gold_dot;
         settings->empty_dot = empty_dot;
     }
-    ~Closet_fixture() override { Glo::costume_data = {}; }
+    ~Closet_fixture() override { Match::racket_in_use = {}; }
 
     /// A catalogue of rackets with these ids (each with its own two pictures), and their
     /// records.
@@ -68,12 +68,12 @@ protected:
             item.golden = &sprites.emplace_back();
             settings->rackets.push_back(&item);
         }
-        Data::fill_racket_records(ids);
+        Records::fill_racket_records(ids);
     }
 
     /// The plain (gold: gold) record of the racket at catalogue position k.
-    static Data_record& record(int k, bool gold = false) {
-        return Data::racket_records[static_cast<std::size_t>(2 * k + (gold ? 1 : 0))];
+    static Record& record(int k, bool gold = false) {
+        return Records::racket_records[static_cast<std::size_t>(2 * k + (gold ? 1 : 0))];
     }
 
     /// Builds a visit of the closet and runs its first frame (the start steps).
@@ -94,8 +94,8 @@ protected:
     }
 
     /// Presses (one frame: down, up and click) and runs that frame.
-    void press(Button_data& butt) {
-        butt.down = butt.up = butt.click = true;
+    void press(Button_state& button) {
+        button.down = button.up = button.click = true;
         h->frames(1);
     }
 
@@ -105,7 +105,7 @@ protected:
     static bool shown(const platform::Game_object* object) {
         return object && object->active_self();
     }
-    bool arrow_usable(const Ui_arrow_point& arrow) const {
+    bool arrow_usable(const Scroll_arrow& arrow) const {
         return arrow.image_comp->enabled() && arrow.hitbox->game_object().active_self();
     }
     bool belt_sound_playing() const { return closet->belt_sound->audio->is_playing(); }
@@ -123,15 +123,15 @@ private:
         return h->scene->create(name, &parent.transform());
     }
 
-    Ui_arrow_point& arrow(const char* name) {
+    Scroll_arrow& arrow(const char* name) {
         platform::Game_object& hit = child(name, *root);
         hit.add<platform::Image>();
         platform::Game_object& picture = child("picture", hit);
-        auto& point = hit.add<Ui_arrow_point>();
+        auto& point = hit.add<Scroll_arrow>();
         point.image = &picture.transform();
         point.image_comp = &picture.add<platform::Image>();
         point.hitbox = &hit.transform();
-        point.butt = &hit.add<Button_data>();
+        point.button = &hit.add<Button_state>();
         point.animation.keyframe_times = {20};
         return point;
     }
@@ -143,7 +143,7 @@ private:
         platform::Game_object& belt = child("belt", *root);
         auto& source = belt.add<platform::Audio_source>();
         source.clip = clip;
-        belt.add<Random_pitch>();
+        belt.add<Sound_player>();
 
         platform::Game_object& overlay = child("overlay", *root);
         platform::Game_object& fader_object = child("fader", *root);
@@ -164,7 +164,7 @@ private:
                 platform::Game_object& object = s.create("tile");
                 object.add<platform::Image>();
                 auto& t = object.add<Closet_racket>();
-                t.butt = &object.add<Button_data>();
+                t.button = &object.add<Button_state>();
                 t.group = &object.add<platform::Canvas_group>();
                 auto part = [&](const char* name) -> platform::Game_object& {
                     return s.create(name, &object.transform());
@@ -175,9 +175,9 @@ private:
                 t.lockk = &part("lock");
                 t.unlock = &part("new");
                 platform::Game_object& dots = part("golddots");
-                t.golddots = &dots.add<Golddots>();
+                t.gold_dots = &dots.add<Gold_dots>();
                 for (int i = 0; i < 7; ++i)
-                    t.golddots->golddots.push_back(
+                    t.gold_dots->gold_dots.push_back(
                         &s.create("dot", &dots.transform()).add<platform::Image>());
                 object.set_active(false);
                 return t;
@@ -186,8 +186,8 @@ private:
         closet->arrow_left = &arrow("arrow_left");
         closet->arrow_right = &arrow("arrow_right");
         closet->numbers = &child("numbers", *root).add<platform::Text>();
-        closet->home = &child("home", *root).add<Button_data>();
-        closet->play = &child("play", *root).add<Button_data>();
+        closet->home = &child("home", *root).add<Button_state>();
+        closet->play = &child("play", *root).add<Button_state>();
     }
 };
 

@@ -14,8 +14,8 @@ constexpr int six_ids[] = {0, 3, 5, 8, 11, 12};
 
 TEST_F(Closet_test, CountsOwnedTilesAndScrollsOneRacketPerArrowPress) {
     catalogue({std::begin(six_ids), std::end(six_ids)});
-    record(2).store(Data::seen_number);
-    record(4).store(Data::seen_number);
+    record(2).store(Records::seen_number);
+    record(4).store(Records::seen_number);
     open();
 
     ASSERT_EQ(closet->racket_uis.size(), 12u);
@@ -35,7 +35,7 @@ TEST_F(Closet_test, CountsOwnedTilesAndScrollsOneRacketPerArrowPress) {
         {0, false, true}, {2, true, true}, {4, true, true}, {6, true, true}, {8, true, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.position);
-        if (s.position > 0) press(*closet->arrow_right->butt);
+        if (s.position > 0) press(*closet->arrow_right->button);
         EXPECT_EQ(closet->belt_position, s.position);
         EXPECT_EQ(arrow_usable(*closet->arrow_left), s.left);
         EXPECT_EQ(arrow_usable(*closet->arrow_right), s.right);
@@ -44,7 +44,7 @@ TEST_F(Closet_test, CountsOwnedTilesAndScrollsOneRacketPerArrowPress) {
     h->frames(120);
     EXPECT_NEAR(closet->belt->rect.anchored_position.x, -spacing * 8, 0.5f);
 
-    press(*closet->arrow_left->butt);
+    press(*closet->arrow_left->button);
     EXPECT_EQ(closet->belt_position, 6);
     EXPECT_TRUE(arrow_usable(*closet->arrow_right));
 }
@@ -81,11 +81,11 @@ TEST_F(Closet_test, TilesShowWhatTheirRecordHolds) {
         EXPECT_EQ(shown(t.lockk), c.lock);
         EXPECT_EQ(shown(t.select_empty), c.owned);
         EXPECT_EQ(shown(t.unlock), c.fresh);
-        EXPECT_EQ(shown(&t.golddots->game_object()), c.dots);
+        EXPECT_EQ(shown(&t.gold_dots->game_object()), c.dots);
         EXPECT_TRUE(t.game_object().active_self());
         if (!c.dots) continue;
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(t.golddots->golddots[static_cast<std::size_t>(i)]->color,
+            EXPECT_EQ(t.gold_dots->gold_dots[static_cast<std::size_t>(i)]->color,
                       i < c.value ? gold_dot : empty_dot)
                 << "dot " << i;
     }
@@ -93,16 +93,16 @@ TEST_F(Closet_test, TilesShowWhatTheirRecordHolds) {
 
 TEST_F(Closet_test, NewMarkersShowForOneVisitOnly) {
     catalogue({std::begin(six_ids), std::end(six_ids)});
-    record(1).store(Data::gold_number);
-    record(3, true).store(Data::gold_number);
+    record(1).store(Records::gold_number);
+    record(3, true).store(Records::gold_number);
     open();
     EXPECT_TRUE(shown(tile(2).unlock));
     EXPECT_TRUE(shown(tile(7).unlock));
     // Stored as seen at once, not when the closet is left.
-    EXPECT_EQ(record(1).value, Data::seen_number);
-    EXPECT_EQ(record(3, true).value, Data::seen_number);
-    EXPECT_EQ(prefs().get_int("racket_3"), Data::seen_number);
-    EXPECT_EQ(prefs().get_int("racket_8_gold"), Data::seen_number);
+    EXPECT_EQ(record(1).value, Records::seen_number);
+    EXPECT_EQ(record(3, true).value, Records::seen_number);
+    EXPECT_EQ(prefs().get_int("racket_3"), Records::seen_number);
+    EXPECT_EQ(prefs().get_int("racket_8_gold"), Records::seen_number);
 
     leave();
     open();
@@ -122,8 +122,8 @@ TEST_F(Closet_test, TheRecordedRacketIsTheSelectedTile) {
     catalogue({std::begin(six_ids), std::end(six_ids)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        Data::selected_racket.store(c.id);
-        Data::selected_racket_gold.store(c.gold);
+        Records::selected_racket.store(c.id);
+        Records::selected_racket_gold.store(c.gold);
         open();
         int frames = 0;
         for (std::size_t i = 0; i < closet->racket_uis.size(); ++i)
@@ -145,46 +145,46 @@ TEST_F(Closet_test, TheRecordedRacketIsTheSelectedTile) {
 
 TEST_F(Closet_test, PressingAnOwnedTileSelectsItForTheNextMatch) {
     catalogue({std::begin(six_ids), std::end(six_ids)});
-    record(1, true).store(Data::seen_number);  // gold of id 3 owned
-    record(2).store(Data::seen_number);        // id 5 owned
+    record(1, true).store(Records::seen_number);  // gold of id 3 owned
+    record(2).store(Records::seen_number);        // id 5 owned
     open();
     ASSERT_TRUE(tile(0).is_selected());
 
     // The selected tile and locked tiles ignore presses.
     for (const int locked : {0, 1, 2}) {
         SCOPED_TRACE(locked);
-        press(*tile(locked).butt);
+        press(*tile(locked).button);
         EXPECT_EQ(closet->selected_racket_ui, &tile(0));
         EXPECT_FALSE(belt_sound_playing());
-        EXPECT_EQ(Glo::costume_data.racket, nullptr) << "nothing was chosen";
+        EXPECT_EQ(Match::racket_in_use.racket, nullptr) << "nothing was chosen";
     }
     EXPECT_FALSE(tile(1).is_selected());
     EXPECT_FALSE(tile(2).is_selected());
 
-    press(*tile(3).butt);
+    press(*tile(3).button);
     EXPECT_TRUE(tile(3).is_selected());
     EXPECT_FALSE(tile(0).is_selected());
     EXPECT_EQ(closet->selected_racket_ui, &tile(3));
     EXPECT_EQ(closet->selected_racket->sprite, items[1].golden);
-    EXPECT_EQ(Data::selected_racket.value, 3);
-    EXPECT_EQ(Data::selected_racket_gold.value, 1);
+    EXPECT_EQ(Records::selected_racket.value, 3);
+    EXPECT_EQ(Records::selected_racket_gold.value, 1);
     EXPECT_EQ(prefs().get_int("selected_racket"), 3);
     EXPECT_EQ(prefs().get_int("selected_racket_gold"), 1);
-    EXPECT_EQ(Glo::costume_data.racket, &items[1]);
-    EXPECT_TRUE(Glo::costume_data.golden_racket);
+    EXPECT_EQ(Match::racket_in_use.racket, &items[1]);
+    EXPECT_TRUE(Match::racket_in_use.golden_racket);
     EXPECT_TRUE(belt_sound_playing());
 
     // Tile 4 (id 5, plain) is out of view until the belt moves one racket on.
-    press(*tile(4).butt);
+    press(*tile(4).button);
     EXPECT_TRUE(tile(3).is_selected()) << "a tile out of view takes no presses";
-    press(*closet->arrow_right->butt);
-    press(*tile(4).butt);
+    press(*closet->arrow_right->button);
+    press(*tile(4).button);
     EXPECT_TRUE(tile(4).is_selected());
     EXPECT_FALSE(tile(3).is_selected());
-    EXPECT_EQ(Data::selected_racket.value, 5);
-    EXPECT_EQ(Data::selected_racket_gold.value, 0);
-    EXPECT_EQ(Glo::costume_data.racket, &items[2]);
-    EXPECT_FALSE(Glo::costume_data.golden_racket);
+    EXPECT_EQ(Records::selected_racket.value, 5);
+    EXPECT_EQ(Records::selected_racket_gold.value, 0);
+    EXPECT_EQ(Match::racket_in_use.racket, &items[2]);
+    EXPECT_FALSE(Match::racket_in_use.golden_racket);
 }
 
 TEST_F(Closet_test, TilesOutOfViewFadeAwayAndLetPressesThrough) {
@@ -200,7 +200,7 @@ TEST_F(Closet_test, TilesOutOfViewFadeAwayAndLetPressesThrough) {
         EXPECT_TRUE(i < 4 ? in_view(i) : gone(i)) << "tile " << i;
 
     // The next racket fades in as it slides into view, the first one out.
-    press(*closet->arrow_right->butt);
+    press(*closet->arrow_right->button);
     bool partly = false;
     float last = 0.0f;
     for (int frame = 0; frame < 120; ++frame) {
@@ -233,7 +233,7 @@ TEST_F(Closet_test, HomeAndPlayLeaveThroughTheFader) {
 
 TEST_F(Closet_test, ACatalogueOfOneRacketLooksOnlyAtTheTilesThere) {
     catalogue({0});
-    record(0, true).store(Data::seen_number);
+    record(0, true).store(Records::seen_number);
     open();
     ASSERT_EQ(closet->racket_uis.size(), 2u);
     EXPECT_EQ(closet->numbers->text, "2 / 2");
@@ -241,9 +241,9 @@ TEST_F(Closet_test, ACatalogueOfOneRacketLooksOnlyAtTheTilesThere) {
     EXPECT_FALSE(arrow_usable(*closet->arrow_right));
     EXPECT_EQ(closet->last_position(), 0);
 
-    press(*tile(1).butt);
+    press(*tile(1).button);
     EXPECT_TRUE(tile(1).is_selected());
-    EXPECT_EQ(Data::selected_racket_gold.value, 1);
+    EXPECT_EQ(Records::selected_racket_gold.value, 1);
     h->frames(30);
     EXPECT_NEAR(closet->belt->rect.anchored_position.x, 0.0f, 1e-3f);
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "progression/data.h"
+#include "progression/records.h"
 #include "progression/records_fixture.h"
 
 namespace {
@@ -13,22 +13,22 @@ using Load = Records_fixture;
 
 TEST_F(Load, FirstRunWritesEveryDefaultAndOwnsTheFirstRacket) {
     start();
-    Data::load_all(racket_ids);
+    Records::load_all(racket_ids);
 
-    ASSERT_EQ(Data::racket_records.size(), 6u);
-    EXPECT_EQ(Data_record::all_records.size(), 17u + 6u);
-    for (const Data_record* record : Data_record::all_records) {
+    ASSERT_EQ(Records::racket_records.size(), 6u);
+    EXPECT_EQ(Record::all_records.size(), 17u + 6u);
+    for (const Record* record : Record::all_records) {
         SCOPED_TRACE(record->key);
         const std::int32_t expected =
-            record == &Data::racket_records[0] ? 1000 : record->default_value();
+            record == &Records::racket_records[0] ? 1000 : record->default_value();
         EXPECT_EQ(record->value, expected);
         ASSERT_TRUE(prefs().has_key(record->key));
         EXPECT_EQ(prefs().get_int(record->key), expected);
     }
-    EXPECT_EQ(Data::racket_records[0].key, "racket_0");
-    EXPECT_EQ(Data::highscore_version.value, 3);
-    EXPECT_EQ(Data::play_music.value, 1);
-    EXPECT_EQ(Data::calculate_left_chests(), 0);
+    EXPECT_EQ(Records::racket_records[0].key, "racket_0");
+    EXPECT_EQ(Records::highscore_version.value, 3);
+    EXPECT_EQ(Records::play_music.value, 1);
+    EXPECT_EQ(Records::calculate_left_chests(), 0);
 
     // Saved to disk: a later run reads the same records.
     platform::Pref_store on_disk(folder.path());
@@ -55,21 +55,21 @@ TEST_F(Load, ASecondRunReadsWhatTheFirstStored) {
                   {"highscore_version", 3}});
     start();
     std::optional<int> selected_when_applied;
-    Data::load_all(racket_ids, [&] { selected_when_applied = Data::selected_racket.value; });
+    Records::load_all(racket_ids, [&] { selected_when_applied = Records::selected_racket.value; });
 
-    EXPECT_EQ(Data::unlock.value, 2);
-    EXPECT_EQ(Data::preset_diff.value, 1);
-    EXPECT_EQ(Data::play_music.value, 0);
-    EXPECT_EQ(Data::selected_racket_gold.value, 1);
-    EXPECT_EQ(Data::new_chests.value, 5);
-    EXPECT_EQ(Data::chest_progress.value, 640);
-    EXPECT_EQ(Data::high_scores[1].value, 77);
-    EXPECT_EQ(Data::racket_records[2].value, 1000);
-    EXPECT_EQ(Data::racket_records[3].value, 3);
+    EXPECT_EQ(Records::unlock.value, 2);
+    EXPECT_EQ(Records::preset_diff.value, 1);
+    EXPECT_EQ(Records::play_music.value, 0);
+    EXPECT_EQ(Records::selected_racket_gold.value, 1);
+    EXPECT_EQ(Records::new_chests.value, 5);
+    EXPECT_EQ(Records::chest_progress.value, 640);
+    EXPECT_EQ(Records::high_scores[1].value, 77);
+    EXPECT_EQ(Records::racket_records[2].value, 1000);
+    EXPECT_EQ(Records::racket_records[3].value, 3);
     // The racket is applied from the loaded records, not from the defaults.
     EXPECT_EQ(selected_when_applied, 4);
     // Loading marks nothing for the leaderboard.
-    for (const Data_record& record : Data::high_scores)
+    for (const Record& record : Records::high_scores)
         EXPECT_FALSE(record.dirty) << record.key;
     // Missing keys were created; present ones kept.
     EXPECT_EQ(prefs().get_int("racket_9_gold", -1), 0);
@@ -79,21 +79,21 @@ TEST_F(Load, ASecondRunReadsWhatTheFirstStored) {
 TEST_F(Load, TheFirstRacketIsOwnedEvenWhenTheStoreSaysOtherwise) {
     previous_run({{"racket_0", 0}});
     start();
-    Data::load_all(racket_ids);
-    EXPECT_EQ(Data::racket_records[0].value, 1000);
+    Records::load_all(racket_ids);
+    EXPECT_EQ(Records::racket_records[0].value, 1000);
     EXPECT_EQ(platform::Pref_store(folder.path()).get_int("racket_0"), 1000);
 }
 
 TEST_F(Load, RunsOncePerProcess) {
     start();
     int applied = 0;
-    Data::load_all(racket_ids, [&] { ++applied; });
-    Data::unlock.store(1);
+    Records::load_all(racket_ids, [&] { ++applied; });
+    Records::unlock.store(1);
     prefs().set_int("unlock", 2);  // only a second read would bring this in
-    Data::load_all(racket_ids, [&] { ++applied; });
+    Records::load_all(racket_ids, [&] { ++applied; });
     EXPECT_EQ(applied, 1);
-    EXPECT_EQ(Data::unlock.value, 1);
-    EXPECT_EQ(Data::racket_records.size(), 6u);
+    EXPECT_EQ(Records::unlock.value, 1);
+    EXPECT_EQ(Records::racket_records.size(), 6u);
 }
 
 struct Version_case {
@@ -115,21 +115,21 @@ TEST_P(Highscore_version, AnOtherVersionWipesTheThreeHighscoresOnly) {
     if (c.stored_version) stored.emplace_back("highscore_version", *c.stored_version);
     previous_run(stored);
     start();
-    Data::load_all(racket_ids);
+    Records::load_all(racket_ids);
 
     const std::int32_t expected[] = {500, 400, 300};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Data::high_scores[i].value, c.wipes ? 0 : expected[i])
-            << Data::high_scores[i].key;
-        EXPECT_EQ(prefs().get_int(Data::high_scores[i].key), Data::high_scores[i].value);
+        EXPECT_EQ(Records::high_scores[i].value, c.wipes ? 0 : expected[i])
+            << Records::high_scores[i].key;
+        EXPECT_EQ(prefs().get_int(Records::high_scores[i].key), Records::high_scores[i].value);
     }
-    EXPECT_EQ(Data::highscore_version.value, 3);
+    EXPECT_EQ(Records::highscore_version.value, 3);
     EXPECT_EQ(platform::Pref_store(folder.path()).get_int("highscore_version"), 3);
-    EXPECT_EQ(Data::unlock.value, 2);
-    EXPECT_EQ(Data::new_chests.value, 4);
-    EXPECT_EQ(Data::chest_progress.value, 250);
-    EXPECT_EQ(Data::play_music.value, 0);
-    EXPECT_EQ(Data::racket_records[2].value, 7);
+    EXPECT_EQ(Records::unlock.value, 2);
+    EXPECT_EQ(Records::new_chests.value, 4);
+    EXPECT_EQ(Records::chest_progress.value, 250);
+    EXPECT_EQ(Records::play_music.value, 0);
+    EXPECT_EQ(Records::racket_records[2].value, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, Highscore_version,

@@ -11,7 +11,7 @@
 #include "platform/file_test_support.h"
 #include "platform/leaderboard_service.h"
 #include "platform/pref_store.h"
-#include "progression/data.h"
+#include "progression/records.h"
 #include "support/harness.h"
 
 namespace test {
@@ -49,10 +49,10 @@ public:
 /// every test starts and ends with them back at their defaults.
 class Records_fixture : public ::testing::Test {
 protected:
-    Records_fixture() { Data::reset_for_tests(); }
+    Records_fixture() { Records::reset_for_tests(); }
     ~Records_fixture() override {
         h.reset();
-        Data::reset_for_tests();
+        Records::reset_for_tests();
     }
 
     /// Writes records into the data folder as an earlier run would have saved them.

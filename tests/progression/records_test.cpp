@@ -2,72 +2,72 @@
 
 #include <vector>
 
-#include "progression/data.h"
+#include "progression/records.h"
 #include "progression/records_fixture.h"
 
 namespace {
 
 using test::Records_fixture;
 
-using Record = Records_fixture;
+using Stored_record = Records_fixture;
 
-TEST_F(Record, StoreWritesThroughAndMarksDirty) {
+TEST_F(Stored_record, StoreWritesThroughAndMarksDirty) {
     start();
-    Data::unlock.store(2);
-    EXPECT_EQ(Data::unlock.value, 2);
-    EXPECT_TRUE(Data::unlock.dirty);
+    Records::unlock.store(2);
+    EXPECT_EQ(Records::unlock.value, 2);
+    EXPECT_TRUE(Records::unlock.dirty);
     EXPECT_EQ(prefs().get_int("unlock", -1), 2);
     EXPECT_TRUE(has_event(R"("event":"record","key":"unlock","value":2)"));
     // Written through, but on disk only after a save.
     EXPECT_FALSE(platform::Pref_store(folder.path()).has_key("unlock"));
-    Data::store_all_data();
+    Records::store_all_data();
     EXPECT_EQ(platform::Pref_store(folder.path()).get_int("unlock"), 2);
 }
 
-TEST_F(Record, StoringTheHeldValueWritesNothingAndKeepsDirty) {
+TEST_F(Stored_record, StoringTheHeldValueWritesNothingAndKeepsDirty) {
     start();
     for (const bool was_dirty : {false, true}) {
         SCOPED_TRACE(was_dirty);
-        Data::preset_diff.dirty = was_dirty;
+        Records::preset_diff.dirty = was_dirty;
         prefs().delete_key("preset_diff");
         const std::size_t events_before = events().size();
-        Data::preset_diff.store(Data::preset_diff.value);
-        EXPECT_EQ(Data::preset_diff.dirty, was_dirty);
+        Records::preset_diff.store(Records::preset_diff.value);
+        EXPECT_EQ(Records::preset_diff.dirty, was_dirty);
         EXPECT_FALSE(prefs().has_key("preset_diff"));
         EXPECT_EQ(events().size(), events_before);
     }
 }
 
-TEST_F(Record, ReadOrStoreKeepsDirtyAndCreatesMissingKeys) {
+TEST_F(Stored_record, ReadOrStoreKeepsDirtyAndCreatesMissingKeys) {
     start();
-    Data::new_chests.dirty = true;
-    Data::new_chests.read_or_store();  // missing: the current value is written
+    Records::new_chests.dirty = true;
+    Records::new_chests.read_or_store();  // missing: the current value is written
     EXPECT_EQ(prefs().get_int("new_chests", -1), 0);
-    EXPECT_TRUE(Data::new_chests.dirty);
+    EXPECT_TRUE(Records::new_chests.dirty);
 
     prefs().set_int("new_chests", 9);
-    Data::new_chests.dirty = false;
-    Data::new_chests.read_or_store();  // present: the stored value wins
-    EXPECT_EQ(Data::new_chests.value, 9);
-    EXPECT_FALSE(Data::new_chests.dirty);
+    Records::new_chests.dirty = false;
+    Records::new_chests.read_or_store();  // present: the stored value wins
+    EXPECT_EQ(Records::new_chests.value, 9);
+    EXPECT_FALSE(Records::new_chests.dirty);
 }
 
-TEST_F(Record, RacketRecordsAreMadeOncePerProcessInCatalogueOrder) {
+TEST_F(Stored_record, RacketRecordsAreMadeOncePerProcessInCatalogueOrder) {
     start();
-    Data::fill_racket_records(racket_ids);
+    Records::fill_racket_records(racket_ids);
     const int other_ids[] = {1, 2};
-    Data::fill_racket_records(other_ids);
+    Records::fill_racket_records(other_ids);
     std::vector<std::string> keys;
-    for (const Data_record& record : Data::racket_records)
+    for (const Record& record : Records::racket_records)
         keys.push_back(record.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"racket_0", "racket_0_gold", "racket_4",
                                               "racket_4_gold", "racket_9", "racket_9_gold"}));
-    EXPECT_EQ(Data::racket_records[0].value, 1000);
+    EXPECT_EQ(Records::racket_records[0].value, 1000);
     for (std::size_t i = 1; i < keys.size(); ++i)
-        EXPECT_EQ(Data::racket_records[i].value, 0) << keys[i];
+        EXPECT_EQ(Records::racket_records[i].value, 0) << keys[i];
     // They follow the fixed records in all_records, so the load reads them too.
-    EXPECT_EQ(Data_record::all_records[17], &Data::racket_records[0]);
-    EXPECT_EQ(Data_record::all_records.back(), &Data::racket_records.back());
+    EXPECT_EQ(Record::all_records[17], &Records::racket_records[0]);
+    EXPECT_EQ(Record::all_records.back(), &Records::racket_records.back());
 }
 
 struct Chest_case {
@@ -82,12 +82,12 @@ class Left_chests : public Records_fixture, public ::testing::WithParamInterface
 TEST_P(Left_chests, CountsEarnedMinusOpened) {
     const Chest_case& c = GetParam();
     start();
-    Data::fill_racket_records(racket_ids);
-    ASSERT_EQ(c.rackets.size(), Data::racket_records.size());
+    Records::fill_racket_records(racket_ids);
+    ASSERT_EQ(c.rackets.size(), Records::racket_records.size());
     for (std::size_t i = 0; i < c.rackets.size(); ++i)
-        Data::racket_records[i].store(c.rackets[i]);
-    Data::new_chests.store(c.new_chests);
-    EXPECT_EQ(Data::calculate_left_chests(), c.left);
+        Records::racket_records[i].store(c.rackets[i]);
+    Records::new_chests.store(c.new_chests);
+    EXPECT_EQ(Records::calculate_left_chests(), c.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(

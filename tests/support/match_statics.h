@@ -1,7 +1,7 @@
 #pragma once
 
 // The match's static state outlives an engine: pools keep the recipes and copies of the
-// engine that filled them, the costume points into that run's racket catalogue. A test that
+// engine that filled them, the racket_in_use points into that run's racket catalogue. A test that
 // builds the real game scene starts and ends with forget_match_statics(), so the tests around
 // it (and the next engine) start afresh.
 
@@ -12,12 +12,12 @@
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
 #include "frontend/menu.h"
-#include "match/glo.h"
+#include "match/match.h"
 #include "match/minus_half.h"
 #include "match/plus_one.h"
 #include "opponents/ghost.h"
 #include "player/autoplay.h"
-#include "progression/data.h"
+#include "progression/records.h"
 
 namespace test {
 
@@ -25,10 +25,10 @@ namespace test {
 inline void forget_match_statics() {
     Menu::instance = nullptr;
     Menu::first = true;
-    Glo::ins = nullptr;
-    Glo::difficulty_index = 0;
-    Glo::is_tutorial = false;
-    Glo::costume_data = Costume_data{};
+    Match::instance = nullptr;
+    Match::difficulty_index = 0;
+    Match::is_tutorial = false;
+    Match::racket_in_use = Racket_in_use{};
     Autoplay::switched_on = false;
     Startup::done = false;
     Ghost::ghost_pools.clear();
@@ -39,7 +39,7 @@ inline void forget_match_statics() {
     Ball_hit::pool = Pool<Ball_hit>{};
     Ball_sound::pool = Pool<Ball_sound>{};
     Racket_sound::pool = Pool<Racket_sound>{};
-    Data::reset_for_tests();
+    Records::reset_for_tests();
 }
 
 }  // namespace test

@@ -1,0 +1,16 @@
+#include "frontend/ui_hover.h"
+
+#include "core/helper.h"
+#include "platform/transform.h"
+
+Ui_hover::Ui_hover() {
+    animation.looping = true;
+}
+
+void Ui_hover::awake() {
+    if (!rect) rect = &transform();
+    start_y = rect->rect.anchored_position.y;
+    animation.next_keyframe([this](float t) {
+        rect->rect.anchored_position = {0.0f, start_y + Helper::cosinus_loop(t) * value};
+    });
+}

@@ -1,0 +1,544 @@
+#include "match/match.h"
+
+#include <cstdio>
+
+#include "audio/music.h"
+#include "audio/sound_player.h"
+#include "ball/ball.h"
+#include "ball/ball_settings.h"
+#include "core/global_settings.h"
+#include "core/helper.h"
+#include "core/timers.h"
+#include "frontend/button_state.h"
+#include "frontend/button_window.h"
+#include "frontend/fade_in.h"
+#include "frontend/fader.h"
+#include "frontend/pointing_hand.h"
+#include "frontend/pop.h"
+#include "frontend/slide_in.h"
+#include "match/ball_reserve_display.h"
+#include "effects/ball_trail.h"
+#include "match/difficulty_symbols.h"
+#include "match/pause_window.h"
+#include "match/pop_in_out.h"
+#include "opponents/ghost.h"
+#include "opponents/power_up.h"
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/circle_collider.h"
+#include "platform/engine.h"
+#include "platform/events_writer.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/rigid_body.h"
+#include "platform/sorting_layer.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/time.h"
+#include "player/bob.h"
+#include "player/character.h"
+#include "player/player_input.h"
+#include "progression/chest_progress_window.h"
+#include "progression/records.h"
+#include "progression/record.h"
+#include "progression/racket_item.h"
+
+Match* Match::instance = nullptr;
+int Match::difficulty_index = 0;
+bool Match::is_tutorial = false;
+Racket_in_use Match::racket_in_use;
+
+namespace {
+
+constexpr float physics_step = 0.016666668f;
+
+#ifdef NDEBUG
+constexpr bool debug_build = false;
+#else
+constexpr bool debug_build = true;
+#endif
+
+void set_active(platform::Game_object* object, bool active) {
+    if (object) object->set_active(active);
+}
+
+template <class T>
+void set_active(T* component, bool active) {
+    if (component) component->game_object().set_active(active);
+}
+
+template <class T>
+bool is_active(const T* component) {
+    return component && component->game_object().active_in_hierarchy();
+}
+
+bool clicked(const Button_state* button) {
+    return button && button->click;
+}
+
+}  // namespace
+
+// ----- Set-up.
+
+void Match::awake() {
+    if (debug_build) std::fprintf(stderr, "dpi: %g\n", static_cast<double>(dpi));
+
+    if (!x_display.empty() && x_display[0] && x_display[0]->transform().parent())
+        x_display_position = x_display[0]->transform().parent()->rect.anchored_position.x;
+
+    // The menu hands the index over; anything outside the three difficulties plays easy.
+    if (difficulty_index < 0 || difficulty_index >= static_cast<int>(difficulties.size()))
+        difficulty_index = 0;
+    current_difficulty = difficulties[static_cast<std::size_t>(difficulty_index)];
+    old_score_value = Records::high_scores[static_cast<std::size_t>(difficulty_index)].value;
+
+    init_level_creator();
+    change_level();
+
+    Helper::activate_from_list(difficulty_tiles, difficulty_index);
+    Helper::activate_from_list(end_difficulty_chips, difficulty_index);
+
+    if (platform::Engine::exists()) {
+        const platform::Physics& physics = platform::Engine::get().physics();
+        ball_layer = physics.layer_index("ball");
+        ghost_layer = physics.layer_index("ghost");
+        ghost_easy_layer = physics.layer_index("ghost_easy");
+        wall_layer = physics.layer_index("wall");
+        ball_swing = physics.layer_index("ball_swing");
+        swing_chef_layer = physics.layer_index("swing_chef");
+        swing_animation_layer = physics.layer_index("swing_anim");
+        wall_layer_mask = physics.layer_mask("wall");
+        ball_layer_mask = physics.layer_mask("ball_swing");
+    }
+    chars_sort_layer = static_cast<int>(platform::Sorting_layer::characters);
+    effect_sort_layer = static_cast<int>(platform::Sorting_layer::effect);
+    field.x = -field.width * 0.5f;
+    field.y = -field.height * 0.5f;
+
+    generate_animations();
+    generate_state_machine();
+    create_highscore_animation();
+
+    instance = Helper::singleton_check(this, instance);
+
+    camera = platform::Camera::main();
+    if (camera) camera_start_position = camera->transform().position();
+
+    if (bob) bob->racket_in_use = racket_in_use;
+
+    // The physics world never steps by itself; update() steps it once per tick.
+
+    fill_ghost_pools();
+    ghost_list.reserve(16);
+    dead_ghosts.reserve(16);
+
+    if (tut_pointer) {
+        tut_pointer->animation.unscaled = true;
+        if (Fade_in* fade = tut_pointer->game_object().get<Fade_in>())
+            fade->animation.unscaled = true;
+    }
+
+    if (minus_full && !x_display.empty() && x_display[0] && x_display[0]->transform().parent())
+        minus_full->transform().rect.anchored_position = {
+            0.0f, x_display[0]->transform().parent()->rect.anchored_position.y};
+}
+
+void Match::fill_ghost_pools() {
+    static constexpr int start_counts[ghost_kinds] = {7, 5, 1, 7};
+    Ghost::ghost_pools.clear();
+    Ghost::ghost_pools.resize(ghost_kinds);
+    platform::Scene* scene = &game_object().scene();
+    for (std::size_t kind = 0; kind < ghost_kinds; ++kind) {
+        Pool<Ghost>& pool = Ghost::ghost_pools[kind];
+        pool.reset = [](Ghost& g) { Ghost::reset(g); };
+        if (ghost_prefabs[kind]) pool.fill(ghost_prefabs[kind], start_counts[kind], scene);
+    }
+}
+
+void Match::on_destroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ----- Per frame.
+
+void Match::update() {
+    Character* player = bob ? bob->character : nullptr;
+
+    // 1. Input, given the player's screen position.
+    if (input) {
+        glm::vec2 screen{0.0f};
+        if (camera && player && player->middle)
+            screen = glm::vec2(camera->world_to_screen_point(player->middle->position()));
+        input->do_update(screen);
+    }
+
+    // 2. Ball.
+    if (ball) ball->do_update();
+
+    // 3. The player's body only moves by what its own update sets this frame.
+    if (player && player->rigid_body) player->rigid_body->set_velocity({0.0f, 0.0f});
+
+    // 4. At most one ghost hunts the player.
+    choose_hunting_ghost();
+
+    // 5. Player.
+    if (bob) bob->do_update();
+
+    // 6. Ghosts, from the last to the first, so a ghost may leave its list while updated.
+    for (std::size_t i = ghost_list.size(); i-- > 0;)
+        ghost_list[i]->angel_range = ghost_list[i]->check_walls();
+    for (std::size_t i = ghost_list.size(); i-- > 0;)
+        if (i < ghost_list.size()) ghost_list[i]->do_update();
+    for (std::size_t i = dead_ghosts.size(); i-- > 0;)
+        if (i < dead_ghosts.size()) dead_ghosts[i]->do_update();
+
+    // 7. Physics, one fixed step per tick, unless time stands still.
+    if (Timers::instance && !Timers::instance->frozen && platform::Engine::exists()) {
+        platform::Physics& physics = platform::Engine::get().physics();
+        for (int i = 0; i < Timers::instance->delta; ++i)
+            physics.step(physics_step);
+        if (ball && ball->body) ball->set_velocity(ball->body->velocity());
+    }
+
+    // 8. Round flow.
+    state_machine.update();
+
+    // 9. Leaving and giving up.
+    if (clicked(home) && fader) {
+        fader->new_scene_name = "menu";
+        leave_game();
+    }
+    if (clicked(pause_home)) give_up();
+    if (platform::Input::key_down(platform::Key::escape)) back_pressed();
+
+    // 10. Trail.
+    if (ball_trail && ball) {
+        ball_trail->add_point(ball->last_position);
+        ball_trail->do_update();
+    }
+
+    // 11. Motion blur of the ball's shadow and sprite.
+    if (ball && ball->settings) {
+        if (ball->shadow)
+            motion_blur(*ball->shadow, glm::vec2(ball->transform().position()),
+                        ball->last_shadow_pos, ball->settings->size);
+        if (ball->renderer && ball->real)
+            motion_blur(*ball->renderer, glm::vec2(ball->real->position()), ball->last_position,
+                        ball->settings->size);
+    }
+
+    // 12. Camera.
+    update_camera();
+
+    // 13. Ball reserve.
+    if (ball_display) ball_display->do_update();
+
+    // 14. Pause.
+    if (pause && pause->down) start_pause_window();
+    if (pause_window && pause_window->animation.just_finished()) undo_pause();
+    if (pause_window && pause_window->window && clicked(pause_window->window->button))
+        pause_window->animation.start();
+
+    // 15. Freeze frames.
+    Helper::update_freeze(freeze_data, paused);
+
+    // 16, 17.
+    update_stick_visuals();
+    update_frame_rate();
+}
+
+void Match::choose_hunting_ghost() {
+    for (Ghost* g : ghost_list)
+        g->hunt = false;
+    const Character* player = bob ? bob->character : nullptr;
+    if (!player || !player->body || !player->body->enabled()) return;
+    Ghost* chosen = nullptr;
+    float chosen_distance = 0.0f;
+    for (Ghost* g : ghost_list) {
+        if (!g->do_hunt || g->state_machine.state != &g->floating_state) continue;
+        const float d = glm::length(g->distance_to(*player));
+        const float reach =
+            g->player_sensor + (g->character ? g->character->diameter * 0.5f : 0.0f);
+        if ((!chosen || d < chosen_distance || chosen->type < g->type) && d < reach) {
+            chosen = g;
+            chosen_distance = d;
+        }
+    }
+    if (chosen) chosen->hunt = true;
+}
+
+void Match::give_up() {
+    substract_balls(half_balls);
+    undo_pause();
+    if (fader) fader->fade_in_background();
+    if (pause_window && pause_window->window && pause_window->window->slide_in)
+        pause_window->window->slide_in->do_slide_out();
+}
+
+void Match::back_pressed() {
+    if (fader && fader->leaving()) return;
+    if (state_machine.state == &game_over_state) {
+        const bool result_shown = is_active(end_window) || is_active(chest_window);
+        if (result_shown && fader) {
+            fader->new_scene_name = "menu";
+            leave_game();
+        }
+        return;
+    }
+    if (!paused) {
+        start_pause_window();
+        return;
+    }
+    // The pause window, not yet counting down (the guided match pauses without it).
+    const bool window_shown = pause_window && pause_window->window &&
+                              is_active(pause_window->window) && pause_window->animation.finished();
+    if (window_shown) give_up();
+}
+
+void Match::update_stick_visuals() {
+    if (!input) return;
+    const Player_input::Stick_data& stick = input->stick_data;
+    const bool show = stick.touched && !paused;
+    set_active(thumb ? &thumb->game_object() : nullptr, show);
+    set_active(circle ? &circle->game_object() : nullptr, show);
+    if (camera) {
+        const auto world_at = [this](glm::vec2 screen) {
+            glm::vec3 p = camera->screen_to_world_point({screen.x, screen.y, 0.0f});
+            p.z = 0.0f;
+            return p;
+        };
+        const float pixels_per_unit =
+            static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
+        const float units_per_inch = dpi / pixels_per_unit;
+        if (thumb) {
+            thumb->set_position(world_at(stick.position));
+            thumb->set_local_scale(glm::vec3(units_per_inch * stick_head_size));
+        }
+        if (circle) {
+            circle->set_position(world_at(stick.center));
+            const float thumb_scale = thumb ? thumb->local_scale().x : 0.0f;
+            circle->set_local_scale(
+                glm::vec3(stick_radius_inch * units_per_inch * 2.0f + thumb_scale));
+        }
+    }
+    if (thumb_hint) {
+        const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
+        thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
+                               end_round_animation.finished() && start_animation.finished() &&
+                               appear_animation.finished() && mobile);
+    }
+}
+
+void Match::update_frame_rate() {
+    if (!fps_display || !(debug_build || fps_display->enabled())) return;
+    frame_counter += 1;
+    frame_ounter_f += platform::Time::unscaled_delta_time;
+    if (frame_counter < 4) return;
+    const float rate =
+        frame_ounter_f > 0.0f ? static_cast<float>(frame_counter) / frame_ounter_f : 0.0f;
+    fps = static_cast<int>(std::nearbyint(rate));
+    frame_counter = 0;
+    frame_ounter_f = 0.0f;
+    fps_display->game_object().set_active(true);
+    fps_display->size = {1.0f, static_cast<float>(60 - fps) / 10.0f};
+}
+
+// ----- Round flow.
+
+void Match::generate_state_machine() {
+    start_state.enter_action = [this] {
+        platform::event("state").field("name", "start");
+        appear_animation.start();
+    };
+    start_state.update_action = [this] { tutorial_start_update(); };
+
+    start_round_state.enter_action = [this] {
+        platform::event("state").field("name", "start_round");
+        if (round == 1 && is_tutorial)
+            start_animation.start();
+        else
+            appear_animation.start();
+    };
+    start_round_state.update_action = [this] {
+        start_animation.update();
+        appear_animation.update();
+        if (appear_animation.just_finished()) start_animation.start();
+        if (start_animation.just_finished()) state_machine.state = &play_state;
+    };
+
+    play_state.enter_action = [this] {
+        platform::event("state").field("name", "play");
+        set_spawn_probabilities();
+        ball_timer.start(138);
+    };
+    play_state.update_action = [this] { play_update(); };
+
+    game_over_state.enter_action = [this] {
+        platform::event("state").field("name", "game_over");
+        game_over_entry();
+    };
+    game_over_state.update_action = [this] { result_screen_update(); };
+
+    state_machine.state = is_tutorial ? &start_state : &start_round_state;
+}
+
+void Match::tutorial_start_update() {
+    appear_animation.update();
+    if (input && input->is_running() && tut_counter <= 0) {
+        ran_timer.start(30);
+        tut_counter = 1;
+    }
+    Pop* tip0 = tutorials.empty() ? nullptr : tutorials[0];
+    if (appear_animation.just_finished()) {
+        set_active(tip0, true);
+        tooltip_timer.start(120);
+    }
+    if (is_active(tip0) && tut_counter == 1 && tooltip_timer.elapsed() && ran_timer.elapsed()) {
+        state_machine.state = &start_round_state;
+        tip0->vanish.start();
+    }
+}
+
+void Match::play_update() {
+    const int counted_ghosts = static_cast<int>(ghost_list.size());
+    const int counted_score = score;
+
+    // Backspace, as Escape is the back key.
+    if (debug_build && platform::Input::key_down(platform::Key::backspace)) {
+        score += 300;
+        platform::event("score").field("value", score);
+        substract_balls(half_balls);
+    }
+
+    if (start_power_up.elapsed_this_frame())
+        if (power_up) power_up->check_activation(round);
+
+    tutorial_play_update();
+
+    if (end_round_animation.just_finished()) {
+        advance_round();
+        return;
+    }
+
+    if (kill_all_timer.elapsed_this_frame() && !ghost_list.empty()) {
+        Ghost* first = ghost_list.front();
+        score += 1;
+        platform::event("score").field("value", score);
+        add_score_point(first->character);
+        first->kill(true);
+        kill_all_timer.start(6);
+    }
+
+    if (is_round_end() && end_round_animation.finished()) {
+        end_round_animation.start();
+        reset_wall_hits();
+        spawn_timer.stop();
+        if (power_up) power_up->do_reset();
+        if (reward_sound && reward_sound->audio) reward_sound->audio->play_delayed(0.275);
+    }
+
+    spawn_step(counted_ghosts, counted_score);
+
+    end_round_animation.update();
+}
+
+void Match::tutorial_play_update() {
+    Pop* tip1 = tutorials.size() > 1 ? tutorials[1] : nullptr;
+    Pop* tip2 = tutorials.size() > 2 ? tutorials[2] : nullptr;
+    Pop* tip3 = tutorials.size() > 3 ? tutorials[3] : nullptr;
+
+    if (clicked(end_tutorial)) {
+        tooltip_timer.start(120);
+        set_active(tut_pointer, false);
+        if (tip2) tip2->vanish.start();
+        undo_pause();
+        for (std::size_t i = 1; i <= 2 && i < x_display.size(); ++i)
+            set_active(x_display[i], false);
+    }
+    if (tooltip_timer.elapsed_this_frame() && tut_counter == 3) {
+        tut_counter = 4;
+        set_active(tip3, true);
+    }
+    if (tut_counter == 2 && tooltip_timer.elapsed() && is_active(tip1) && tip1->vanish.finished() &&
+        !tip1->vanish.just_finished())
+        tip1->vanish.start();
+}
+
+void Match::advance_round() {
+    round += 1;
+    platform::event("round").field("value", round);
+    if (round_number_wall) {
+        char buffer[16];
+        const int length = std::snprintf(buffer, sizeof buffer, "%d", round);
+        round_number_wall->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+    }
+    change_level();
+    set_active(ball_display, false);
+    state_machine.state = &start_round_state;
+    if (power_up) {
+        power_up->started_this_round = false;
+        power_up->game_object().set_active(false);
+    }
+}
+
+void Match::game_over_entry() {
+    platform::event("game_over").field("score", score);
+    if (Records::play_music.value > 0 && Music::instance && Music::instance->audio)
+        Music::instance->audio->start_fade(30);
+    game_over_animation.start();
+    if (bob) {
+        bob->make_invincible();
+        bob->invincible_timer.stop();
+    }
+    if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
+    ball_timer.stop();
+    set_active(ingame, false);
+    if (ball && ball->pointer) ball->pointer->game_object().set_active(false);
+    if (power_up) power_up->do_reset();
+    result_screen_entry();
+    process_data();
+}
+
+// ----- Records, leaving, application pause.
+
+void Match::process_data() {
+    Record::sync_with_leaderboard();
+    Record& best = Records::high_scores[static_cast<std::size_t>(difficulty_index)];
+    if (old_score_value < score) best.store(score);
+    bool unlocked = false;
+    if (difficulty_index == 0 && round >= 5 && Records::unlock.value <= 0) {
+        Records::unlock.store(1);
+        new_unlock = 1;
+        unlocked = true;
+    } else if (difficulty_index == 1 && round >= 5 && Records::unlock.value < 2) {
+        Records::unlock.store(2);
+        new_unlock = 2;
+        unlocked = true;
+    }
+    if (unlocked) Records::new_unlock.store(1);
+}
+
+void Match::leave_game() {
+    is_tutorial = false;
+    if (fader) fader->fade_out(true, false);
+    if (game_over_music && game_over_music->audio && game_over_music->audio->is_playing())
+        game_over_music->start_fade(6);
+    process_data();
+    if (racket_in_use.racket && racket_in_use.racket->audio)
+        racket_in_use.racket->audio->unload_data();
+}
+
+void Match::on_application_pause(bool going_away) {
+    if (going_away) {
+        process_data();
+        Records::store_all_data();
+    } else {
+        start_pause_window();
+    }
+}
+
+void Match::on_application_quit() {
+    on_application_pause(true);
+}

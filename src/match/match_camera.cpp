@@ -1,0 +1,88 @@
+#include <glm/geometric.hpp>
+
+#include "ball/ball.h"
+#include "ball/ball_settings.h"
+#include "core/global_settings.h"
+#include "core/helper.h"
+#include "core/timers.h"
+#include "frontend/button_state.h"
+#include "frontend/button_window.h"
+#include "frontend/fader.h"
+#include "match/match.h"
+#include "player/bob.h"
+#include "player/character.h"
+#include "player/player_input.h"
+#include "match/pause_window.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/time.h"
+#include "progression/records.h"
+
+void Match::start_freeze() {
+    Helper::start_freeze(freeze_data, freeze_frames);
+}
+
+void Match::do_pause() {
+    if (Timers::instance) Timers::instance->frozen = true;
+    platform::Time::time_scale = 0.0f;
+    paused = true;
+    if (input) input->disabled = true;
+    if (pause) pause->game_object().set_active(false);
+}
+
+void Match::undo_pause() {
+    paused = false;
+    platform::Time::time_scale = 1.0f;
+    if (Timers::instance) Timers::instance->frozen = false;
+    if (input) input->disabled = false;
+    if (pause) pause->game_object().set_active(true);
+}
+
+void Match::start_pause_window() {
+    if (paused || !pause || !pause->game_object().active_in_hierarchy()) return;
+    do_pause();
+    if (pause_window) {
+        pause_window->game_object().set_active(true);
+        if (pause_window->window) pause_window->window->game_object().set_active(true);
+        if (pause_window->countdown) pause_window->countdown->game_object().set_active(false);
+    }
+    if (fader) fader->fade_out_background();
+}
+
+void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
+                        glm::vec2& last_position, glm::vec2 base_size) {
+    const glm::vec2 d = position - last_position;
+    const bool iron = ball && ball->settings && ball->settings->iron;
+    platform::Transform& t = renderer.transform();
+    const glm::vec2 place = iron ? position : last_position + d * 0.5f;
+    t.set_position({place.x, place.y, 0.0f});
+    if (last_position != position) Helper::set_sprite_direction(t, glm::normalize(d));
+    renderer.size = iron ? base_size : glm::vec2(base_size.x, glm::length(d) + base_size.y);
+    last_position = position;
+}
+
+void Match::update_camera() {
+    if (!camera) return;
+    target_camera_position = camera_start_position;
+    if (Global_settings::instance && !Global_settings::instance->is_mobile && bob &&
+        bob->character && bob->character->middle) {
+        const glm::vec3 middle = bob->character->middle->position();
+        target_camera_position =
+            camera_start_position + glm::vec3(middle.x - camera_start_position.x,
+                                              middle.y - camera_start_position.y, 0.0f) *
+                                        camera_follow_factor;
+    }
+    platform::Transform& t = camera->transform();
+    const float fraction = glm::clamp(camera_lerp * platform::Time::delta_time, 0.0f, 1.0f);
+    glm::vec3 position = t.position();
+    position += (target_camera_position - position) * fraction;
+    if (screen_shake != glm::vec2(0.0f)) {
+        // The player may switch the shake off; the hit's push is dropped all the same.
+        if (Records::screen_shake.value > 0)
+            position += glm::vec3(screen_shake.x, screen_shake.y, 0.0f);
+        screen_shake = glm::vec2(0.0f);
+    }
+    t.set_position(position);
+}

@@ -1,0 +1,153 @@
+#include <charconv>
+#include <string>
+
+#include "audio/sound_player.h"
+#include "core/global_settings.h"
+#include "frontend/button_state.h"
+#include "frontend/button_window.h"
+#include "frontend/fade_in_button.h"
+#include "frontend/fader.h"
+#include "frontend/new_chests_marker.h"
+#include "frontend/press_button.h"
+#include "frontend/slide_in.h"
+#include "match/match.h"
+#include "platform/ads_service.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/text.h"
+#include "progression/chest_progress_window.h"
+
+namespace {
+
+/// Points a watched video must add before it is worth offering.
+constexpr int min_points_for_double = 25;
+/// Frames of the game-over music's fades around the rewarded video.
+constexpr int music_fade_frames = 6;
+
+void show_number(platform::Text* label, int number) {
+    if (!label) return;
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    label->text.assign(digits, end);
+}
+
+void set_active(platform::Game_object* object, bool active) {
+    if (object) object->set_active(active);
+}
+
+bool clicked(const Button_state* button) {
+    return button && button->click;
+}
+
+bool slide_out_just_finished(const Button_window* window) {
+    return window && window->slide_in && window->slide_in->slide_out.just_finished();
+}
+
+void slide_out_on_click(Button_window* window) {
+    if (window && clicked(window->button) && window->slide_in) window->slide_in->do_slide_out();
+}
+
+bool reward_ready() {
+    return platform::Engine::get().ads().is_ready(Fader::reward_placement);
+}
+
+}  // namespace
+
+void Match::result_screen_entry() {
+    show_number(end_score, score);
+    show_number(old_score, old_score_value);
+
+    const bool new_best = old_score_value < score;
+    set_active(new_highscore_labels, new_best);
+    set_active(score_labels, !new_best);
+
+    Global_settings::ad_score_counter += score;
+
+    if (!chest_window) return;
+    chest_window->add_chest_points_line(Chest_progress_window::score_line,
+                                        static_cast<float>(score));
+    if (difficulty_index == 1)
+        chest_window->add_chest_points_line(Chest_progress_window::normal_bonus_line,
+                                            score * Chest_progress_window::normal_bonus, true);
+    else if (difficulty_index == 2)
+        chest_window->add_chest_points_line(Chest_progress_window::hard_bonus_line,
+                                            score * Chest_progress_window::hard_bonus, true);
+    if (new_best)
+        chest_window->add_chest_points_line(Chest_progress_window::highscore_line,
+                                            static_cast<float>(score - old_score_value) *
+                                                Chest_progress_window::new_highscore_bonus);
+    chest_window->store_calculation();
+}
+
+void Match::result_screen_update() {
+    game_over_animation.update();
+    highscore_animation.update();
+    if (!chest_window) return;
+    Chest_progress_window& window = *chest_window;
+    window.do_update();
+
+    // Leaving: replay, or on to the chest screen.
+    if (window.button_window && clicked(window.button_window->button)) {
+        if (fader) fader->new_scene_name = "game";
+        leave_game();
+    } else if (window.chest_screen_button && clicked(window.chest_screen_button->button)) {
+        if (fader) fader->new_scene_name = "chest";
+        leave_game();
+    }
+
+    // The end window, then the unlock note when a difficulty was unlocked, then the chests.
+    slide_out_on_click(unlock_window);
+    slide_out_on_click(end_window);
+    const bool end_gone = slide_out_just_finished(end_window);
+    if (slide_out_just_finished(unlock_window) || (end_gone && new_unlock <= 0)) {
+        set_active(&window.game_object(), true);
+        if (window.button_window) set_active(&window.button_window->game_object(), true);
+    } else if (end_gone && new_unlock > 0 && unlock_window) {
+        set_active(normal_unlock, new_unlock == 1);
+        set_active(hard_unlock, new_unlock == 2);
+        unlock_window->game_object().set_active(true);
+    }
+
+    if (window.button_window && window.button_window->slide_in &&
+        window.button_window->slide_in->animation.just_finished())
+        window.do_start();
+
+    if (window.started && window.finished()) {
+        if (window.buttons) window.buttons->game_object().set_active(true);
+        if (window.chest_screen_button)
+            if (auto* marker = window.chest_screen_button->game_object().get<New_chests_marker>())
+                marker->do_update(current_video_state == video_state::watched);
+        if (current_video_state != video_state::watched &&
+            window.points_for_double >= min_points_for_double && reward_ready()) {
+            if (window.reward) window.reward->game_object().set_active(true);
+        } else {
+            current_video_state = video_state::nothing;
+        }
+        window.started = false;
+    }
+
+    if (clicked(window.reward_button) && current_video_state == video_state::nothing) {
+        if (fader) fader->fade_out(false, true);
+        current_video_state = video_state::started;
+        if (game_over_music) game_over_music->start_fade(music_fade_frames);
+    }
+
+    if (!fader) return;
+    if (fader->rewarded_ad_finished && current_video_state == video_state::started) {
+        if (window.reward) window.reward->game_object().set_active(false);
+        if (window.buttons) window.buttons->game_object().set_active(false);
+        fader->fade_in_overlay();
+        if (game_over_music) game_over_music->start_fade_in(music_fade_frames);
+        current_video_state = video_state::watched;
+    }
+
+    // Only the fade back in after the video grants the doubled points: a fade that leaves
+    // the scene (the home button during the second count) must not book them again.
+    if (fader->fade.just_finished() && !fader->is_fade_out &&
+        current_video_state == video_state::watched) {
+        window.add_chest_points_line(Chest_progress_window::video_line,
+                                     static_cast<float>(window.points_for_double));
+        window.store_calculation();
+        window.do_start();
+    }
+}

@@ -1,0 +1,166 @@
+#include <cstdio>
+
+#include "ball/ball.h"
+#include "ball/ball_settings.h"
+#include "core/helper.h"
+#include "effects/ball_trail.h"
+#include "frontend/pointing_hand.h"
+#include "frontend/pop.h"
+#include "frontend/score_drop_animation.h"
+#include "frontend/message_window.h"
+#include "match/ball_reserve_display.h"
+#include "match/match.h"
+#include "opponents/power_up.h"
+#include "match/plus_one.h"
+#include "match/pop_in_out.h"
+#include "platform/audio_source.h"
+#include "platform/events_writer.h"
+#include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "player/character.h"
+
+namespace {
+
+// Decimal text of a small number without touching the heap (the label keeps its
+// capacity, so the assignment does not allocate once warm).
+void set_number(platform::Text& label, int value) {
+    char buffer[16];
+    const int length = std::snprintf(buffer, sizeof buffer, "%d", value);
+    label.text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+bool doubles_strikes(const Ball* ball) {
+    return ball && ball->settings && ball->settings->double_x;
+}
+
+}  // namespace
+
+void Match::add_score_point(Character* character) {
+    if (score_ui) {
+        set_number(*score_ui, score);
+        if (Score_drop_animation* animation = score_ui->game_object().get<Score_drop_animation>())
+            animation->animation.start();
+    }
+    if (character && character->plus_one_point)
+        Plus_one::pool.activate_with_position(character->plus_one_point->position());
+}
+
+void Match::add_wall_hit() {
+    const int k = wall_hits;
+    const int m = max_x();
+
+    const int sound = doubles_strikes(ball) ? k / 2 : k;
+    if (sound >= 0 && sound < static_cast<int>(wall_hit_sounds.size()) && wall_hit_sounds[sound])
+        wall_hit_sounds[static_cast<std::size_t>(sound)]->play();
+
+    if (k < m) {
+        if (k < static_cast<int>(x_display.size()) && x_display[static_cast<std::size_t>(k)]) {
+            Pop_in_out& mark = *x_display[static_cast<std::size_t>(k)];
+            mark.game_object().set_active(true);
+            mark.do_pop_in();
+        }
+    } else {
+        for (Pop_in_out* mark : x_display)
+            if (mark) mark->game_object().set_active(false);
+        if (minus_full) {
+            minus_full->game_object().set_active(true);
+            minus_full->do_pop_in();
+        }
+        if (power_up) power_up->do_reset();
+    }
+
+    wall_hits = k + 1;
+    platform::event("wall_hit").field("value", wall_hits);
+    if (wall_hits > m) {
+        wall_hits = 0;
+        platform::event("ball_lost");
+        if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
+        ball_timer.start(50);
+        substract_balls(2);
+        if (ball_trail) ball_trail->active = false;
+    }
+
+    const int color_index = calculate_ball_color_index();
+    if (color_index >= 0 && color_index < static_cast<int>(ball_colors.size())) {
+        const glm::vec4 color = ball_colors[static_cast<std::size_t>(color_index)];
+        if (ball && ball->renderer) ball->renderer->color = color;
+        if (wall_hits > 0) change_color_x(color);
+    }
+
+    if (is_tutorial && tut_counter <= 2) {
+        tut_counter = 3;
+        do_pause();
+        if (tutorials.size() > 2 && tutorials[2]) tutorials[2]->game_object().set_active(true);
+        if (tut_pointer) tut_pointer->game_object().set_active(true);
+        if (tutorials.size() > 1 && tutorials[1]) tutorials[1]->vanish.start();
+        const glm::vec4 faint = ball_colors.empty() ? glm::vec4(1.0f) : ball_colors[0];
+        for (std::size_t i = 1; i <= 2 && i < x_display.size(); ++i)
+            if (x_display[i]) x_display[i]->do_preview(faint);
+    }
+}
+
+void Match::reset_wall_hits() {
+    if (wall_hits != 0) platform::event("wall_hit").field("value", 0);
+    wall_hits = 0;
+    if (!ball_colors.empty())
+        if (ball && ball->renderer) ball->renderer->color = ball_colors[0];
+    reset_x_display();
+}
+
+void Match::reset_x_display() {
+    for (Pop_in_out* mark : x_display)
+        if (mark) mark->do_pop_out();
+    if (minus_full) minus_full->do_pop_out();
+}
+
+void Match::change_color_x(glm::vec4 color) {
+    for (Pop_in_out* mark : x_display)
+        if (mark) mark->set_color(color);
+}
+
+int Match::calculate_ball_color_index() const {
+    return doubles_strikes(ball) ? (wall_hits + 1) / 2 : wall_hits;
+}
+
+int Match::max_x() const {
+    return doubles_strikes(ball) ? 6 : 3;
+}
+
+void Match::substract_balls(int half_balls_lost) {
+    half_balls -= half_balls_lost;
+    platform::event("half_balls").field("value", half_balls);
+    if (half_balls <= 0) state_machine.state = &game_over_state;
+    fading_balls += half_balls_lost;
+    if (ball_display) {
+        ball_display->start_animation.stop();
+        ball_display->animation.start();
+    }
+}
+
+bool Match::is_round_end() const {
+    return score / round_score >= round;
+}
+
+void Match::grant_round_reserve() {
+    for (int change_round : current_difficulty.balls_change_rounds)
+        if (change_round == round) max_half_balls -= 4;
+    if (ball_display) {
+        ball_display->game_object().set_active(true);
+        ball_display->old_balls_number = 0;
+    }
+    half_balls = max_half_balls;
+    platform::event("half_balls").field("value", half_balls);
+    if (ball_display) {
+        ball_display->animation.stop();
+        ball_display->start_animation.start();
+    }
+    if (round_window && round_window->text) {
+        char buffer[64];
+        const int length = std::snprintf(
+            buffer, sizeof buffer, "%.*s%d\r\n%d%.*s", static_cast<int>(round_string.size()),
+            round_string.data(), round, half_balls / 2, static_cast<int>(balls_string.size()),
+            balls_string.data());
+        round_window->text->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+    }
+}

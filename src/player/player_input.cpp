@@ -1,0 +1,131 @@
+#include "player/player_input.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/global_settings.h"
+#include "core/helper.h"
+#include "core/timers.h"
+#include "match/match.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "player/touch_feed.h"
+
+namespace {
+
+constexpr glm::vec2 zero{0.0f, 0.0f};
+
+bool is_zero(glm::vec2 v) {
+    return v.x == 0.0f && v.y == 0.0f;
+}
+
+bool touch_mode() {
+    return !Global_settings::instance || Global_settings::instance->is_mobile;
+}
+
+}  // namespace
+
+void Player_input::do_update(glm::vec2 /*bob_position*/) {
+    Stick_data& s = stick_data;
+    if (is_zero(s.direction)) s.direction = {-1.0f, 0.0f};
+
+    if (touch_mode())
+        update_touch();
+    else
+        update_keyboard();
+
+    if (disabled) {
+        s.touched = false;
+        s.racket_down = false;
+        s.run_direction = zero;
+    }
+}
+
+bool Player_input::is_running() const {
+    return !is_zero(stick_data.run_direction);
+}
+
+void Player_input::update_touch() {
+    Stick_data& s = stick_data;
+    const std::vector<platform::Touch>& touches =
+        touch_feed ? touch_feed->touches() : platform::Input::touches();
+
+    s.touched = false;
+    const platform::Touch* chosen = nullptr;
+    if (finger_index >= 0) {
+        for (const platform::Touch& t : touches)
+            if (t.id == finger_index) {
+                chosen = &t;
+                s.touched = true;
+                break;
+            }
+    }
+    if (!s.touched && !touches.empty()) {
+        // A new owner: the stick is centred under it.
+        chosen = &touches.front();
+        finger_index = chosen->id;
+        s.touched = true;
+        s.center = chosen->position;
+    }
+
+    s.position = zero;
+    if (s.touched) {
+        s.position = chosen->position;
+    } else if (mouse_stands_in && !touch_feed && platform::Input::mouse_button(0)) {
+        s.touched = true;
+        s.position = platform::Input::mouse_position();
+        if (platform::Input::mouse_button_down(0)) s.center = s.position;
+        // The mouse owns no finger id; a finger that lands later takes the stick afresh.
+        finger_index = -1;
+    }
+
+    if (!s.touched) {
+        finger_index = -1;
+        s.run_direction = zero;
+    } else {
+        const glm::vec2 d = s.position - s.center;
+        if (const Match* match = Match::instance) s.radius = match->stick_radius_inch * match->dpi;
+        const glm::vec2 c = platform::math::clamp_magnitude(d, s.radius);
+        // Inside the ring the centre stays; beyond it the centre is dragged along so the
+        // finger sits on the ring.
+        s.center = s.position - c;
+        const float dead_zone = Match::instance ? Match::instance->stick_dead_zone : 0.0f;
+        if (s.radius > 0.0f && dead_zone < glm::length(c) / s.radius) {
+            s.run_direction = platform::math::normalized(c);
+            s.direction = s.run_direction;
+        }
+    }
+    s.racket_down = false;
+}
+
+void Player_input::update_keyboard() {
+    using platform::Input;
+    using platform::Key;
+    Stick_data& s = stick_data;
+    s.touched = true;
+    s.racket_down = Input::key_down(Key::space);
+
+    const bool w = Input::key(Key::w), a = Input::key(Key::a), sk = Input::key(Key::s);
+    glm::vec2 v = zero;
+    if (w || Input::key(Key::up)) v += glm::vec2(0.0f, 1.0f);
+    if (sk || Input::key(Key::down)) v += glm::vec2(0.0f, -1.0f);
+    if (a || Input::key(Key::left)) v += glm::vec2(-1.0f, 0.0f);
+    if (Input::key(Key::d) || Input::key(Key::right)) v += glm::vec2(1.0f, 0.0f);
+    v = platform::math::normalized(v);
+    // W, A and S held together (a common chord while reaching for the keys) stand still.
+    if (w && a && sk) v = zero;
+
+    if (!is_zero(v)) s.direction = v;
+
+    if (is_zero(v)) {
+        s.run_direction = zero;
+    } else if (is_zero(s.run_direction) ||
+               std::abs(platform::math::signed_angle(s.run_direction, v)) > 90.5f) {
+        // A reversal snaps; a quarter turn or less turns smoothly.
+        s.run_direction = v;
+    } else {
+        const int delta = Timers::instance ? Timers::instance->delta : 1;
+        s.run_direction = Helper::rotate_angle_over_time(s.run_direction, v,
+                                                         angle_speed * static_cast<float>(delta));
+    }
+}

@@ -1,0 +1,1 @@
+#include "progression/number_label.h"

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One persisted value: a named 32-bit integer, kept in memory for the whole process and
+/// written through to the engine's preference store (Engine::get().prefs()) under `key` on
+/// every change. The in-memory value is the master copy; the store is flushed to disk only
+/// by Records::store_all_data. Records live as long as the process (see Records).
+///
+/// Every write of a record to the store, and every load of one, adds an events line
+/// `record` with the fields key and value.
+class Record final {
+public:
+    /// Sets key and value and appends the record to all_records; does not touch the store.
+    Record(std::string key, std::int32_t default_value);
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    /// The store key; for the three highscores also the leaderboard's name.
+    std::string key;
+    std::int32_t value;
+    /// Set by every change through store(). Read only on the highscores, where it means
+    /// "not yet reported to the leaderboard service".
+    bool dirty = false;
+
+    /// Every record ever made, in creation order (Records's table first). Constant-initialised,
+    /// so it exists before any record registers itself.
+    static inline std::vector<Record*> all_records;
+    /// True once the leaderboard scores were requested in this process.
+    static inline bool data_synced = false;
+
+    /// The value given at creation.
+    std::int32_t default_value() const { return default_value_; }
+
+    /// A different value is taken, marked dirty and written to the store at once; an equal
+    /// value changes nothing. Without an engine only the memory copy changes.
+    void store(std::int32_t new_value);
+    /// Writes the current value when the store has no entry for key, else takes the stored
+    /// value. Leaves dirty alone. (There is no editor build, so the editor's "reset data"
+    /// override never applies.)
+    void read_or_store();
+    /// read_or_store on every record of all_records, in order.
+    static void read_or_store_all();
+    /// Merges a leaderboard score into a highscore: a higher remote value is taken over
+    /// (and written) and clears dirty; a lower one sets dirty so the local one is reported.
+    void update_from_remote(std::int32_t remote_value);
+
+    /// The one leaderboard read of the process: once the service is up, asks for the local
+    /// user's score on the three highscore boards (easy, normal, hard). Call as often as
+    /// wanted; only the first call with the service up does anything.
+    static void sync_with_leaderboard();
+    /// Completion of one leaderboard read: a score (none: nothing happens) is merged into
+    /// the first highscore whose key equals leaderboard_name exactly; other names are
+    /// ignored. Scores outside the 32-bit range are clamped into it.
+    static void on_local_user_score_loaded(std::string_view leaderboard_name,
+                                           std::optional<std::int64_t> score);
+
+private:
+    friend class Records;
+
+    /// Writes value under key and reports it; false without an engine.
+    void write();
+
+    std::int32_t default_value_;
+};

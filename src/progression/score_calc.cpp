@@ -1,1 +1,0 @@
-#include "progression/score_calc.h"
