@@ -1,7 +1,7 @@
 #include "audio/music.h"
 
 #include "audio/sound_player.h"
-#include "core/helper.h"
+#include "core/singleton.h"
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
@@ -10,7 +10,7 @@
 Music* Music::instance = nullptr;
 
 void Music::awake() {
-    instance = Helper::singleton_check(this, instance);
+    instance = Singleton::check(this, instance);
     if (instance != this) return;
     if (!audio) audio = game_object().get<Sound_player>();
     game_object().manager().dont_destroy_on_load(game_object());

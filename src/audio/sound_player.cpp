@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/helper.h"
+#include "core/objects.h"
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
@@ -10,7 +10,7 @@
 void Sound_player::awake() {
     if (!audio) audio = game_object().get<platform::Audio_source>();
     if (!second_sound)
-        second_sound = Helper::child_by_name<platform::Audio_source>(*this, "second_sound");
+        second_sound = Objects::child_by_name<platform::Audio_source>(*this, "second_sound");
     if (!audio) return;
     if (max_volume < 0.0f) max_volume = audio->volume;
     start_pitch = audio->pitch;

@@ -8,7 +8,10 @@
 #include "ball/racket_sound.h"
 #include "audio/sound_player.h"
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/curves.h"
+#include "core/tint.h"
+#include "core/transforms.h"
+#include "core/vectors.h"
 #include "core/timers.h"
 #include "effects/ball_trail.h"
 #include "frontend/pop.h"
@@ -66,8 +69,8 @@ bool object_active(const platform::Behaviour* behaviour) {
 void place(platform::Sprite_renderer* sprite, glm::vec2 point, glm::vec2 direction) {
     if (!sprite) return;
     platform::Transform& t = sprite->transform();
-    Helper::set_xy(t, point);
-    Helper::set_sprite_direction(t, direction);
+    Transforms::set_xy(t, point);
+    Transforms::set_sprite_direction(t, direction);
 }
 
 void set_drawn_height(platform::Sprite_renderer* sprite, float height) {
@@ -153,7 +156,7 @@ void Ball::calculate_height() {
     float height = 0.0f;
     if (settings->floating) {
         height =
-            Helper::remap_clamp(std::cos(2.0f * math::pi * t), 1.0f, -1.0f, settings->floor_offset,
+            Curves::remap_clamp(std::cos(2.0f * math::pi * t), 1.0f, -1.0f, settings->floor_offset,
                                 settings->floor_offset + settings->peak_offset);
     } else {
         const float a = 1.0f - std::abs(2.0f * t - 1.0f);
@@ -197,7 +200,7 @@ void Ball::do_update() {
     if (game_object().active_in_hierarchy() && in_play && settings) {
         if (bounce_timer.elapsed_this_frame()) {
             if (!settings->floating) {
-                const glm::vec2 middle = xy(Helper::point_between_points(
+                const glm::vec2 middle = xy(Vectors::point_between(
                     transform().position(), glm::vec3(last_shadow_pos, 0.0f)));
                 const float lowered = swing_trigger ? swing_trigger->radius() : 0.0f;
                 Ball_sound::play({middle.x, middle.y - lowered, 0.0f}, {0.0f, 1.0f});
@@ -247,12 +250,12 @@ void Ball::do_honing() {
     const int delta = Timers::instance ? Timers::instance->delta : 1;
     const float step =
         math::lerp(match->max_honing_speed * static_cast<float>(delta), 0.0f, r * (2.0f - r));
-    current_direction = Helper::rotate_angle_over_time(current_direction, best_to, step);
+    current_direction = Vectors::rotate_toward(current_direction, best_to, step);
 }
 
 void Ball::set_arrow_alpha(float alpha) {
     for (platform::Sprite_renderer* r : {arrow, arrow2, arrow_head})
-        if (r) Helper::set_alpha(*r, alpha);
+        if (r) Tint::set_alpha(*r, alpha);
 }
 
 void Ball::update_arrows() {
@@ -355,7 +358,7 @@ void Ball::do_ball_hit(glm::vec2 direction) {
     set_renderer(true, false, false);
     if (ball_squash) {
         ball_squash->transform().set_position(q);
-        Helper::set_sprite_direction(ball_squash->transform(), direction);
+        Transforms::set_sprite_direction(ball_squash->transform(), direction);
     }
     set_object_active(pointer, false);
 
@@ -413,7 +416,7 @@ void Ball::on_ghost_contact(const platform::Collision& collision) {
     match->reset_wall_hits();
 
     Ball_hit::spawn(c.point, c.normal);
-    if (debug_in) Helper::set_xy(*debug_in, c.point);
+    if (debug_in) Transforms::set_xy(*debug_in, c.point);
 
     if (rebound) {
         set_renderer(true, false, false);
@@ -422,7 +425,7 @@ void Ball::on_ghost_contact(const platform::Collision& collision) {
             const glm::vec2 toward =
                 ghost_collider ? xy(ghost_collider->transform().position()) - xy(real->position())
                                : glm::vec2(0.0f, -1.0f);
-            Helper::set_sprite_direction(ball_squash->transform(), toward);
+            Transforms::set_sprite_direction(ball_squash->transform(), toward);
         }
     }
     if (match->ball_trail) match->ball_trail->pause();

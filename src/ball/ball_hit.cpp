@@ -1,6 +1,6 @@
 #include "ball/ball_hit.h"
 
-#include "core/helper.h"
+#include "core/transforms.h"
 #include "effects/hit_effect.h"
 #include "platform/particle_system.h"
 #include "platform/transform.h"
@@ -10,7 +10,7 @@ Ball_hit* Ball_hit::spawn(glm::vec2 position, glm::vec2 direction) {
     if (!hit) return nullptr;
     // Turned before emitting: particles take the systems' axes as they are at emission, so
     // the fan opens around the contact normal.
-    Helper::set_sprite_direction(hit->transform(), direction);
+    Transforms::set_sprite_direction(hit->transform(), direction);
     Hit_effect::emit_hit_particles(100.0f, 25.0f, 50.0f, 10.0f, 14.0f, hit->system, hit->stars);
     return hit;
 }

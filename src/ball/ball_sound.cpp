@@ -3,7 +3,7 @@
 #include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
-#include "core/helper.h"
+#include "core/transforms.h"
 #include "effects/hit_effect.h"
 #include "match/match.h"
 #include "platform/audio_source.h"
@@ -21,7 +21,7 @@ Ball_sound* Ball_sound::play(glm::vec3 position, glm::vec2 direction) {
     }
     if (sound->player) sound->player->play();
     // Turned before the puff, so the dust fans out around direction.
-    Helper::set_sprite_direction(sound->transform(), direction);
+    Transforms::set_sprite_direction(sound->transform(), direction);
     Hit_effect::emit_hit_particles(135.0f, 25.0f, 50.0f, 4.0f, 5.0f, sound->dust, nullptr);
     return sound;
 }

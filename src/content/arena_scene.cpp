@@ -7,7 +7,7 @@
 #include "content/scene_basics.h"
 #include "match/match.h"
 #include "match/difficulty_symbols.h"
-#include "core/helper.h"
+#include "core/objects.h"
 #include "core/timer.h"
 #include "core/timers.h"
 #include "platform/canvas.h"
@@ -69,7 +69,7 @@ public:
 
 private:
     void show_difficulty() {
-        Helper::activate_from_list(match->difficulty_tiles, difficulty);
+        Objects::activate_only(match->difficulty_tiles, difficulty);
         match->current_difficulty_symbols =
             match->difficulty_tiles[static_cast<std::size_t>(difficulty)];
     }

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/helper.h"
+#include "core/transforms.h"
+#include "core/vectors.h"
 #include "core/pool_filler.h"
 #include "core/timer.h"
 #include "core/timers.h"
@@ -167,8 +168,8 @@ private:
         // Half-way between Bob's middle and the ghost, anchored half-way between their feet.
         const glm::vec3 bob_middle = toucher->position() + glm::vec3(0.0f, 0.5f, 0.0f);
         const glm::vec3 ghost_middle = ghost->position() + glm::vec3(0.0f, 0.7f, 0.0f);
-        Hit_effect::spawn(Helper::point_between_points(bob_middle, ghost_middle),
-                          Helper::point_between_points(toucher->position(), ghost->position()));
+        Hit_effect::spawn(Vectors::point_between(bob_middle, ghost_middle),
+                          Vectors::point_between(toucher->position(), ghost->position()));
     }
 
     void racket_hit() {
@@ -176,8 +177,8 @@ private:
         // The fan points where the ball is sent, a new direction every time.
         racket_angle += 70.0f;
         const glm::vec2 direction = platform::math::direction_from_angle(racket_angle);
-        Helper::set_sprite_direction(sparks->transform(), direction);
-        Helper::set_sprite_direction(spark_stars->transform(), direction);
+        Transforms::set_sprite_direction(sparks->transform(), direction);
+        Transforms::set_sprite_direction(spark_stars->transform(), direction);
         Hit_effect::emit_hit_particles(100.0f, 25.0f, 50.0f, 10.0f, 14.0f, sparks, spark_stars);
     }
 

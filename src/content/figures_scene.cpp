@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "core/animation_sequence.h"
-#include "core/helper.h"
+#include "core/vectors.h"
 #include "core/timer.h"
 #include "core/timers.h"
 #include "effects/attached_image.h"
@@ -114,7 +114,7 @@ private:
         if (platform::Engine::get().physics().raycast(at, w.heading, c.diameter, c.wall_layer_mask,
                                                       hit))
             w.target = platform::math::reflect(w.heading, hit.normal);
-        w.heading = Helper::rotate_angle_over_time(w.heading, w.target, 8.0f);
+        w.heading = Vectors::rotate_toward(w.heading, w.target, 8.0f);
 
         c.change_direction(w.heading);
         c.set_direction();

@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/helper.h"
+#include "core/singleton.h"
 #include "match/match.h"
 #include "platform/camera.h"
 #include "platform/canvas_scaler.h"
@@ -29,7 +29,7 @@ constexpr bool desktop_build() {
 }  // namespace
 
 void Global_settings::awake() {
-    instance = Helper::singleton_check(this, instance);
+    instance = Singleton::check(this, instance);
     if (instance != this) return;
     noise_timer.unscaled = true;
     noise_texture_property = platform::Material::property_to_id("_AlphaNoise");

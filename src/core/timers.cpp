@@ -1,6 +1,6 @@
 #include "core/timers.h"
 
-#include "core/helper.h"
+#include "core/singleton.h"
 #include "platform/math.h"
 #include "platform/time.h"
 
@@ -11,7 +11,7 @@ Timers::Timers() {
 }
 
 void Timers::awake() {
-    instance = Helper::singleton_check(this, instance);
+    instance = Singleton::check(this, instance);
     instance->frozen = false;
     platform::Time::time_scale = 1.0f;
 }

@@ -1,7 +1,8 @@
 #include "frontend/alpha_pulse.h"
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/curves.h"
+#include "core/tint.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/sprite_renderer.h"
@@ -18,12 +19,12 @@ void Alpha_pulse::awake() {
     animation.start_callback = [this] { set_alpha(base_alpha); };
     animation.next_keyframe();
     animation.next_keyframe([this](float t) {
-        set_alpha(Helper::remap_from_01(Easing::Sin::InOut(t), base_alpha, 1.0f));
+        set_alpha(Curves::remap_from_01(Easing::Sin::InOut(t), base_alpha, 1.0f));
     });
     animation.next_keyframe();
     animation.next_keyframe(
         [this](float t) {
-            set_alpha(Helper::remap_from_01(Easing::Sin::InOut(t), 1.0f, base_alpha));
+            set_alpha(Curves::remap_from_01(Easing::Sin::InOut(t), 1.0f, base_alpha));
         },
         [this] {
             if (!disable) return;
@@ -34,7 +35,7 @@ void Alpha_pulse::awake() {
 
 void Alpha_pulse::set_alpha(float alpha) const {
     if (image)
-        Helper::set_alpha_image(*image, alpha);
+        Tint::set_image_alpha(*image, alpha);
     else if (sprite)
-        Helper::set_alpha(*sprite, alpha);
+        Tint::set_alpha(*sprite, alpha);
 }

@@ -1,7 +1,7 @@
 #include "frontend/child_image_blink.h"
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/tint.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 
@@ -13,14 +13,14 @@ void Child_image_blink::awake() {
     animation.start_callback = [this] {
         if (!blink) return;
         blink->game_object().set_active(true);
-        Helper::set_alpha_image(*blink, 0.0f);
+        Tint::set_image_alpha(*blink, 0.0f);
     };
     animation.next_keyframe();
     animation.next_keyframe([this](float t) {
-        if (blink) Helper::set_alpha_image(*blink, t);
+        if (blink) Tint::set_image_alpha(*blink, t);
     });
     animation.next_keyframe();
     animation.next_keyframe([this](float t) {
-        if (blink) Helper::set_alpha_image(*blink, 1.0f - Easing::Circular::Out(t));
+        if (blink) Tint::set_image_alpha(*blink, 1.0f - Easing::Circular::Out(t));
     });
 }

@@ -1,6 +1,6 @@
 #include "frontend/fade_in.h"
 
-#include "core/helper.h"
+#include "core/tint.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/sprite_renderer.h"
@@ -40,7 +40,7 @@ void Fade_in::start_fade_out() {
 
 void Fade_in::set_alpha(float alpha) const {
     if (sprite)
-        Helper::set_alpha(*sprite, alpha);
+        Tint::set_alpha(*sprite, alpha);
     else if (image)
-        Helper::set_alpha_image(*image, alpha);
+        Tint::set_image_alpha(*image, alpha);
 }

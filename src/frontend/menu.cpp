@@ -9,7 +9,7 @@
 #include "core/animation_sequence_component.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/singleton.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/difficulty_button.h"
@@ -122,7 +122,7 @@ void Menu::awake() {
 }
 
 void Menu::start() {
-    instance = Helper::singleton_check(this, instance);
+    instance = Singleton::check(this, instance);
     if (instance != this) return;
 
     if (background)

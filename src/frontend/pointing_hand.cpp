@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/canvas.h"
 #include "platform/game_object.h"
 #include "platform/transform.h"
@@ -13,15 +13,15 @@ void Pointing_hand::awake() {
     start = rectt ? rectt->rect.anchored_position.y : transform().position().y;
     animation.looping = true;
     animation.next_keyframe([this](float t) {
-        set_shape(Helper::remap_from_01(Easing::Quad::InOut(t), stretch, squash));
+        set_shape(Curves::remap_from_01(Easing::Quad::InOut(t), stretch, squash));
         set_hop(t);
     });
     animation.next_keyframe([this](float t) {
-        set_shape(Helper::remap_from_01(Easing::Quad::In(t), squash, stretch));
+        set_shape(Curves::remap_from_01(Easing::Quad::In(t), squash, stretch));
         set_hop(1.0f - t);
     });
     animation.next_keyframe([this](float t) {
-        set_shape(Helper::remap_from_01(Easing::Quad::Out(1.0f - std::abs(t - 0.5f) * 2.0f),
+        set_shape(Curves::remap_from_01(Easing::Quad::Out(1.0f - std::abs(t - 0.5f) * 2.0f),
                                         stretch, squash));
     });
 }

@@ -1,7 +1,7 @@
 #include "frontend/pop.h"
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/game_object.h"
 #include "platform/transform.h"
 
@@ -15,10 +15,10 @@ void Pop::awake() {
     // again moments after it showed.
     animation.start_callback = [this] { vanish.stop(); };
     animation.next_keyframe([this](float t) {
-        set_scale(Helper::remap_from_01(Easing::Quad::Out(t), start_scale, max_scale));
+        set_scale(Curves::remap_from_01(Easing::Quad::Out(t), start_scale, max_scale));
     });
     animation.next_keyframe([this](float t) {
-        set_scale(Helper::remap_from_01(Easing::Quad::InOut(t), max_scale, one_scale));
+        set_scale(Curves::remap_from_01(Easing::Quad::InOut(t), max_scale, one_scale));
     });
     animation.next_keyframe({}, [this] {
         if (limited_time) vanish.start();
@@ -26,7 +26,7 @@ void Pop::awake() {
 
     vanish.next_keyframe(
         [this](float t) {
-            set_scale(Helper::remap_from_01(Easing::Quad::In(t), one_scale, start_scale));
+            set_scale(Curves::remap_from_01(Easing::Quad::In(t), one_scale, start_scale));
         },
         [this] { game_object().set_active(false); });
 }

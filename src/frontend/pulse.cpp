@@ -1,6 +1,6 @@
 #include "frontend/pulse.h"
 
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/transform.h"
 
 Pulse::Pulse() {
@@ -10,6 +10,6 @@ Pulse::Pulse() {
 
 void Pulse::awake() {
     animation.next_keyframe([this](float t) {
-        transform().set_local_scale(glm::vec3(1.0f + Helper::sinus_loop(t) * factor));
+        transform().set_local_scale(glm::vec3(1.0f + Curves::sine_wave(t) * factor));
     });
 }

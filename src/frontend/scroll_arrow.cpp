@@ -1,7 +1,7 @@
 #include "frontend/scroll_arrow.h"
 
 #include "audio/sound_player.h"
-#include "core/helper.h"
+#include "core/curves.h"
 #include "frontend/button_state.h"
 #include "platform/audio_source.h"
 #include "platform/transform.h"
@@ -12,8 +12,7 @@ void Scroll_arrow::awake() {
     animation.next_keyframe([this](float t) {
         if (!image) return;
         const float side = start >= 0.0f ? 1.0f : -1.0f;
-        image->rect.anchored_position.x =
-            start + Helper::sinus_loop(stop ? 0.0f : t) * value * side;
+        image->rect.anchored_position.x = start + Curves::sine_wave(stop ? 0.0f : t) * value * side;
     });
 }
 

@@ -1,7 +1,7 @@
 #include "frontend/slide_in.h"
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/audio_source.h"
 #include "platform/canvas_group.h"
 #include "platform/game_object.h"
@@ -16,14 +16,14 @@ void Slide_in::awake() {
         slide_out.stop();
         if (group) group->blocks_raycasts = true;
     };
-    animation.next_keyframe([this](float t) { set_scale(Helper::remap_from_01(t, 0.3f, 1.0f)); });
-    animation.next_keyframe([this](float t) { set_scale(1.0f - 0.4f * Helper::pure_bounce(t)); });
+    animation.next_keyframe([this](float t) { set_scale(Curves::remap_from_01(t, 0.3f, 1.0f)); });
+    animation.next_keyframe([this](float t) { set_scale(1.0f - 0.4f * Curves::pure_bounce(t)); });
 
     slide_out.start_callback = [this] {
         if (group) group->blocks_raycasts = false;
     };
     slide_out.next_keyframe(
-        [this](float t) { set_scale(Helper::remap_from_01(Easing::Quad::In(t), 1.0f, 0.3f)); },
+        [this](float t) { set_scale(Curves::remap_from_01(Easing::Quad::In(t), 1.0f, 0.3f)); },
         [this] { game_object().set_active(false); });
 }
 

@@ -1,17 +1,17 @@
 #include "frontend/sparkle.h"
 
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/transform.h"
 
 void Sparkle::awake() {
     animation.next_keyframe([this](float t) {
-        set_pose(Helper::remap_from_01((2.0f - t) * t, 0.3f, 1.0f),
-                 Helper::remap_from_01(t, 45.0f, 45.0f + angle * 0.5f));
+        set_pose(Curves::remap_from_01((2.0f - t) * t, 0.3f, 1.0f),
+                 Curves::remap_from_01(t, 45.0f, 45.0f + angle * 0.5f));
     });
     animation.next_keyframe(
         [this](float t) {
-            set_pose(Helper::remap_from_01(t * t, 1.0f, 0.3f),
-                     Helper::remap_from_01(t, 45.0f + angle * 0.5f, 45.0f + angle));
+            set_pose(Curves::remap_from_01(t * t, 1.0f, 0.3f),
+                     Curves::remap_from_01(t, 45.0f + angle * 0.5f, 45.0f + angle));
         },
         [this] { transform().set_local_scale(glm::vec3(0.0f)); });
 }

@@ -1,6 +1,6 @@
 #include "frontend/ui_hover.h"
 
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/transform.h"
 
 Ui_hover::Ui_hover() {
@@ -11,6 +11,6 @@ void Ui_hover::awake() {
     if (!rect) rect = &transform();
     start_y = rect->rect.anchored_position.y;
     animation.next_keyframe([this](float t) {
-        rect->rect.anchored_position = {0.0f, start_y + Helper::cosinus_loop(t) * value};
+        rect->rect.anchored_position = {0.0f, start_y + Curves::cosine_wave(t) * value};
     });
 }

@@ -1,7 +1,7 @@
 #include "frontend/vanish.h"
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/tint.h"
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"
 
@@ -14,7 +14,7 @@ void Vanish::awake() {
     for (int segment = 0; segment < 7; ++segment) {
         const bool fading_out = segment % 2 == 0;
         animation.next_keyframe([this, fading_out](float t) {
-            if (sprite) Helper::set_alpha(*sprite, Easing::Cubic::InOut(fading_out ? 1.0f - t : t));
+            if (sprite) Tint::set_alpha(*sprite, Easing::Cubic::InOut(fading_out ? 1.0f - t : t));
         });
     }
 }

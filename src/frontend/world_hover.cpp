@@ -1,6 +1,6 @@
 #include "frontend/world_hover.h"
 
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/transform.h"
 
 World_hover::World_hover() {
@@ -11,6 +11,6 @@ void World_hover::awake() {
     start_y = transform().local_position().y;
     animation.next_keyframe([this](float t) {
         const glm::vec3 p = transform().local_position();
-        transform().set_local_position({p.x, start_y + Helper::cosinus_loop(t) * height, p.z});
+        transform().set_local_position({p.x, start_y + Curves::cosine_wave(t) * height, p.z});
     });
 }

@@ -1,7 +1,7 @@
 #include "match/ball_reserve_display.h"
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/tint.h"
 #include "match/match.h"
 #include "match/ball_reserve_icon.h"
 #include "platform/game_object.h"
@@ -75,9 +75,9 @@ void Ball_reserve_display::set_ball_display(int current_half, int fading_half, f
 void Ball_reserve_display::set_one_ball(Ball_reserve_icon& image, float half_value, float alpha) {
     if (image.full) {
         image.full->game_object().set_active(half_value > 0.0f);
-        Helper::set_alpha_image(*image.full, half_value >= 1.0f ? alpha : half_value);
+        Tint::set_image_alpha(*image.full, half_value >= 1.0f ? alpha : half_value);
     }
-    if (image.half) Helper::set_alpha_image(*image.half, alpha);
+    if (image.half) Tint::set_image_alpha(*image.half, alpha);
 }
 
 void Ball_reserve_display::down_method(float t, int min, int fading) {

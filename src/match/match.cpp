@@ -7,7 +7,9 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/freeze_data.h"
+#include "core/objects.h"
+#include "core/singleton.h"
 #include "core/timers.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
@@ -97,8 +99,8 @@ void Match::awake() {
     init_level_creator();
     change_level();
 
-    Helper::activate_from_list(difficulty_tiles, difficulty_index);
-    Helper::activate_from_list(end_difficulty_chips, difficulty_index);
+    Objects::activate_only(difficulty_tiles, difficulty_index);
+    Objects::activate_only(end_difficulty_chips, difficulty_index);
 
     if (platform::Engine::exists()) {
         const platform::Physics& physics = platform::Engine::get().physics();
@@ -121,7 +123,7 @@ void Match::awake() {
     generate_state_machine();
     create_highscore_animation();
 
-    instance = Helper::singleton_check(this, instance);
+    instance = Singleton::check(this, instance);
 
     camera = platform::Camera::main();
     if (camera) camera_start_position = camera->transform().position();
@@ -242,7 +244,7 @@ void Match::update() {
         pause_window->animation.start();
 
     // 15. Freeze frames.
-    Helper::update_freeze(freeze_data, paused);
+    freeze_data.update(paused);
 
     // 16, 17.
     update_stick_visuals();

@@ -1,5 +1,6 @@
 #include "audio/sound_player.h"
-#include "core/helper.h"
+#include "core/curves.h"
+#include "core/tint.h"
 #include "effects/connect_transform.h"
 #include "effects/hit_effect.h"
 #include "frontend/button_state.h"
@@ -50,9 +51,9 @@ void burst(Hit_effect* effect) {
 
 void Match::set_player_alpha(float sprite_alpha, float shadow) {
     if (!bob) return;
-    if (bob->shadow_sprite) Helper::set_alpha(*bob->shadow_sprite, shadow);
+    if (bob->shadow_sprite) Tint::set_alpha(*bob->shadow_sprite, shadow);
     if (bob->character && bob->character->renderer)
-        Helper::set_alpha(*bob->character->renderer, sprite_alpha);
+        Tint::set_alpha(*bob->character->renderer, sprite_alpha);
 }
 
 void Match::generate_animations() {
@@ -78,7 +79,7 @@ void Match::generate_animations() {
     });
     appear_animation.next_keyframe({}, [this] { play(appear); });
     appear_animation.next_keyframe(
-        [this](float t) { set_player_alpha(t, Helper::remap_from_01(t, 0.0f, shadow_alpha)); });
+        [this](float t) { set_player_alpha(t, Curves::remap_from_01(t, 0.0f, shadow_alpha)); });
     appear_animation.next_keyframe({}, [this] {
         if (input) input->disabled = false;
     });
@@ -105,7 +106,7 @@ void Match::generate_animations() {
         play(disappear);
     });
     end_round_animation.next_keyframe([this](float t) {
-        set_player_alpha(1.0f - t, Helper::remap_from_01(t, shadow_alpha, 0.0f));
+        set_player_alpha(1.0f - t, Curves::remap_from_01(t, shadow_alpha, 0.0f));
     });
     end_round_animation.next_keyframe({}, [this] {
         if (fader) fader->fade_out(false, false);

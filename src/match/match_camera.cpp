@@ -3,7 +3,8 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/freeze_data.h"
+#include "core/transforms.h"
 #include "core/timers.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
@@ -21,7 +22,7 @@
 #include "progression/records.h"
 
 void Match::start_freeze() {
-    Helper::start_freeze(freeze_data, freeze_frames);
+    freeze_data.request(freeze_frames);
 }
 
 void Match::do_pause() {
@@ -58,7 +59,7 @@ void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
     platform::Transform& t = renderer.transform();
     const glm::vec2 place = iron ? position : last_position + d * 0.5f;
     t.set_position({place.x, place.y, 0.0f});
-    if (last_position != position) Helper::set_sprite_direction(t, glm::normalize(d));
+    if (last_position != position) Transforms::set_sprite_direction(t, glm::normalize(d));
     renderer.size = iron ? base_size : glm::vec2(base_size.x, glm::length(d) + base_size.y);
     last_position = position;
 }

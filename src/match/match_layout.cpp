@@ -1,6 +1,7 @@
 #include <algorithm>
 
-#include "core/helper.h"
+#include "core/lists.h"
+#include "core/objects.h"
 #include "effects/sprite_swap.h"
 #include "match/arena_marker_tiles.h"
 #include "match/match.h"
@@ -51,7 +52,7 @@ void Match::change_level() {
 void Match::set_tiles(int index) {
     for (std::size_t i = 0; i < tiles_grid.size(); ++i)
         if (tiles_grid[i]) tiles_grid[i]->game_object().set_active(static_cast<int>(i) == index);
-    Helper::activate_from_list(difficulty_tile_backgrounds, index);
+    Objects::activate_only(difficulty_tile_backgrounds, index);
     const bool in_range =
         index >= 0 && index < static_cast<int>(difficulty_tile_backgrounds.size());
     current_power_up_tiles =
@@ -67,7 +68,7 @@ int Match::generate_new_number(std::vector<int>& history) {
     temp_list.clear();
     for (int n = 0; n < layout_count; ++n)
         if (std::find(history.begin(), history.end(), n) == history.end()) temp_list.push_back(n);
-    const int number = Helper::random_element_from_list(temp_list);
+    const int number = Lists::random_element(temp_list);
     if (!history.empty()) history.erase(history.begin());
     history.push_back(number);
     return number;

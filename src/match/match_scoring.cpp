@@ -2,7 +2,6 @@
 
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
-#include "core/helper.h"
 #include "effects/ball_trail.h"
 #include "frontend/pointing_hand.h"
 #include "frontend/pop.h"

@@ -1,4 +1,5 @@
-#include "core/helper.h"
+#include "core/chance.h"
+#include "core/curves.h"
 #include "match/match.h"
 #include "opponents/ghost.h"
 #include "opponents/power_up.h"
@@ -9,9 +10,9 @@ void Match::set_spawn_probabilities() {
     const Difficulty& d = current_difficulty;
     const float r = static_cast<float>(round);
     round_blue_ramp_chance = current_blue_ramp_chance =
-        Helper::remap_clamp(r, 1.0f, 3.0f, d.blue_lazy_start, d.blue_lazy_end);
+        Curves::remap_clamp(r, 1.0f, 3.0f, d.blue_lazy_start, d.blue_lazy_end);
     round_ramp_chance = current_ramp_chance =
-        Helper::remap_clamp(r, 1.0f, 3.0f, d.nasty_prob_start, d.nasty_prob_end);
+        Curves::remap_clamp(r, 1.0f, 3.0f, d.nasty_prob_start, d.nasty_prob_end);
     spawn_timer.start(1);
 }
 
@@ -20,7 +21,7 @@ int Match::choose_ghost_kind(int count) {
     const auto normal_or_easy = [this] {
         const float r = platform::Random::value();
         const bool normal = r < current_blue_ramp_chance;
-        Helper::pseudo_rng(normal, round_blue_ramp_chance, current_blue_ramp_chance, ramp_value);
+        Chance::step_ramp(normal, round_blue_ramp_chance, current_blue_ramp_chance, ramp_value);
         return normal ? Ghost::normal_type : Ghost::easy_type;
     };
     if (count < d.start_lazy) return normal_or_easy();
@@ -42,8 +43,8 @@ void Match::spawn_step(int counted_ghosts, int counted_score) {
             ghost_list.push_back(g);
             platform::event("ghost_spawn").field("kind", g->type);
         }
-    Helper::pseudo_rng(kind == Ghost::nasty_type, round_ramp_chance, current_ramp_chance,
-                       ramp_value);
+    Chance::step_ramp(kind == Ghost::nasty_type, round_ramp_chance, current_ramp_chance,
+                      ramp_value);
     spawn_timer.stop();
     check_for_ghost_spawn();
 }

@@ -1,7 +1,7 @@
 #include "match/pop_in_out.h"
 
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/curves.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
 
@@ -10,13 +10,13 @@ Pop_in_out::Pop_in_out() {
     pop_in.start_callback = [this] { set_scale(max_scale); };
     pop_in.next_keyframe();
     pop_in.next_keyframe([this](float t) {
-        set_scale(Helper::remap_from_01(Easing::Quad::InOut(t), max_scale, 1.0f));
+        set_scale(Curves::remap_from_01(Easing::Quad::InOut(t), max_scale, 1.0f));
     });
 
     pop_out.keyframe_times = {3};
     pop_out.next_keyframe(
         [this](float t) {
-            set_scale(Helper::remap_from_01(Easing::Quad::In(t), 1.0f, start_scale));
+            set_scale(Curves::remap_from_01(Easing::Quad::In(t), 1.0f, start_scale));
         },
         [this] { game_object().set_active(false); });
 }

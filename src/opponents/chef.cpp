@@ -1,6 +1,7 @@
 #include "opponents/chef.h"
 
-#include "core/helper.h"
+#include "core/tint.h"
+#include "core/transforms.h"
 #include "effects/figure_sprite_sets.h"
 #include "match/match.h"
 #include "match/plus_one.h"
@@ -53,7 +54,7 @@ void Chef::awake() {
             Character* character = ghost ? ghost->character : nullptr;
             if (knife_swing && character) {
                 knife_swing->set_position(character->middle->position());
-                Helper::set_sprite_direction(*knife_swing, glm::vec2(character->rotate->up()));
+                Transforms::set_sprite_direction(*knife_swing, glm::vec2(character->rotate->up()));
                 knife_swing->game_object().set_active(false);
                 knife_swing->game_object().set_active(true);
             }
@@ -73,7 +74,7 @@ void Chef::awake() {
     hurt.start_callback = [this] {
         if (!ghost) return;
         Character& character = *ghost->character;
-        if (character.display) Helper::set_sprite_direction(*character.display, ghost->impulse);
+        if (character.display) Transforms::set_sprite_direction(*character.display, ghost->impulse);
         if (Match::instance) Match::instance->add_score_point(nullptr);
         if (last_plus) {
             last_plus->transform().set_position(character.plus_one_point->position());
@@ -88,7 +89,7 @@ void Chef::awake() {
             if (!ghost) return;
             Character& character = *ghost->character;
             const glm::vec2 side{ghost->impulse.y, -ghost->impulse.x};
-            if (character.display) Helper::set_sprite_direction(*character.display, side);
+            if (character.display) Transforms::set_sprite_direction(*character.display, side);
             if (ghost->hit_points > 0 && character.sprites) character.sprites->change_sprite(0);
         });
     hurt.next_keyframe([this](float t) {
@@ -144,7 +145,7 @@ void Chef::do_update() {
             // Defeated: it keeps the hurt look and drifts out on the side it faces.
             if (character.sprites) character.sprites->change_sprite(1);
             if (character.renderer && Match::instance)
-                Helper::set_alpha(*character.renderer, Match::instance->transp_alpha);
+                Tint::set_alpha(*character.renderer, Match::instance->transp_alpha);
             ghost->state_machine.state = &ghost->leaving_state;
             character.change_direction(character.turned_right() ? glm::vec2(1.0f, 0.0f)
                                                                 : glm::vec2(-1.0f, 0.0f));

@@ -7,7 +7,9 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/easing.h"
-#include "core/helper.h"
+#include "core/tint.h"
+#include "core/transforms.h"
+#include "core/vectors.h"
 #include "core/timers.h"
 #include "effects/figure_sprite_sets.h"
 #include "effects/ball_trail.h"
@@ -85,7 +87,8 @@ void Ghost::awake() {
         // squashes the figure straight.
         transform().set_position(character->jump_target_point);
         if (display)
-            Helper::set_sprite_direction(*display, Helper::ortho_vector(glm::vec2(display->up())));
+            Transforms::set_sprite_direction(*display,
+                                             Vectors::nearest_axis(glm::vec2(display->up())));
         if (Match::instance) Match::instance->add_score_point(character);
     });
     die.next_keyframe(
@@ -516,7 +519,7 @@ void Ghost::set_sprite_set(int index) {
 }
 
 void Ghost::set_alpha(float alpha) {
-    if (character->renderer) Helper::set_alpha(*character->renderer, alpha);
+    if (character->renderer) Tint::set_alpha(*character->renderer, alpha);
 }
 
 void Ghost::set_body_enabled(bool enabled) {

@@ -5,7 +5,9 @@
 #include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
-#include "core/helper.h"
+#include "core/chance.h"
+#include "core/lists.h"
+#include "core/tint.h"
 #include "effects/hit_effect.h"
 #include "effects/ball_trail.h"
 #include "frontend/alpha_pulse.h"
@@ -66,19 +68,18 @@ void Power_up::check_activation(int round) {
         granted = platform::Random::value() < current_ramp_value;
     last_round_result = granted;
     // The ramp runs for the fixed rounds too.
-    Helper::pseudo_rng(granted, rng, current_ramp_value, match ? match->power_up_ramp_value : 0.5f);
+    Chance::step_ramp(granted, rng, current_ramp_value, match ? match->power_up_ramp_value : 0.5f);
     if (!granted || ball_settings.empty()) return;
 
     game_object().set_active(true);
     // Never the same kind twice in a row; with a single kind there is nothing else to offer.
-    last_index = Helper::random_index_from_list(ball_settings, last_index);
+    last_index = Lists::random_index(ball_settings, last_index);
     const Ball_settings* kind = ball_settings[static_cast<std::size_t>(last_index)];
     if (kind) {
         if (power_up_icon) power_up_icon->sprite = kind->power_up_icon_ui;
         if (coin_icon) coin_icon->sprite = kind->power_up_icon;
     }
-    if (power_up_sprite && power_up_sprite->sprite)
-        Helper::set_alpha(*power_up_sprite->sprite, 1.0f);
+    if (power_up_sprite && power_up_sprite->sprite) Tint::set_alpha(*power_up_sprite->sprite, 1.0f);
     fade_animation.start();
 
     glm::vec3 position{0.0f};

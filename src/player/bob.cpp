@@ -6,7 +6,10 @@
 #include "ball/ball.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/curves.h"
+#include "core/tint.h"
+#include "core/transforms.h"
+#include "core/vectors.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
 #include "effects/figure_sprite_sets.h"
@@ -117,25 +120,25 @@ void Bob::build_cycles() {
 
     start_running.next_keyframe(
         [this](float t) {
-            update_scale(Helper::remap_from_01(Easing::Quad::InOut(t), 1.0f, 0.9f));
+            update_scale(Curves::remap_from_01(Easing::Quad::InOut(t), 1.0f, 0.9f));
         },
         [this] { start_animation(running); });
 
     running.next_keyframe([this](float t) {
-        update_scale(Helper::remap_from_01(Easing::Cubic::InOut(t), 0.9f, 1.1f));
+        update_scale(Curves::remap_from_01(Easing::Cubic::InOut(t), 0.9f, 1.1f));
     });
     running.next_keyframe(
-        [this](float t) { update_scale(Helper::remap_from_01(Easing::Cubic::In(t), 1.1f, 0.9f)); },
+        [this](float t) { update_scale(Curves::remap_from_01(Easing::Cubic::In(t), 1.1f, 0.9f)); },
         [this] { Floor_trail::spawn(transform().position(), platform::Random::value() > 0.5f); });
 
     breathing.next_keyframe([this](float t) {
-        change_scale(Helper::remap_from_01(Easing::Cubic::Out(t), 1.0f, 0.94f));
+        change_scale(Curves::remap_from_01(Easing::Cubic::Out(t), 1.0f, 0.94f));
     });
     breathing.next_keyframe([this](float t) {
-        change_scale(Helper::remap_from_01(Easing::Cubic::InOut(t), 0.94f, 1.06f));
+        change_scale(Curves::remap_from_01(Easing::Cubic::InOut(t), 0.94f, 1.06f));
     });
     breathing.next_keyframe([this](float t) {
-        change_scale(Helper::remap_from_01(Easing::Cubic::In(t), 1.06f, 1.0f));
+        change_scale(Curves::remap_from_01(Easing::Cubic::In(t), 1.06f, 1.0f));
     });
 }
 
@@ -190,9 +193,9 @@ void Bob::do_update() {
     if (invincible_timer.elapsed_this_frame() && character->body)
         character->body->set_enabled(true);
     if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && character->renderer) {
-        const float p = Helper::pingpong_010(blink_timer.normalized_time());
+        const float p = Curves::pingpong_010(blink_timer.normalized_time());
         const float low = Match::instance ? Match::instance->invinc_blink_alpha : 0.3f;
-        Helper::set_alpha(*character->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
+        Tint::set_alpha(*character->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
     }
 
     racket_step();
@@ -295,7 +298,7 @@ void Bob::running_step() {
     if (!input || !input->is_running()) {
         // The settle stretches up and narrows: with the display's up axis turned to the
         // left, its x scale acts vertically.
-        Helper::set_sprite_direction(*character->display, {-1.0f, 0.0f});
+        Transforms::set_sprite_direction(*character->display, {-1.0f, 0.0f});
         state_machine.state = &stand;
         start_animation(bounce_back);
         return;
@@ -358,7 +361,7 @@ void Bob::do_racket_swing() {
         effect.set_active(false);
         effect.set_active(true);
         swing_effect->set_position(character->middle->position());
-        Helper::set_sprite_direction(*swing_effect, glm::vec2(character->rotate->up()));
+        Transforms::set_sprite_direction(*swing_effect, glm::vec2(character->rotate->up()));
     }
     if (platform::Transform* pivot = lean_pivot()) {
         const float sign = racket ? static_cast<float>(racket->racket_sign) : 1.0f;
@@ -425,9 +428,8 @@ void Bob::get_hurt(platform::Collider& other) {
         const platform::Rigid_body* other_body = other.rigid_body();
         const glm::vec3 body_position =
             other_body ? other_body->transform().position() : other_position;
-        Hit_effect::spawn(
-            Helper::point_between_points(character->middle->position(), other_position),
-            Helper::point_between_points(transform().position(), body_position));
+        Hit_effect::spawn(Vectors::point_between(character->middle->position(), other_position),
+                          Vectors::point_between(transform().position(), body_position));
     }
 }
 

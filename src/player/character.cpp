@@ -1,6 +1,6 @@
 #include "player/character.h"
 
-#include "core/helper.h"
+#include "core/transforms.h"
 #include "effects/attached_image.h"
 #include "effects/figure_sprite_sets.h"
 #include "platform/box_collider.h"
@@ -28,7 +28,7 @@ void Character::apply_layout() {
 
 void Character::change_direction(glm::vec2 direction) {
     if (!rotate || platform::math::normalized(direction) == glm::vec2(0.0f)) return;
-    Helper::set_sprite_direction(*rotate, direction);
+    Transforms::set_sprite_direction(*rotate, direction);
 }
 
 bool Character::is_show_front() const {
@@ -98,7 +98,7 @@ void Character::jump(glm::vec2 jump) {
     jump_target_point = position + glm::vec3(travel, 0.0f);
     own.set_position(position + glm::vec3(travel * 0.5f, 0.0f));
     if (display) {
-        Helper::set_sprite_direction(*display, travel);
+        Transforms::set_sprite_direction(*display, travel);
         display->set_local_scale({jump_squash, (glm::length(travel) + diameter) / diameter, 1.0f});
     }
 }

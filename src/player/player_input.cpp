@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/vectors.h"
 #include "core/timers.h"
 #include "match/match.h"
 #include "platform/input.h"
@@ -125,7 +125,7 @@ void Player_input::update_keyboard() {
         s.run_direction = v;
     } else {
         const int delta = Timers::instance ? Timers::instance->delta : 1;
-        s.run_direction = Helper::rotate_angle_over_time(s.run_direction, v,
-                                                         angle_speed * static_cast<float>(delta));
+        s.run_direction =
+            Vectors::rotate_toward(s.run_direction, v, angle_speed * static_cast<float>(delta));
     }
 }

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "audio/sound_player.h"
-#include "core/helper.h"
+#include "core/curves.h"
+#include "core/transforms.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/sprite_renderer.h"
@@ -18,13 +19,13 @@ void Racket::awake() {
         if (sound) sound->play();
     };
     flip_animation.next_keyframe([this](float t) {
-        set_flip(Helper::remap_from_01(t, static_cast<float>(start_animation_value),
+        set_flip(Curves::remap_from_01(t, static_cast<float>(start_animation_value),
                                        static_cast<float>(-start_animation_value)));
     });
     if (!racket) return;
     // Euler angles read in 0..360, so the scene's angle is taken on its positive turn.
     hold_angle = std::abs(racket->transform().local_euler_angles().z);
-    Helper::set_z_angle(racket->transform(), hold_angle * static_cast<float>(racket_sign));
+    Transforms::set_z_angle(racket->transform(), hold_angle * static_cast<float>(racket_sign));
 }
 
 void Racket::update() {
@@ -38,7 +39,7 @@ void Racket::flip_racket() {
     }
     racket_sign = -racket_sign;
     if (racket)
-        Helper::set_z_angle(racket->transform(), hold_angle * static_cast<float>(racket_sign));
+        Transforms::set_z_angle(racket->transform(), hold_angle * static_cast<float>(racket_sign));
 }
 
 void Racket::set_flip(float sign) {
@@ -53,10 +54,11 @@ void Racket::flip_x() {
 
 void Racket::reset() {
     if (racket)
-        Helper::set_z_angle(racket->transform(), hold_angle * static_cast<float>(racket_sign));
+        Transforms::set_z_angle(racket->transform(), hold_angle * static_cast<float>(racket_sign));
     set_flip(static_cast<float>(racket_sign));
 }
 
 void Racket::change_angle(float angle) {
-    if (racket) Helper::set_z_angle(racket->transform(), static_cast<float>(racket_sign) * angle);
+    if (racket)
+        Transforms::set_z_angle(racket->transform(), static_cast<float>(racket_sign) * angle);
 }

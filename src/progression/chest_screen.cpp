@@ -8,7 +8,10 @@
 #include "audio/sound_player.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/curves.h"
+#include "core/lists.h"
+#include "core/tint.h"
+#include "core/transforms.h"
 #include "effects/hit_effect.h"
 #include "frontend/sparkle.h"
 #include "frontend/button_state.h"
@@ -119,7 +122,7 @@ void Chest_screen::update() {
 
 void Chest_screen::open_chest() {
     if (!possible_ids || possible_ids->empty()) return;
-    const int index = Helper::random_index_from_list(*possible_ids);
+    const int index = Lists::random_index(*possible_ids);
     current_racket = (*possible_ids)[static_cast<std::size_t>(index)];
     Record& record = *current_racket.record;
     Record& gold = *current_racket.gold_record;
@@ -198,7 +201,7 @@ void Chest_screen::set_racket_position(glm::vec2 anchored) {
 }
 
 void Chest_screen::set_chest_angle(float degrees) {
-    if (chest_rect) Helper::set_z_angle(*chest_rect, degrees);
+    if (chest_rect) Transforms::set_z_angle(*chest_rect, degrees);
 }
 
 glm::vec2 Chest_screen::ui_position(const platform::Transform& element) const {
@@ -233,10 +236,10 @@ void Chest_screen::generate_animations() {
     };
     discard_chest.next_keyframe(
         [this](float t) {
-            if (chest_open) Helper::set_alpha_image(*chest_open, 1.0f - t * t);
+            if (chest_open) Tint::set_image_alpha(*chest_open, 1.0f - t * t);
             if (!chest_open_rect) return;
-            Helper::set_z_angle(*chest_open_rect,
-                                t * t * discard_angle * static_cast<float>(discard_sign));
+            Transforms::set_z_angle(*chest_open_rect,
+                                    t * t * discard_angle * static_cast<float>(discard_sign));
             chest_open_rect->set_local_scale(
                 glm::mix(open_chest_scale, glm::vec3(1.0f), Easing::Quad::InOut(t)));
             chest_open_rect->rect.anchored_position = {
@@ -257,7 +260,7 @@ void Chest_screen::generate_animations() {
         [this](float t) { set_chest_angle(Easing::Quad::InOut(t) * wiggle_max_angle); });
     wiggle.next_keyframe(
         [this](float) {
-            Helper::spring(wiggle_value, wiggle_speed, 0.0f, wiggle_damp, wiggle_interval,
+            Curves::spring(wiggle_value, wiggle_speed, 0.0f, wiggle_damp, wiggle_interval,
                            platform::Time::delta_time);
             set_chest_angle(wiggle_value);
         },
@@ -303,7 +306,7 @@ void Chest_screen::generate_animations() {
 
     racket_animation.next_keyframe([this](float t) {
         if (racket)
-            Helper::set_z_angle(
+            Transforms::set_z_angle(
                 *racket,
                 racket_start_angle + (racket_end_angle - racket_start_angle) * Easing::Sin::Out(t));
     });

@@ -6,7 +6,7 @@
 
 #include "audio/sound_player.h"
 #include "core/global_settings.h"
-#include "core/helper.h"
+#include "core/curves.h"
 #include "frontend/button_state.h"
 #include "frontend/fader.h"
 #include "frontend/scroll_arrow.h"
@@ -125,7 +125,7 @@ void Closet::update() {
     // 2. The belt springs toward its place; the motion is a smoothing in real seconds.
     if (belt) {
         float x = belt->rect.anchored_position.x;
-        Helper::spring(x, spring_velocity, -spacing * static_cast<float>(belt_position),
+        Curves::spring(x, spring_velocity, -spacing * static_cast<float>(belt_position),
                        spring_damp, spring_interval, platform::Time::delta_time);
         belt->rect.anchored_position.x = x;
         fade_tiles();

@@ -96,7 +96,7 @@ TEST_F(Ball_contacts, SquashShowsThroughTheFreezeFramesOnly) {
     ball->do_ball_hit({1.0f, 0.0f});
     // The racket hits during the match controller's physics steps; its freeze step at the
     // end of that frame starts the freeze.
-    Helper::update_freeze(match->freeze_data, false);
+    match->freeze_data.update(false);
     EXPECT_TRUE(ball->ball_squash->game_object().active_self());
     EXPECT_FALSE(ball->renderer->game_object().active_self());
     for (int frame = 0; frame < match->freeze_frames; ++frame) {

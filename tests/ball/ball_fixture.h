@@ -10,7 +10,7 @@
 #include "ball/ball_settings.h"
 #include "ball/ball_sound.h"
 #include "ball/racket_sound.h"
-#include "core/helper.h"
+#include "core/freeze_data.h"
 #include "core/timers.h"
 #include "effects/ball_trail.h"
 #include "match/match.h"
@@ -56,7 +56,7 @@ public:
         ball->last_position = glm::vec2(ball->real->position());
         ball->last_shadow_pos = glm::vec2(ball->transform().position());
         if (keep_strikes) match->wall_hits = 0;
-        Helper::update_freeze(match->freeze_data, false);
+        match->freeze_data.update(false);
     }
 };
 

@@ -6,7 +6,11 @@
 #include "core/animation_sequence.h"
 #include "core/easing.h"
 #include "core/freeze_data.h"
-#include "core/helper.h"
+#include "core/curves.h"
+#include "core/freeze_data.h"
+#include "core/lists.h"
+#include "core/objects.h"
+#include "core/vectors.h"
 #include "core/pool.h"
 #include "core/state_machine.h"
 #include "core/timer.h"
@@ -55,15 +59,15 @@ TEST_F(Steady_frames, CoreServicesAllocateNothingOnceWarm) {
         seq.update();
         machine.update();
         if (timer.elapsed()) timer.start();
-        if (i % 17 == 0) Helper::start_freeze(freeze, 2);
-        Helper::update_freeze(freeze, i % 50 == 49);
+        if (i % 17 == 0) freeze.request(2);
+        freeze.update(i % 50 == 49);
         float x = 1.0f, v = 0.0f;
-        Helper::spring(x, v, 0.0f, 0.5f, 8.0f, 1.0f / 60.0f);
-        value += Helper::remap_clamp(x, 0, 1, 5, 2) + Helper::pure_bounce(v);
-        value += Helper::ortho_vector(Helper::rotate_angle_over_time({1, 0}, {0, 1}, 3.0f)).x;
-        Helper::activate_from_list(list, i % 3);
-        value += static_cast<float>(Helper::random_index_from_list(list, 0));
-        if (Helper::child_by_name<Named>(root, "leaf") == nullptr) value = -1.0f;
+        Curves::spring(x, v, 0.0f, 0.5f, 8.0f, 1.0f / 60.0f);
+        value += Curves::remap_clamp(x, 0, 1, 5, 2) + Curves::pure_bounce(v);
+        value += Vectors::nearest_axis(Vectors::rotate_toward({1, 0}, {0, 1}, 3.0f)).x;
+        Objects::activate_only(list, i % 3);
+        value += static_cast<float>(Lists::random_index(list, 0));
+        if (Objects::child_by_name<Named>(root, "leaf") == nullptr) value = -1.0f;
         Pooled* p = pool.activate_with_position({1, 2, 0});
         pool.deactivate(p);
     };

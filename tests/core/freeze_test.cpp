@@ -2,20 +2,20 @@
 
 #include "clock_fixture.h"
 #include "core/freeze_data.h"
-#include "core/helper.h"
+#include "core/freeze_data.h"
 #include "platform/time.h"
 
 namespace {
 
 using platform::Time;
 
-/// Drives freeze frames as the match controller does: one update_freeze per frame, after
+/// Drives freeze frames as the match controller does: one Freeze_data::update per frame, after
 /// the clock has advanced.
 class Freeze : public test::Clock_fixture {
 protected:
     void frame(bool paused = false) {
         frames(1);
-        Helper::update_freeze(data, paused);
+        data.update(paused);
     }
     bool freezing() const { return clock.frozen && Time::time_scale == 0.0f; }
 
@@ -30,7 +30,7 @@ TEST_F(Freeze, StartsWithNothingPending) {
 
 TEST_F(Freeze, RequestTakesEffectAtTheNextUpdateAndLastsTwoTicksPerFrame) {
     frame();
-    Helper::start_freeze(data, 3);
+    data.request(3);
     EXPECT_EQ(data.start_frames, 3);
     EXPECT_FALSE(clock.frozen);
     frame();  // scaled tick 2, then the freeze begins
@@ -63,20 +63,20 @@ TEST_F(Freeze, LongerRequestReplacesRunningFreezeShorterOneWaits) {
     };
     for (const auto& c : cases) {
         Freeze_data d;
-        Helper::start_freeze(d, 6);
+        d.request(6);
         frames(1);
-        Helper::update_freeze(d, false);
+        d.update(false);
         for (int i = 0; i < 4; ++i) {
             frames(1);
-            Helper::update_freeze(d, false);
+            d.update(false);
         }
         ASSERT_FLOAT_EQ(d.timer.normalized_time_left() * d.timer.frames(), 4.0f);
-        Helper::start_freeze(d, c.request);
+        d.request(c.request);
         int ticks = 0;
-        Helper::update_freeze(d, false);
+        d.update(false);
         while (d.start_frames != -1 && ticks < 20) {
             frames(1);
-            Helper::update_freeze(d, false);
+            d.update(false);
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks_until_applied) << c.request;
@@ -85,17 +85,17 @@ TEST_F(Freeze, LongerRequestReplacesRunningFreezeShorterOneWaits) {
         // Let it run out before the next case.
         for (int i = 0; i < 2 * c.request + 1; ++i) {
             frames(1);
-            Helper::update_freeze(d, false);
+            d.update(false);
         }
         EXPECT_FALSE(clock.frozen) << c.request;
     }
 }
 
 TEST_F(Freeze, PauseCancelsRequestAndRunningFreeze) {
-    Helper::start_freeze(data, 5);
+    data.request(5);
     frame();
     ASSERT_TRUE(freezing());
-    Helper::start_freeze(data, 9);
+    data.request(9);
     frame(true);
     EXPECT_EQ(data.start_frames, -1);
     EXPECT_TRUE(data.timer.elapsed());
@@ -107,10 +107,10 @@ TEST_F(Freeze, PauseCancelsRequestAndRunningFreeze) {
 }
 
 TEST_F(Freeze, NonPositiveRequestDoesNothing) {
-    Helper::start_freeze(data, 0);
+    data.request(0);
     frame();
     EXPECT_FALSE(clock.frozen);
-    Helper::start_freeze(data, -3);
+    data.request(-3);
     frame();
     EXPECT_FALSE(clock.frozen);
 }

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "core/helper.h"
+#include "core/singleton.h"
 #include "core/timer.h"
 #include "core/timers.h"
 #include "platform/scene.h"
@@ -119,7 +119,7 @@ TEST(Singleton, WarningNamesTheExistingClassAndTheNewcomersObject) {
     test::Harness h;
     auto& first = h.scene->create("first").add<Timers>();
     platform::Game_object& newcomer = h.scene->create("  the newcomer");
-    EXPECT_EQ(Helper::singleton_warning(first, newcomer),
+    EXPECT_EQ(Singleton::warning(first, newcomer),
               "There should be only one instance of the Timers script - destroying the "
               "instance of   the newcomer");
 }

@@ -9,7 +9,7 @@
 
 #include "content/figures_scene.h"
 #include "core/clock_fixture.h"
-#include "core/helper.h"
+#include "core/freeze_data.h"
 #include "effects/figure_sprite_sets.h"
 #include "match/match.h"
 #include "opponents/chef.h"
@@ -63,7 +63,7 @@ public:
             contact = nullptr;
             report();
         }
-        Helper::update_freeze(match->freeze_data, false);
+        match->freeze_data.update(false);
     }
 };
 

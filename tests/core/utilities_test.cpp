@@ -6,7 +6,13 @@
 
 #include <glm/glm.hpp>
 
-#include "core/helper.h"
+#include "core/chance.h"
+#include "core/curves.h"
+#include "core/lists.h"
+#include "core/objects.h"
+#include "core/tint.h"
+#include "core/transforms.h"
+#include "core/vectors.h"
 #include "platform/image.h"
 #include "platform/math.h"
 #include "platform/random.h"
@@ -19,7 +25,7 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-TEST(Helper_remap, MapsAndClampsInEitherDirection) {
+TEST(Curves_remap, MapsAndClampsInEitherDirection) {
     const struct {
         float value, min_from, max_from, min_to, max_to;
         bool clamp;
@@ -36,37 +42,37 @@ TEST(Helper_remap, MapsAndClampsInEitherDirection) {
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(
-            Helper::remap_clamp(c.value, c.min_from, c.max_from, c.min_to, c.max_to, c.clamp),
+            Curves::remap_clamp(c.value, c.min_from, c.max_from, c.min_to, c.max_to, c.clamp),
             c.expected)
             << c.value << " from " << c.min_from << ".." << c.max_from << " to " << c.min_to << ".."
             << c.max_to;
-    EXPECT_FLOAT_EQ(Helper::remap_clamp(7.5f, 5, 10), 0.5f);  // default target 0..1
+    EXPECT_FLOAT_EQ(Curves::remap_clamp(7.5f, 5, 10), 0.5f);  // default target 0..1
 }
 
-TEST(Helper_remap, FromAndToUnitRange) {
-    EXPECT_FLOAT_EQ(Helper::remap_from_01(0.25f, 10, 20), 12.5f);
-    EXPECT_FLOAT_EQ(Helper::remap_from_01(2.0f, 10, 20), 20.0f);
-    EXPECT_FLOAT_EQ(Helper::remap_from_01(2.0f, 10, 20, false), 30.0f);
-    EXPECT_FLOAT_EQ(Helper::remap_from_01(2.0f, 20, 10), 10.0f);
-    EXPECT_FLOAT_EQ(Helper::remap_from_01(-1.0f, 20, 10), 20.0f);
-    EXPECT_FLOAT_EQ(Helper::remap_to_01(15, 10, 20), 0.5f);
-    EXPECT_FLOAT_EQ(Helper::remap_to_01(30, 10, 20), 1.0f);
-    EXPECT_FLOAT_EQ(Helper::remap_to_01(30, 10, 20, false), 2.0f);
-    EXPECT_FLOAT_EQ(Helper::remap_to_01(0, 10, 20), 0.0f);
+TEST(Curves_remap, FromAndToUnitRange) {
+    EXPECT_FLOAT_EQ(Curves::remap_from_01(0.25f, 10, 20), 12.5f);
+    EXPECT_FLOAT_EQ(Curves::remap_from_01(2.0f, 10, 20), 20.0f);
+    EXPECT_FLOAT_EQ(Curves::remap_from_01(2.0f, 10, 20, false), 30.0f);
+    EXPECT_FLOAT_EQ(Curves::remap_from_01(2.0f, 20, 10), 10.0f);
+    EXPECT_FLOAT_EQ(Curves::remap_from_01(-1.0f, 20, 10), 20.0f);
+    EXPECT_FLOAT_EQ(Curves::remap_to_01(15, 10, 20), 0.5f);
+    EXPECT_FLOAT_EQ(Curves::remap_to_01(30, 10, 20), 1.0f);
+    EXPECT_FLOAT_EQ(Curves::remap_to_01(30, 10, 20, false), 2.0f);
+    EXPECT_FLOAT_EQ(Curves::remap_to_01(0, 10, 20), 0.0f);
 }
 
-TEST(Helper_curves, LoopsAndPingPong) {
-    EXPECT_FLOAT_EQ(Helper::rad_loop(0.5f), platform::math::pi);
-    EXPECT_NEAR(Helper::sinus_loop(0.25f), 1.0f, 1e-6f);
-    EXPECT_NEAR(Helper::sinus_loop(1.25f), 1.0f, 1e-5f);
-    EXPECT_NEAR(Helper::cosinus_loop(0.5f), -1.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(Helper::pingpong_010(0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(Helper::pingpong_010(0.25f), 0.5f);
-    EXPECT_FLOAT_EQ(Helper::pingpong_010(0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(Helper::pingpong_010(1.0f), 0.0f);
+TEST(Curves, LoopsAndPingPong) {
+    EXPECT_FLOAT_EQ(Curves::turns_to_radians(0.5f), platform::math::pi);
+    EXPECT_NEAR(Curves::sine_wave(0.25f), 1.0f, 1e-6f);
+    EXPECT_NEAR(Curves::sine_wave(1.25f), 1.0f, 1e-5f);
+    EXPECT_NEAR(Curves::cosine_wave(0.5f), -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(Curves::pingpong_010(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(Curves::pingpong_010(0.25f), 0.5f);
+    EXPECT_FLOAT_EQ(Curves::pingpong_010(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(Curves::pingpong_010(1.0f), 0.0f);
 }
 
-TEST(Helper_curves, PureBounceIsThreeHopsFromZeroToZero) {
+TEST(Curves, PureBounceIsThreeHopsFromZeroToZero) {
     // Hop tops where the bounce curve has its vertices (u = 6/11, 9/11, 10.5/11).
     const struct {
         float t, expected;
@@ -81,25 +87,25 @@ TEST(Helper_curves, PureBounceIsThreeHopsFromZeroToZero) {
         {2.0f, 0.0f},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Helper::pure_bounce(c.t), c.expected, 2e-6f) << c.t;
+        EXPECT_NEAR(Curves::pure_bounce(c.t), c.expected, 2e-6f) << c.t;
 }
 
-TEST(Helper_spring, OneImplicitStep) {
+TEST(Curves_spring, OneImplicitStep) {
     float x = 0.0f, v = 0.0f;
-    Helper::spring(x, v, 1.0f, 0.0f, 1.0f, 1.0f);  // f = 1, d = 1/2
+    Curves::spring(x, v, 1.0f, 0.0f, 1.0f, 1.0f);  // f = 1, d = 1/2
     EXPECT_FLOAT_EQ(x, 0.5f);
     EXPECT_FLOAT_EQ(v, 0.5f);
     x = 2.0f, v = 1.0f;
-    Helper::spring(x, v, 0.0f, 0.5f, 2.0f, 0.5f);  // f = 2, h w^2 = 2, h^2 w^2 = 1, d = 1/3
+    Curves::spring(x, v, 0.0f, 0.5f, 2.0f, 0.5f);  // f = 2, h w^2 = 2, h^2 w^2 = 1, d = 1/3
     EXPECT_FLOAT_EQ(x, (2.0f * 2.0f + 0.5f) / 3.0f);
     EXPECT_FLOAT_EQ(v, (1.0f - 2.0f * 2.0f) / 3.0f);
 }
 
-TEST(Helper_spring, SettlesAndStaysStableForHugeSteps) {
+TEST(Curves_spring, SettlesAndStaysStableForHugeSteps) {
     for (float step : {1.0f / 60.0f, 1.0f, 1000.0f}) {
         float x = 0.0f, v = 0.0f;
         for (int i = 0; i < 2000; ++i) {
-            Helper::spring(x, v, 3.0f, 0.3f, 10.0f, step);
+            Curves::spring(x, v, 3.0f, 0.3f, 10.0f, step);
             ASSERT_TRUE(std::isfinite(x) && std::abs(x) < 10.0f) << step;
         }
         EXPECT_NEAR(x, 3.0f, 1e-3f) << step;
@@ -107,33 +113,33 @@ TEST(Helper_spring, SettlesAndStaysStableForHugeSteps) {
     }
 }
 
-TEST(Helper_probability_ramp, EventsLowerAndMissesRaiseTheProbability) {
+TEST(Chance_ramp, EventsLowerAndMissesRaiseTheProbability) {
     float p = 0.3f;
-    Helper::pseudo_rng(true, 0.3f, p, 1.0f);
+    Chance::step_ramp(true, 0.3f, p, 1.0f);
     EXPECT_FLOAT_EQ(p, 0.3f - 0.7f);
-    Helper::pseudo_rng(false, 0.3f, p, 1.0f);
+    Chance::step_ramp(false, 0.3f, p, 1.0f);
     EXPECT_FLOAT_EQ(p, 0.3f - 0.7f + 0.3f);
     p = 0.5f;
-    Helper::pseudo_rng(false, 0.2f, p, 0.5f);
+    Chance::step_ramp(false, 0.2f, p, 0.5f);
     EXPECT_FLOAT_EQ(p, 0.6f);
     for (int i = 0; i < 10; ++i)
-        Helper::pseudo_rng(false, 0.2f, p, 0.5f);
+        Chance::step_ramp(false, 0.2f, p, 0.5f);
     EXPECT_FLOAT_EQ(p, 1.6f);  // no bounds
 }
 
-TEST(Helper_probability_ramp, LongRunRateStaysNearStartProbability) {
+TEST(Chance_ramp, LongRunRateStaysNearStartProbability) {
     platform::Random::init_state(7);
     float p = 0.3f;
     int events = 0;
     for (int i = 0; i < 20000; ++i) {
         const bool hit = platform::Random::value() < p;
         events += hit;
-        Helper::pseudo_rng(hit, 0.3f, p, 0.2f);
+        Chance::step_ramp(hit, 0.3f, p, 0.2f);
     }
     EXPECT_NEAR(events / 20000.0, 0.3, 0.01);
 }
 
-TEST(Helper_angles, RotateAngleOverTime) {
+TEST(Vectors, RotateTowardTurnsByAtMostTheSpeed) {
     const struct {
         vec2 angle, target;
         float speed;
@@ -149,15 +155,15 @@ TEST(Helper_angles, RotateAngleOverTime) {
         {{1, 0}, {3, 0}, 0, {1, 0}},  // no angle, no speed: turned by +0
     };
     for (const auto& c : cases) {
-        const vec2 r = Helper::rotate_angle_over_time(c.angle, c.target, c.speed);
+        const vec2 r = Vectors::rotate_toward(c.angle, c.target, c.speed);
         EXPECT_NEAR(r.x, c.expected.x, 1e-5f) << c.speed;
         EXPECT_NEAR(r.y, c.expected.y, 1e-5f) << c.speed;
     }
     // The snapping branch returns the target exactly.
-    EXPECT_EQ(Helper::rotate_angle_over_time({1, 0}, {0, 5}, 91), vec2(0, 5));
+    EXPECT_EQ(Vectors::rotate_toward({1, 0}, {0, 5}, 91), vec2(0, 5));
 }
 
-TEST(Helper_angles, OrthoVectorPicksTheNearestAxis) {
+TEST(Vectors, NearestAxisPicksTheNearestAxis) {
     const vec2 right{1, 0}, up{0, 1}, left{-1, 0}, down{0, -1};
     const struct {
         vec2 v, expected;
@@ -171,16 +177,16 @@ TEST(Helper_angles, OrthoVectorPicksTheNearestAxis) {
         {{1, 1.01f}, up},    {{5, 0.1f}, right},   {{-0.1f, 5}, up},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Helper::ortho_vector(c.v), c.expected) << c.v.x << ", " << c.v.y;
+        EXPECT_EQ(Vectors::nearest_axis(c.v), c.expected) << c.v.x << ", " << c.v.y;
 }
 
-TEST(Helper_angles, Midpoints) {
+TEST(Vectors, Midpoints) {
     const vec3 a{1, 2, 3}, b{5, -2, 7};
-    EXPECT_EQ(Helper::point_between_points(a, b), vec3(3, 0, 5));
-    EXPECT_EQ(Helper::vector_between(a, b), vec3(3, 0, 5));
+    EXPECT_EQ(Vectors::point_between(a, b), vec3(3, 0, 5));
+    EXPECT_EQ(Vectors::vector_between(a, b), vec3(3, 0, 5));
 }
 
-TEST(Helper_objects, PieCheckLooksAlongTheLocalUpAxisAtAnyDistance) {
+TEST(Objects_and_transforms, PieCheckLooksAlongTheLocalUpAxisAtAnyDistance) {
     test::Harness h;
     struct Marker final : platform::Behaviour {};
     auto& collider = h.scene->create("collider").add<Marker>();
@@ -198,7 +204,7 @@ TEST(Helper_objects, PieCheckLooksAlongTheLocalUpAxisAtAnyDistance) {
     };
     for (const auto& c : cases) {
         other.transform().set_position(c.position);
-        EXPECT_EQ(Helper::pie_collider_check(collider, 30.0f, other), c.inside)
+        EXPECT_EQ(Vectors::in_pie_slice(collider, 30.0f, other), c.inside)
             << c.position.x << ", " << c.position.y;
     }
 }
@@ -206,37 +212,37 @@ TEST(Helper_objects, PieCheckLooksAlongTheLocalUpAxisAtAnyDistance) {
 struct Tag : platform::Behaviour {};
 struct Other_tag final : platform::Behaviour {};
 
-TEST(Helper_objects, ActivitySettersAndTransforms) {
+TEST(Objects_and_transforms, ActivitySettersAndTransforms) {
     test::Harness h;
     auto& parent = h.scene->create("parent").add<Tag>();
     auto& child = h.scene->create("child", &parent.transform()).add<Tag>();
-    EXPECT_TRUE(Helper::object_is_active(child));
-    Helper::object_set_active(parent, false);
-    EXPECT_FALSE(Helper::object_is_active(child));  // the parent counts
+    EXPECT_TRUE(Objects::is_active(child));
+    Objects::set_active(parent, false);
+    EXPECT_FALSE(Objects::is_active(child));  // the parent counts
     EXPECT_TRUE(child.game_object().active_self());
-    Helper::object_set_active(parent, true);
-    Helper::object_set_active(child, false);
-    EXPECT_FALSE(Helper::object_is_active(child));
-    EXPECT_TRUE(Helper::object_is_active(parent));
+    Objects::set_active(parent, true);
+    Objects::set_active(child, false);
+    EXPECT_FALSE(Objects::is_active(child));
+    EXPECT_TRUE(Objects::is_active(parent));
 
     platform::Transform& t = parent.transform();
     t.set_position({1, 2, 3});
-    Helper::set_xy(t, {7, 8});
+    Transforms::set_xy(t, {7, 8});
     EXPECT_EQ(t.position(), vec3(7, 8, 3));
 
     t.set_local_euler_angles({0, 180, 10});
-    Helper::set_z_angle(t, 45);
+    Transforms::set_z_angle(t, 45);
     const vec3 e = t.local_euler_angles();
     EXPECT_NEAR(e.y, 180, 1e-3f);
     EXPECT_NEAR(e.z, 45, 1e-3f);
 
-    Helper::set_sprite_direction(t, {-3, 3});
+    Transforms::set_sprite_direction(t, {-3, 3});
     EXPECT_NEAR(t.up().x, -std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(t.up().y, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(t.forward().z, 1.0f, 1e-5f);
 }
 
-TEST(Helper_lists, ActivateFromList) {
+TEST(Lists, ActivateOnlyShowsOneElement) {
     test::Harness h;
     std::vector<Tag*> list;
     for (int i = 0; i < 3; ++i)
@@ -250,66 +256,66 @@ TEST(Helper_lists, ActivateFromList) {
                  {-1, {false, false, false}},
                  {2, {false, false, true}}};
     for (const auto& c : cases) {
-        Helper::activate_from_list(list, c.index);
+        Objects::activate_only(list, c.index);
         for (std::size_t i = 0; i < list.size(); ++i)
             EXPECT_EQ(list[i]->game_object().active_self(), c.active[i]) << c.index << ":" << i;
     }
     std::vector<platform::Game_object*> objects{&list[0]->game_object(), &list[1]->game_object()};
-    Helper::activate_from_list(objects, 0);
+    Objects::activate_only(objects, 0);
     EXPECT_TRUE(objects[0]->active_self());
     EXPECT_FALSE(objects[1]->active_self());
 }
 
-TEST(Helper_lists, AddAllAppendsInOrder) {
+TEST(Lists, AppendAllAppendsInOrder) {
     std::vector<int> list{1, 2};
-    Helper::append_all(list, std::vector<int>{3, 4});
+    Lists::append_all(list, std::vector<int>{3, 4});
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4}));
-    Helper::append_all(list, list);
+    Lists::append_all(list, list);
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}));
 }
 
-TEST(Helper_lists, RandomIndexIsUniformAndSkipsTheExcludedOne) {
+TEST(Lists, RandomIndexIsUniformAndSkipsTheExcludedOne) {
     platform::Random::init_state(3);
     const std::vector<int> list{10, 20, 30, 40};
     int counts[4] = {};
     for (int i = 0; i < 8000; ++i)
-        ++counts[Helper::random_index_from_list(list, 2)];
+        ++counts[Lists::random_index(list, 2)];
     EXPECT_EQ(counts[2], 0);
     for (int i : {0, 1, 3})
         EXPECT_NEAR(counts[i], 8000 / 3, 200) << i;
     int all[4] = {};
     for (int i = 0; i < 8000; ++i)
-        ++all[Helper::random_index_from_list(list)];
+        ++all[Lists::random_index(list)];
     for (int n : all)
         EXPECT_NEAR(n, 2000, 200);
 }
 
-TEST(Helper_lists, RandomFromTinyLists) {
+TEST(Lists, RandomFromTinyLists) {
     const std::vector<int> none;
     const std::vector<int> one{5};
-    EXPECT_EQ(Helper::random_index_from_list(none), -1);
-    EXPECT_EQ(Helper::random_element_from_list(none), 0);
+    EXPECT_EQ(Lists::random_index(none), -1);
+    EXPECT_EQ(Lists::random_element(none), 0);
     // Nothing else to draw: the only index, rather than drawing forever.
-    EXPECT_EQ(Helper::random_index_from_list(one, 0), 0);
-    EXPECT_EQ(Helper::random_element_from_list(one), 5);
+    EXPECT_EQ(Lists::random_index(one, 0), 0);
+    EXPECT_EQ(Lists::random_element(one), 5);
     platform::Random::init_state(9);
     const std::vector<int> two{7, 8};
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(Helper::random_index_from_list(two, 0), 1);
+        EXPECT_EQ(Lists::random_index(two, 0), 1);
 }
 
-TEST(Helper_lists, RandomElementDrawsFromTheSharedGenerator) {
+TEST(Lists, RandomElementDrawsFromTheSharedGenerator) {
     const std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8};
     platform::Random::init_state(11);
     std::vector<int> first;
     for (int i = 0; i < 10; ++i)
-        first.push_back(Helper::random_element_from_list(list));
+        first.push_back(Lists::random_element(list));
     platform::Random::init_state(11);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(Helper::random_element_from_list(list), first[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(Lists::random_element(list), first[static_cast<std::size_t>(i)]);
 }
 
-TEST(Helper_lists, ChildByNameSearchesTheHierarchyIncludingInactive) {
+TEST(Lists, ChildByNameSearchesTheHierarchyIncludingInactive) {
     test::Harness h;
     platform::Scene& s = *h.scene;
     auto& root = s.create("root").add<Tag>();
@@ -322,16 +328,16 @@ TEST(Helper_lists, ChildByNameSearchesTheHierarchyIncludingInactive) {
     b.set_active(false);
     a.name = "target";
 
-    EXPECT_EQ(Helper::child_by_name<Tag>(root, "target"), &deep);  // depth first, inactive too
-    EXPECT_EQ(Helper::child_by_name<Tag>(root, "  target "), &deep);
-    EXPECT_EQ(Helper::child_by_name<Other_tag>(root, "target"), a.get<Other_tag>());
-    EXPECT_EQ(Helper::child_by_name<Tag>(root, "root"), &root);
-    EXPECT_EQ(Helper::child_by_name<Tag>(later, "target"), &later);
-    EXPECT_EQ(Helper::child_by_name<Tag>(root, "missing"), nullptr);
-    EXPECT_EQ(Helper::child_by_name<Tag>(deep, "root"), nullptr);  // never looks upward
+    EXPECT_EQ(Objects::child_by_name<Tag>(root, "target"), &deep);  // depth first, inactive too
+    EXPECT_EQ(Objects::child_by_name<Tag>(root, "  target "), &deep);
+    EXPECT_EQ(Objects::child_by_name<Other_tag>(root, "target"), a.get<Other_tag>());
+    EXPECT_EQ(Objects::child_by_name<Tag>(root, "root"), &root);
+    EXPECT_EQ(Objects::child_by_name<Tag>(later, "target"), &later);
+    EXPECT_EQ(Objects::child_by_name<Tag>(root, "missing"), nullptr);
+    EXPECT_EQ(Objects::child_by_name<Tag>(deep, "root"), nullptr);  // never looks upward
 }
 
-TEST(Helper_colours, AlphaAndValueSettersKeepTheRestOfTheColour) {
+TEST(Tint, AlphaAndValueSettersKeepTheRestOfTheColour) {
     test::Harness h;
     platform::Game_object& object = h.scene->create("coloured");
     auto& sprite = object.add<platform::Sprite_renderer>();
@@ -340,14 +346,14 @@ TEST(Helper_colours, AlphaAndValueSettersKeepTheRestOfTheColour) {
     const glm::vec4 colour{0.2f, 0.4f, 0.6f, 0.8f};
     sprite.color = image.color = text.color = colour;
 
-    Helper::set_alpha(sprite, 0.25f);
-    Helper::set_alpha_image(image, 0.5f);
-    Helper::set_alpha_image(text, 0.0f);
+    Tint::set_alpha(sprite, 0.25f);
+    Tint::set_image_alpha(image, 0.5f);
+    Tint::set_image_alpha(text, 0.0f);
     EXPECT_EQ(sprite.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.25f));
     EXPECT_EQ(image.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f));
     EXPECT_EQ(text.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.0f));
 
-    Helper::set_value(sprite, 0.7f);
+    Tint::set_grey(sprite, 0.7f);
     EXPECT_EQ(sprite.color, glm::vec4(0.7f, 0.7f, 0.7f, 0.25f));
 }
 
