@@ -7,7 +7,6 @@
 #include "core/easing.h"
 #include "core/freeze_data.h"
 #include "core/curves.h"
-#include "core/freeze_data.h"
 #include "core/lists.h"
 #include "core/objects.h"
 #include "core/vectors.h"

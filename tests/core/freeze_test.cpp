@@ -2,7 +2,6 @@
 
 #include "clock_fixture.h"
 #include "core/freeze_data.h"
-#include "core/freeze_data.h"
 #include "platform/time.h"
 
 namespace {
