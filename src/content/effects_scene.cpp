@@ -5,7 +5,7 @@
 
 #include "core/transforms.h"
 #include "core/vectors.h"
-#include "core/pool_filler.h"
+#include "content/pool_filler.h"
 #include "core/timer.h"
 #include "core/timers.h"
 #include "effects/floor_trail.h"

@@ -8,6 +8,7 @@
 #include "content/scene_basics.h"
 #include "content/board_overlay.h"
 #include "content/settings_window.h"
+#include "content/startup.h"
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
 #include "frontend/button_state.h"
@@ -226,6 +227,7 @@ void build_menu_scene(platform::Scene& scene) {
 
     Game_object& menu_object = scene.create("menu");
     Menu& menu = menu_object.add<Menu>();
+    menu.run_start_up = &Startup::run_once;
     menu.fader = basics.fader;
 
     platform::Audio_source& press =

@@ -5,7 +5,6 @@
 
 #include "audio/music.h"
 #include "audio/sound_player.h"
-#include "content/startup.h"
 #include "core/animation_sequence_component.h"
 #include "core/easing.h"
 #include "core/global_settings.h"
@@ -132,7 +131,7 @@ void Menu::start() {
 
     if (first) {
         // Music scene and records: the same one-time start-up a directly started scene runs.
-        Startup::run_once();
+        if (run_start_up) run_start_up();
         const Frame_pacing pacing = frame_pacing(platform::Time::refresh_rate, web_player);
         platform::Time::vsync_count = pacing.vsync_count;
         platform::Time::target_frame_rate = pacing.target_frame_rate;

@@ -51,6 +51,8 @@ public:
     static constexpr std::string_view other_game_id = "spookball-desktop";
 
     // Set by the scene.
+    /// The run's one-time start-up (music scene and records), called on the menu's first start.
+    void (*run_start_up)() = nullptr;
     /// The large background picture that slides sideways in the opening.
     platform::Transform* background = nullptr;
     /// The menu's buttons, faded in at the end of the opening.

@@ -4,7 +4,7 @@
 #include "core/transforms.h"
 #include "effects/figure_sprite_sets.h"
 #include "match/match.h"
-#include "match/plus_one.h"
+#include "effects/plus_one.h"
 #include "opponents/ghost.h"
 #include "platform/game_object.h"
 #include "platform/rigid_body.h"

@@ -12,7 +12,7 @@
 #include "core/vectors.h"
 #include "core/timers.h"
 #include "effects/figure_sprite_sets.h"
-#include "effects/ball_trail.h"
+#include "ball/ball_trail.h"
 #include "match/match.h"
 #include "opponents/chef.h"
 #include "platform/box_collider.h"

@@ -9,7 +9,7 @@
 #include "core/lists.h"
 #include "core/tint.h"
 #include "effects/hit_effect.h"
-#include "effects/ball_trail.h"
+#include "ball/ball_trail.h"
 #include "frontend/alpha_pulse.h"
 #include "frontend/vanish.h"
 #include "match/arena_marker_tiles.h"

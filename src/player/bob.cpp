@@ -14,7 +14,7 @@
 #include "effects/hit_effect.h"
 #include "effects/figure_sprite_sets.h"
 #include "match/match.h"
-#include "match/minus_half.h"
+#include "effects/minus_half.h"
 #include "platform/box_collider.h"
 #include "platform/circle_collider.h"
 #include "platform/collider.h"

@@ -12,7 +12,7 @@
 #include "ball/racket_sound.h"
 #include "core/freeze_data.h"
 #include "core/timers.h"
-#include "effects/ball_trail.h"
+#include "ball/ball_trail.h"
 #include "match/match.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"

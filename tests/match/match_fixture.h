@@ -19,7 +19,7 @@
 #include "match/match.h"
 #include "match/difficulty_symbols.h"
 #include "match/ball_reserve_icon.h"
-#include "match/pop_in_out.h"
+#include "effects/pop_in_out.h"
 #include "opponents/ghost.h"
 #include "opponents/power_up.h"
 #include "platform/assets.h"

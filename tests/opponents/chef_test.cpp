@@ -1,4 +1,4 @@
-#include "match/plus_one.h"
+#include "effects/plus_one.h"
 #include "opponents_fixture.h"
 
 namespace opponents_test {

@@ -1,6 +1,6 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
-#include "effects/ball_trail.h"
+#include "ball/ball_trail.h"
 #include "opponents_fixture.h"
 
 namespace opponents_test {

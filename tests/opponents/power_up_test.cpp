@@ -6,7 +6,7 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "effects/hit_effect.h"
-#include "effects/ball_trail.h"
+#include "ball/ball_trail.h"
 #include "frontend/alpha_pulse.h"
 #include "frontend/vanish.h"
 #include "match/arena_marker_tiles.h"

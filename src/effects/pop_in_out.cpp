@@ -1,4 +1,4 @@
-#include "match/pop_in_out.h"
+#include "effects/pop_in_out.h"
 
 #include "core/easing.h"
 #include "core/curves.h"

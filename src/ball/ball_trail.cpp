@@ -1,4 +1,4 @@
-#include "effects/ball_trail.h"
+#include "ball/ball_trail.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/timers.h"
-#include "effects/ball_trail.h"
+#include "ball/ball_trail.h"
 #include "match/match.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"

@@ -1,6 +1,6 @@
-#include "match/minus_half.h"
+#include "effects/minus_half.h"
 
-#include "match/pop_in_out.h"
+#include "effects/pop_in_out.h"
 
 Pool<Minus_half> Minus_half::pool;
 

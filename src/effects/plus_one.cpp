@@ -1,6 +1,6 @@
-#include "match/plus_one.h"
+#include "effects/plus_one.h"
 
-#include "match/pop_in_out.h"
+#include "effects/pop_in_out.h"
 
 Pool<Plus_one> Plus_one::pool;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pool_filler.h"
+#include "content/pool_filler.h"
 #include "core/timers.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"

@@ -1,12 +1,12 @@
-#include "core/pool_filler.h"
+#include "content/pool_filler.h"
 
 #include "ball/ball_hit.h"
 #include "ball/ball_sound.h"
 #include "ball/racket_sound.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
-#include "match/minus_half.h"
-#include "match/plus_one.h"
+#include "effects/minus_half.h"
+#include "effects/plus_one.h"
 #include "platform/game_object.h"
 
 void Pool_filler::awake() {
