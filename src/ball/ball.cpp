@@ -99,7 +99,8 @@ void Ball::start() {
     last_shadow_pos = xy(transform().position());
     set_ball_settings(normal_settings);
     const Match* match = Match::instance;
-    if (renderer && match && !match->ball_colors.empty()) renderer->color = match->ball_colors[0];
+    if (renderer && match && !match->tuning.ball_colors.empty())
+        renderer->color = match->tuning.ball_colors[0];
 }
 
 void Ball::set_ball_settings(const Ball_settings* s) {
@@ -189,9 +190,10 @@ void Ball::do_update() {
 
     // Serve bobbing.
     if (ball_start && ball_start->game_object().active_in_hierarchy() && real) {
-        if (floating_timer.elapsed()) floating_timer.start(match->ball_floating_time);
+        if (floating_timer.elapsed()) floating_timer.start(match->tuning.ball_floating_time);
         const float wave = std::cos(2.0f * math::pi * floating_timer.normalized_time());
-        real->set_local_position({0.0f, serve_height + wave * match->ball_floating_height, 0.0f});
+        real->set_local_position(
+            {0.0f, serve_height + wave * match->tuning.ball_floating_height, 0.0f});
         ball_start->set_position(real->position());
         if (start_shadow) start_shadow->set_position(glm::vec3(0.0f));
     }
@@ -206,7 +208,7 @@ void Ball::do_update() {
                 Ball_sound::play({middle.x, middle.y - lowered, 0.0f}, {0.0f, 1.0f});
                 if (match->ball_trail) match->ball_trail->pause();
             }
-            bounce_timer.start(match->ball_bounce_timer);
+            bounce_timer.start(match->tuning.ball_bounce_timer);
         }
         calculate_height();
         if (settings->honing) do_honing();
@@ -234,9 +236,9 @@ void Ball::do_honing() {
         if (!character.body || !character.body->enabled()) continue;
         const glm::vec2 to = xy(character.middle->position()) - from;
         const float distance = glm::length(to) - character.diameter * 0.5f;
-        if (distance > match->honing_radius) continue;
+        if (distance > match->tuning.honing_radius) continue;
         const float angle = math::angle(current_direction, to);
-        if (angle > match->max_honing_angle) continue;
+        if (angle > match->tuning.max_honing_angle) continue;
         if (!found || angle < best_angle) {
             found = true;
             best_angle = angle;
@@ -246,10 +248,11 @@ void Ball::do_honing() {
     }
     if (!found) return;
 
-    const float r = match->honing_radius > 0.0f ? best_distance / match->honing_radius : 0.0f;
+    const float r =
+        match->tuning.honing_radius > 0.0f ? best_distance / match->tuning.honing_radius : 0.0f;
     const int delta = Timers::instance ? Timers::instance->delta : 1;
-    const float step =
-        math::lerp(match->max_honing_speed * static_cast<float>(delta), 0.0f, r * (2.0f - r));
+    const float step = math::lerp(match->tuning.max_honing_speed * static_cast<float>(delta), 0.0f,
+                                  r * (2.0f - r));
     current_direction = Vectors::rotate_toward(current_direction, best_to, step);
 }
 
@@ -335,7 +338,7 @@ void Ball::do_ball_hit(glm::vec2 direction) {
     match->reset_wall_hits();
     wall_timer.start(0.0f);
 
-    bounce_timer.set_frames(match->ball_bounce_timer);
+    bounce_timer.set_frames(match->tuning.ball_bounce_timer);
     bounce_timer.start(hit_bounce_progress);
 
     set_object_active(ghost_collider, true);
@@ -352,7 +355,7 @@ void Ball::do_ball_hit(glm::vec2 direction) {
         if (overlaps <= 0) transform().set_position({p.x, p.y, transform().position().z});
     }
 
-    match->screen_shake = -math::normalized(direction) * match->screen_shake_value;
+    match->screen_shake = -math::normalized(direction) * match->tuning.screen_shake_value;
     direction_change();
 
     set_renderer(true, false, false);
@@ -437,7 +440,7 @@ void Ball::on_trigger_enter(platform::Collider& other) {
     // The swing area's pie test against the visible ball.
     const platform::Transform& pivot = other.transform();
     const glm::vec2 offset = xy(real->position()) - xy(pivot.position());
-    if (math::angle(offset, xy(pivot.up())) >= match->swing_angle) return;
+    if (math::angle(offset, xy(pivot.up())) >= match->tuning.swing_angle) return;
     do_ball_hit(xy(pivot.up()));
     other.set_enabled(false);
 }

@@ -239,7 +239,5 @@ Arena build_arena(platform::Scene& scene, Match& match, platform::Transform* ui)
     }
     match.wall_sprites = arena.wall_segments;
     match.round_number_wall = arena.round_number_wall;
-    const glm::vec2 half = Arena::field_size * 0.5f;
-    match.field = {-half.x, -half.y, Arena::field_size.x, Arena::field_size.y};
     return arena;
 }

@@ -132,7 +132,7 @@ void build_game_scene(platform::Scene& scene) {
     if (Autoplay* autoplay = Autoplay::attach_if_on(scene, *match.input)) autoplay->match = &match;
 
     match.fader = basics.fader;
-    apply_match_tuning(game_tuning().match, match);
+    match.tuning = game_tuning().match;
     if (match.pause_window)
         match.pause_window->animation.keyframe_times =
             game_tuning().match.pause_countdown_keyframes;

@@ -191,8 +191,8 @@ private:
         const float pixels_per_unit =
             static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
         const float unit_per_inch = match->dpi / pixels_per_unit;
-        const float head = unit_per_inch * match->stick_head_size;
-        const float radius = match->stick_radius_inch * unit_per_inch;
+        const float head = unit_per_inch * match->tuning.stick_head_size;
+        const float radius = match->tuning.stick_radius_inch * unit_per_inch;
         match->thumb->set_local_scale(glm::vec3(head));
         match->circle->set_local_scale(glm::vec3(radius * 2.0f + head));
         const float angle = static_cast<float>(frame_ - hud_demo::last_tip) * 0.06f;
@@ -252,7 +252,7 @@ void build_hud_scene(platform::Scene& scene) {
     holder.set_active(false);
     Match& match = holder.add<Match>();
     match.fader = basics.fader;
-    match.ball_colors = {rgb(0xfefefe), rgb(0xffd166), rgb(0xf8961e), rgb(0xef233c)};
+    match.tuning.ball_colors = {rgb(0xfefefe), rgb(0xffd166), rgb(0xf8961e), rgb(0xef233c)};
     build_hud(scene, basics, match);
 
     Plus_one::pool.clear();

@@ -210,7 +210,7 @@ void read_colors(Reader& reader, const toml::table& root, Tuning& tuning) {
 }
 
 void read_difficulty(Reader& reader, const toml::table& t, const std::string& prefix,
-                     Match::Difficulty& d) {
+                     Match_tuning::Difficulty& d) {
     reader.get_ints(t, prefix, "balls_change_rounds", d.balls_change_rounds, 0, false);
     reader.get(t, prefix, "nasty_prob_start", d.nasty_prob_start);
     reader.get(t, prefix, "nasty_prob_end", d.nasty_prob_end);
@@ -224,7 +224,7 @@ void read_match(Reader& reader, const toml::table& root, Tuning& tuning) {
     const toml::table* t = reader.table(root, "", "match");
     if (!t) return;
     const std::string p = "match";
-    Tuning::Match_tuning& m = tuning.match;
+    Match_tuning& m = tuning.match;
     reader.get(*t, p, "field_width", m.field_width);
     reader.get(*t, p, "field_height", m.field_height);
     reader.get(*t, p, "freeze_frames", m.freeze_frames);
@@ -367,52 +367,4 @@ const Tuning& game_tuning() {
 
 const std::deque<Racket_item>& racket_catalogue() {
     return loaded_rackets;
-}
-
-void apply_match_tuning(const Tuning::Match_tuning& m, Match& match) {
-    match.field = {-m.field_width * 0.5f, -m.field_height * 0.5f, m.field_width, m.field_height};
-    match.freeze_frames = m.freeze_frames;
-    match.spawner_time = m.spawner_time;
-    match.ramp_value = m.ramp_value;
-    match.power_up_ramp_value = m.power_up_ramp_value;
-    match.ball_colors = m.ball_colors;
-    match.camera_follow_factor = m.camera_follow_factor;
-    match.camera_lerp = m.camera_lerp;
-    match.screen_shake_value = m.screen_shake_value;
-    match.stick_radius_inch = m.stick_radius_inch;
-    match.stick_head_size = m.stick_head_size;
-    match.stick_dead_zone = m.stick_dead_zone;
-    match.ball_bounce_timer = m.ball_bounce_timer;
-    match.ball_floating_height = m.ball_floating_height;
-    match.ball_floating_time = m.ball_floating_time;
-    match.max_honing_angle = m.max_honing_angle;
-    match.honing_radius = m.honing_radius;
-    match.max_honing_speed = m.max_honing_speed;
-    match.swing_angle = m.swing_angle;
-    match.swing_tilt_angle = m.swing_tilt_angle;
-    match.racket_cooldown = m.racket_cooldown;
-    match.max_speed = m.max_speed;
-    match.acc_time = m.acc_time;
-    match.jump_length = m.jump_length;
-    match.jump_squash = m.jump_squash;
-    match.bounce_back_squash = m.bounce_back_squash;
-    match.float_animation_frames = m.float_animation_frames;
-    match.invincible_time = m.invincible_time;
-    match.invinc_blink_alpha = m.invinc_blink_alpha;
-    match.min_direction_change = m.min_direction_change;
-    match.max_direction_change = m.max_direction_change;
-    match.float_time = m.float_time;
-    match.float_height = m.float_height;
-    match.ghost_sensor_radius = m.ghost_sensor_radius;
-    match.ghost_lazyness = m.ghost_lazyness;
-    match.lazyness_start_seconds = m.lazyness_start_seconds;
-    match.ghost_spawn_angle = m.ghost_spawn_angle;
-    match.transp_alpha = m.transp_alpha;
-    match.knife_reach_angle = m.knife_reach_angle;
-    match.difficulties = m.difficulties;
-    match.appear_animation.keyframe_times = m.appear_keyframes;
-    match.start_animation.keyframe_times = m.start_keyframes;
-    match.end_round_animation.keyframe_times = m.end_round_keyframes;
-    match.game_over_animation.keyframe_times = m.game_over_keyframes;
-    match.highscore_animation.keyframe_times = m.highscore_keyframes;
 }

@@ -91,9 +91,9 @@ void Match::awake() {
         x_display_position = x_display[0]->transform().parent()->rect.anchored_position.x;
 
     // The menu hands the index over; anything outside the three difficulties plays easy.
-    if (difficulty_index < 0 || difficulty_index >= static_cast<int>(difficulties.size()))
+    if (difficulty_index < 0 || difficulty_index >= static_cast<int>(tuning.difficulties.size()))
         difficulty_index = 0;
-    current_difficulty = difficulties[static_cast<std::size_t>(difficulty_index)];
+    current_difficulty = tuning.difficulties[static_cast<std::size_t>(difficulty_index)];
     old_score_value = Records::high_scores[static_cast<std::size_t>(difficulty_index)].value;
 
     init_level_creator();
@@ -116,9 +116,11 @@ void Match::awake() {
     }
     chars_sort_layer = static_cast<int>(platform::Sorting_layer::characters);
     effect_sort_layer = static_cast<int>(platform::Sorting_layer::effect);
-    field.x = -field.width * 0.5f;
-    field.y = -field.height * 0.5f;
-
+    appear_animation.keyframe_times = tuning.appear_keyframes;
+    start_animation.keyframe_times = tuning.start_keyframes;
+    end_round_animation.keyframe_times = tuning.end_round_keyframes;
+    game_over_animation.keyframe_times = tuning.game_over_keyframes;
+    highscore_animation.keyframe_times = tuning.highscore_keyframes;
     generate_animations();
     generate_state_machine();
     create_highscore_animation();
@@ -316,13 +318,13 @@ void Match::update_stick_visuals() {
         const float units_per_inch = dpi / pixels_per_unit;
         if (thumb) {
             thumb->set_position(world_at(stick.position));
-            thumb->set_local_scale(glm::vec3(units_per_inch * stick_head_size));
+            thumb->set_local_scale(glm::vec3(units_per_inch * tuning.stick_head_size));
         }
         if (circle) {
             circle->set_position(world_at(stick.center));
             const float thumb_scale = thumb ? thumb->local_scale().x : 0.0f;
             circle->set_local_scale(
-                glm::vec3(stick_radius_inch * units_per_inch * 2.0f + thumb_scale));
+                glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb_scale));
         }
     }
     if (thumb_hint) {

@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "core/state_machine.h"
 #include "core/timer.h"
+#include "match/match_tuning.h"
 #include "platform/behaviour.h"
 #include "platform/prefab.h"
 #include "platform/random.h"
@@ -78,22 +79,6 @@ public:
     static constexpr std::string_view round_string = "Round ";
     static constexpr std::string_view balls_string = " balls";
 
-    /// Tuning of one difficulty (scene).
-    struct Difficulty {
-        /// Rounds at whose start the ball reserve shrinks by two balls; a round may repeat.
-        std::vector<int> balls_change_rounds;
-        /// Nasty-ghost probability in round 1 and from round 3 on.
-        float nasty_prob_start = 0.0f;
-        float nasty_prob_end = 0.0f;
-        /// Probability of a normal rather than an easy ghost, in round 1 and from round 3 on.
-        float blue_lazy_start = 0.0f;
-        float blue_lazy_end = 0.0f;
-        /// Most nasty ghosts alive at once.
-        int max_nasty = 0;
-        /// Spawn count below which only normal or easy ghosts come.
-        int start_lazy = 0;
-    };
-
     /// Progress of the rewarded video on the result screen.
     enum class video_state { nothing = 0, started = 1, watched = 2 };
 
@@ -102,8 +87,8 @@ public:
     int score = 0;
     /// Current round, 1-based.
     int round = 1;
-    /// difficulties[difficulty_index], set at set-up.
-    Difficulty current_difficulty;
+    /// tuning.difficulties[difficulty_index], set at set-up.
+    Match_tuning::Difficulty current_difficulty;
     /// The ball reserve in half balls, and the reserve granted at each round start.
     int half_balls = 16;
     int max_half_balls = 16;
@@ -264,50 +249,9 @@ public:
     Arena_marker_tiles* current_power_up_tiles = nullptr;
     Hit_effect* chest_effect = nullptr;
 
-    // ----- Tuning (scene; the ball, the player, the ghosts and the chef read these).
+    // ----- Tuning (scene): the one copy every match object reads.
 
-    /// The floor area in which ghosts are placed; centred on the origin at set-up.
-    platform::Rect field{-5.3f, -6.2f, 10.6f, 12.4f};
-    int freeze_frames = 3;
-    int spawner_time = 45;
-    float ramp_value = 0.3f;
-    std::array<Difficulty, 3> difficulties{};
-    /// Ball colour per strike count: none, then increasing strikes.
-    std::vector<glm::vec4> ball_colors;
-    float camera_follow_factor = 0.3f;
-    float camera_lerp = 8.0f;
-    float screen_shake_value = 0.25f;
-    float stick_radius_inch = 0.17f;
-    float stick_head_size = 0.25f;
-    float stick_dead_zone = 0.2f;
-    int ball_bounce_timer = 20;
-    float ball_floating_height = 0.15f;
-    int ball_floating_time = 40;
-    float max_honing_angle = 35.0f;
-    float honing_radius = 4.0f;
-    float max_honing_speed = 3.0f;
-    float swing_angle = 70.0f;
-    float swing_tilt_angle = 20.0f;
-    int racket_cooldown = 12;
-    float max_speed = 7.0f;
-    int acc_time = 6;
-    float jump_length = 0.8f;
-    float jump_squash = 0.7f;
-    float bounce_back_squash = 0.8f;
-    int float_animation_frames = 4;
-    int invincible_time = 60;
-    float invinc_blink_alpha = 0.3f;
-    int min_direction_change = 30;
-    int max_direction_change = 90;
-    int float_time = 45;
-    float float_height = 0.08f;
-    float ghost_sensor_radius = 0.8f;
-    float ghost_lazyness = 0.25f;
-    float lazyness_start_seconds = 3.0f;
-    float ghost_spawn_angle = 15.0f;
-    float transp_alpha = 0.5f;
-    float knife_reach_angle = 110.0f;
-    float power_up_ramp_value = 0.5f;
+    Match_tuning tuning;
 
     // ----- Set-up, per-frame order, round flow, leaving (match.cpp).
 

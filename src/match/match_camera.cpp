@@ -22,7 +22,7 @@
 #include "progression/records.h"
 
 void Match::start_freeze() {
-    freeze_data.request(freeze_frames);
+    freeze_data.request(tuning.freeze_frames);
 }
 
 void Match::do_pause() {
@@ -73,10 +73,10 @@ void Match::update_camera() {
         target_camera_position =
             camera_start_position + glm::vec3(middle.x - camera_start_position.x,
                                               middle.y - camera_start_position.y, 0.0f) *
-                                        camera_follow_factor;
+                                        tuning.camera_follow_factor;
     }
     platform::Transform& t = camera->transform();
-    const float fraction = glm::clamp(camera_lerp * platform::Time::delta_time, 0.0f, 1.0f);
+    const float fraction = glm::clamp(tuning.camera_lerp * platform::Time::delta_time, 0.0f, 1.0f);
     glm::vec3 position = t.position();
     position += (target_camera_position - position) * fraction;
     if (screen_shake != glm::vec2(0.0f)) {

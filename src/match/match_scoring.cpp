@@ -81,8 +81,8 @@ void Match::add_wall_hit() {
     }
 
     const int color_index = calculate_ball_color_index();
-    if (color_index >= 0 && color_index < static_cast<int>(ball_colors.size())) {
-        const glm::vec4 color = ball_colors[static_cast<std::size_t>(color_index)];
+    if (color_index >= 0 && color_index < static_cast<int>(tuning.ball_colors.size())) {
+        const glm::vec4 color = tuning.ball_colors[static_cast<std::size_t>(color_index)];
         if (ball && ball->renderer) ball->renderer->color = color;
         if (wall_hits > 0) change_color_x(color);
     }
@@ -93,7 +93,8 @@ void Match::add_wall_hit() {
         if (tutorials.size() > 2 && tutorials[2]) tutorials[2]->game_object().set_active(true);
         if (tut_pointer) tut_pointer->game_object().set_active(true);
         if (tutorials.size() > 1 && tutorials[1]) tutorials[1]->vanish.start();
-        const glm::vec4 faint = ball_colors.empty() ? glm::vec4(1.0f) : ball_colors[0];
+        const glm::vec4 faint =
+            tuning.ball_colors.empty() ? glm::vec4(1.0f) : tuning.ball_colors[0];
         for (std::size_t i = 1; i <= 2 && i < x_display.size(); ++i)
             if (x_display[i]) x_display[i]->do_preview(faint);
     }
@@ -102,8 +103,8 @@ void Match::add_wall_hit() {
 void Match::reset_wall_hits() {
     if (wall_hits != 0) platform::event("wall_hit").field("value", 0);
     wall_hits = 0;
-    if (!ball_colors.empty())
-        if (ball && ball->renderer) ball->renderer->color = ball_colors[0];
+    if (!tuning.ball_colors.empty())
+        if (ball && ball->renderer) ball->renderer->color = tuning.ball_colors[0];
     reset_x_display();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/random.h"
 
 void Match::set_spawn_probabilities() {
-    const Difficulty& d = current_difficulty;
+    const Match_tuning::Difficulty& d = current_difficulty;
     const float r = static_cast<float>(round);
     round_blue_ramp_chance = current_blue_ramp_chance =
         Curves::remap_clamp(r, 1.0f, 3.0f, d.blue_lazy_start, d.blue_lazy_end);
@@ -17,11 +17,12 @@ void Match::set_spawn_probabilities() {
 }
 
 int Match::choose_ghost_kind(int count) {
-    const Difficulty& d = current_difficulty;
+    const Match_tuning::Difficulty& d = current_difficulty;
     const auto normal_or_easy = [this] {
         const float r = platform::Random::value();
         const bool normal = r < current_blue_ramp_chance;
-        Chance::step_ramp(normal, round_blue_ramp_chance, current_blue_ramp_chance, ramp_value);
+        Chance::step_ramp(normal, round_blue_ramp_chance, current_blue_ramp_chance,
+                          tuning.ramp_value);
         return normal ? Ghost::normal_type : Ghost::easy_type;
     };
     if (count < d.start_lazy) return normal_or_easy();
@@ -44,7 +45,7 @@ void Match::spawn_step(int counted_ghosts, int counted_score) {
             platform::event("ghost_spawn").field("kind", g->type);
         }
     Chance::step_ramp(kind == Ghost::nasty_type, round_ramp_chance, current_ramp_chance,
-                      ramp_value);
+                      tuning.ramp_value);
     spawn_timer.stop();
     check_for_ghost_spawn();
 }
@@ -63,5 +64,5 @@ void Match::check_for_ghost_spawn() {
     }
     const bool idle = spawn_timer.elapsed() && !spawn_timer.elapsed_this_frame();
     if (static_cast<int>(ghost_list.size()) < live_ghost_limit(p) && idle)
-        spawn_timer.start(spawner_time);
+        spawn_timer.start(tuning.spawner_time);
 }

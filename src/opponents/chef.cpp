@@ -38,18 +38,18 @@ void Chef::awake() {
         [this](float t) {
             const Match* match = Match::instance;
             const float e = swing_ease(t);
-            if (racket) racket->change_angle(e * (match ? match->knife_reach_angle : 0.0f));
+            if (racket) racket->change_angle(e * (match ? match->tuning.knife_reach_angle : 0.0f));
             set_tilt(e * static_cast<float>(racket ? racket->racket_sign : 1) *
-                     (match ? match->swing_tilt_angle : 0.0f));
+                     (match ? match->tuning.swing_tilt_angle : 0.0f));
         },
         [this] {
             // The strike: the knife jumps to the other side and its hit area goes live.
             const Match* match = Match::instance;
             if (racket) {
                 racket->flip_racket();
-                racket->change_angle(match ? match->knife_reach_angle : 0.0f);
+                racket->change_angle(match ? match->tuning.knife_reach_angle : 0.0f);
             }
-            set_tilt((match ? match->swing_tilt_angle : 0.0f) *
+            set_tilt((match ? match->tuning.swing_tilt_angle : 0.0f) *
                      static_cast<float>(racket ? racket->racket_sign : 1));
             Character* character = ghost ? ghost->character : nullptr;
             if (knife_swing && character) {
@@ -145,7 +145,7 @@ void Chef::do_update() {
             // Defeated: it keeps the hurt look and drifts out on the side it faces.
             if (character.sprites) character.sprites->change_sprite(1);
             if (character.renderer && Match::instance)
-                Tint::set_alpha(*character.renderer, Match::instance->transp_alpha);
+                Tint::set_alpha(*character.renderer, Match::instance->tuning.transp_alpha);
             ghost->state_machine.state = &ghost->leaving_state;
             character.change_direction(character.turned_right() ? glm::vec2(1.0f, 0.0f)
                                                                 : glm::vec2(-1.0f, 0.0f));

@@ -93,8 +93,8 @@ void Ghost::awake() {
     });
     die.next_keyframe(
         [this](float t) {
-            character->update_spring(t,
-                                     Match::instance ? Match::instance->bounce_back_squash : 1.0f);
+            character->update_spring(
+                t, Match::instance ? Match::instance->tuning.bounce_back_squash : 1.0f);
         },
         [this] { die2.start(); });
 
@@ -114,7 +114,7 @@ void Ghost::awake() {
                        [this] { remove_dead(); });
 
     floating_state.enter_action = [this] {
-        floating_timer.start(Match::instance ? Match::instance->float_time : 45);
+        floating_timer.start(Match::instance ? Match::instance->tuning.float_time : 45);
         set_body_enabled(true);
         if (chef) set_active(chef->trigger, true);
         float_start = true;
@@ -127,7 +127,7 @@ void Ghost::awake() {
     };
 
     leaving_state.enter_action = [this] {
-        floating_timer.start(Match::instance ? Match::instance->float_time : 45);
+        floating_timer.start(Match::instance ? Match::instance->tuning.float_time : 45);
         lazy = false;
     };
     leaving_state.update_action = [this] {
@@ -139,7 +139,7 @@ void Ghost::awake() {
 void Ghost::create_animation() {
     animation.start_callback = [this] {
         const Match* match = Match::instance;
-        const float spawn_angle = match ? match->ghost_spawn_angle : 0.0f;
+        const float spawn_angle = match ? match->tuning.ghost_spawn_angle : 0.0f;
         const bool right = platform::Random::value() < 0.5f;
         const glm::vec2 facing = right ? glm::vec2(1.0f, -1.0f) : glm::vec2(-1.0f, -1.0f);
         set_lean(*character, right ? spawn_angle : -spawn_angle);
@@ -152,7 +152,7 @@ void Ghost::create_animation() {
                 platform::Sprite_renderer::Mask_interaction::visible_inside_mask;
             character->renderer->mask = hole;
         }
-        set_alpha(match ? match->transp_alpha : 1.0f);
+        set_alpha(match ? match->tuning.transp_alpha : 1.0f);
     };
     // Rise out of the growing hole, stretching to 1.5 times the height.
     animation.next_keyframe(
@@ -172,12 +172,12 @@ void Ghost::create_animation() {
             const Match* match = Match::instance;
             const float r = character->radius();
             const float h = compute_float_height(0.0f);
-            const float y = (h + r * (match ? match->bounce_back_squash : 1.0f)) * 0.5f;
+            const float y = (h + r * (match ? match->tuning.bounce_back_squash : 1.0f)) * 0.5f;
             set_lean(*character, 0.0f);
             if (character->body_transform) {
                 character->body_transform->set_local_position({0.0f, y, 0.0f});
                 character->body_transform->set_local_scale(
-                    {match ? match->jump_squash : 1.0f, r > 0.0f ? y / r : 1.0f, 1.0f});
+                    {match ? match->tuning.jump_squash : 1.0f, r > 0.0f ? y / r : 1.0f, 1.0f});
             }
             if (character->renderer)
                 character->renderer->mask_interaction =
@@ -198,7 +198,8 @@ void Ghost::create_animation() {
     });
     // A springy settle while the ghost already floats.
     animation.next_keyframe([this](float t) {
-        character->update_spring(t, Match::instance ? Match::instance->bounce_back_squash : 1.0f);
+        character->update_spring(
+            t, Match::instance ? Match::instance->tuning.bounce_back_squash : 1.0f);
     });
 }
 
@@ -213,7 +214,7 @@ void Ghost::do_update() {
 
 platform::Rect Ghost::generate_field() const {
     if (!Match::instance || !character) return {};
-    const platform::Rect arena = Match::instance->field;
+    const platform::Rect arena = Match::instance->tuning.field();
     const float s = wall_sensor_radius;
     const float r = character->radius();
     const float d = character->diameter;
@@ -265,7 +266,7 @@ void Ghost::floating_update() {
             if (g == this) continue;
             const glm::vec2 v = distance_to(*g->character);
             if (glm::length(v) <
-                match.ghost_sensor_radius + character->radius() + g->character->radius()) {
+                match.tuning.ghost_sensor_radius + character->radius() + g->character->radius()) {
                 wish -= v;
                 avoided = g;
                 ++neighbours;
@@ -301,8 +302,8 @@ void Ghost::floating_update() {
         // A lazy ghost always wakes at its next decision. A ghost that has not moved yet has
         // no ratio of lazy time, so it does not start idling.
         lazy = !lazy && !hunt && may_idle && lazy_at_all && time_counter > 0.0f &&
-               time_counter >= match.lazyness_start_seconds &&
-               lazy_counter / time_counter < match.ghost_lazyness;
+               time_counter >= match.tuning.lazyness_start_seconds &&
+               lazy_counter / time_counter < match.tuning.ghost_lazyness;
         start_direction_timer();
         if (!lazy) {
             const glm::vec2 centre = angel_range.direction;
@@ -351,7 +352,7 @@ void Ghost::float_and_move() {
         time_counter += dt;
     }
     if (floating_timer.elapsed())
-        floating_timer.start(Match::instance ? Match::instance->float_time : 45);
+        floating_timer.start(Match::instance ? Match::instance->tuning.float_time : 45);
     if (character->body_transform)
         character->body_transform->set_local_position(
             {0.0f, compute_float_height(floating_timer.normalized_time()), 0.0f});
@@ -360,14 +361,14 @@ void Ghost::float_and_move() {
 float Ghost::compute_float_height(float t) {
     current_float_value = float_offset + t;
     const float middle_y = character->middle ? character->middle->local_position().y : 0.0f;
-    const float amplitude = Match::instance ? Match::instance->float_height : 0.0f;
+    const float amplitude = Match::instance ? Match::instance->tuning.float_height : 0.0f;
     return middle_y + std::cos(2.0f * math::pi * frac(float_offset + t)) * amplitude *
                           character->diameter * float_factor;
 }
 
 void Ghost::start_direction_timer() {
-    const int low = Match::instance ? Match::instance->min_direction_change : 30;
-    const int high = Match::instance ? Match::instance->max_direction_change : 90;
+    const int low = Match::instance ? Match::instance->tuning.min_direction_change : 30;
+    const int high = Match::instance ? Match::instance->tuning.max_direction_change : 90;
     direction_timer.start(high > low ? platform::Random::range(low, high) : low);
 }
 
@@ -400,7 +401,7 @@ void Ghost::reset(Ghost& ghost) {
     ghost.state_machine.state = &ghost.start_state;
     ghost.animation.start();
 
-    ghost.lazy = platform::Random::value() < match.ghost_lazyness;
+    ghost.lazy = platform::Random::value() < match.tuning.ghost_lazyness;
     ghost.hit_points = ghost.max_hit_points;
     if (ghost.chef) ghost.chef->prepare_spawn();
     if (ghost.chef && ghost.hole)

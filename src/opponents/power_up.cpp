@@ -68,7 +68,8 @@ void Power_up::check_activation(int round) {
         granted = platform::Random::value() < current_ramp_value;
     last_round_result = granted;
     // The ramp runs for the fixed rounds too.
-    Chance::step_ramp(granted, rng, current_ramp_value, match ? match->power_up_ramp_value : 0.5f);
+    Chance::step_ramp(granted, rng, current_ramp_value,
+                      match ? match->tuning.power_up_ramp_value : 0.5f);
     if (!granted || ball_settings.empty()) return;
 
     game_object().set_active(true);

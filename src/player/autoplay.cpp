@@ -94,8 +94,8 @@ void Autoplay::late_update() {
     wish = limit_turn(previous, wish);
     if (view_.active && tire(g->round)) wish = {0.0f, 0.0f};
     const Player_input& input = *g->input;
-    const float radius =
-        input.stick_data.radius > 0.0f ? input.stick_data.radius : g->stick_radius_inch * g->dpi;
+    const float radius = input.stick_data.radius > 0.0f ? input.stick_data.radius
+                                                        : g->tuning.stick_radius_inch * g->dpi;
     const bool owns_stick =
         !fingers_.empty() && input.stick_data.touched && input.finger_index == fingers_[0].id;
     press(wish, owns_stick ? input.stick_data.center : stick_center, radius);
@@ -152,7 +152,7 @@ bool Autoplay::look(View& view) {
     view.bob_body = character.body ? flat(character.body->transform().position()) : view.bob;
     view.bob_radius = character.body ? character.body->radius() : character.radius();
     view.reach = bob.swing_collider ? bob.swing_collider->radius() : 1.1f;
-    view.bob_speed = g->max_speed;
+    view.bob_speed = g->tuning.max_speed;
     view.facing =
         character.rotate ? unit_or_zero(flat(character.rotate->up())) : glm::vec2(0.0f, -1.0f);
     view.untouchable = !is_live(character.body);
@@ -174,7 +174,7 @@ bool Autoplay::look(View& view) {
     view.ball_radius = ball.own_collider ? ball.own_collider->radius()
                                          : (ball.settings ? ball.settings->radius : 0.075f);
     view.strikes_left = g->max_x() - g->wall_hits;
-    view.field = g->field;
+    view.field = g->tuning.field();
     view.walls = g->wall_layer_mask;
 
     for (Ghost* ghost : g->ghost_list) {

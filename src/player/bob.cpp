@@ -93,8 +93,8 @@ void Bob::awake() {
     });
     swing_animation.next_keyframe(
         [this](float t) {
-            character->update_spring(t,
-                                     Match::instance ? Match::instance->bounce_back_squash : 0.8f);
+            character->update_spring(
+                t, Match::instance ? Match::instance->tuning.bounce_back_squash : 0.8f);
             fix_bounce_back();
         },
         [this] {
@@ -150,7 +150,7 @@ void Bob::build_states() {
             start_animation(breathing);
     };
     run.enter_action = [this] {
-        acc_timer.start(Match::instance ? Match::instance->acc_time : 6);
+        acc_timer.start(Match::instance ? Match::instance->tuning.acc_time : 6);
         start_animation(start_running);
     };
     run.update_action = [this] { running_step(); };
@@ -194,7 +194,7 @@ void Bob::do_update() {
         character->body->set_enabled(true);
     if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && character->renderer) {
         const float p = Curves::pingpong_010(blink_timer.normalized_time());
-        const float low = Match::instance ? Match::instance->invinc_blink_alpha : 0.3f;
+        const float low = Match::instance ? Match::instance->tuning.invinc_blink_alpha : 0.3f;
         Tint::set_alpha(*character->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
     }
 
@@ -226,7 +226,7 @@ void Bob::racket_step() {
     std::array<platform::Collider*, 1> found{};
     if (platform::Engine::get().physics().overlap_circle(glm::vec2(reach.position()), radius,
                                                          match->ball_layer_mask, found) > 0 &&
-        reach_test(*character->rotate, match->swing_angle, *ball->real)) {
+        reach_test(*character->rotate, match->tuning.swing_angle, *ball->real)) {
         ball->do_ball_hit(input->stick_data.direction);
         if (swing_effect)
             if (Swing_collider* area = swing_effect->game_object().get<Swing_collider>())
@@ -309,9 +309,9 @@ void Bob::running_step() {
     const glm::vec2 run_direction = input->stick_data.run_direction;
     const glm::vec2 d = wall_slide_direction(run_direction, n);
     if (platform::math::angle(run_direction, last_run_vector) > 90.5f)
-        acc_timer.start(Match::instance ? Match::instance->acc_time : 6);
+        acc_timer.start(Match::instance ? Match::instance->tuning.acc_time : 6);
     last_run_vector = run_direction;
-    const float max_speed = Match::instance ? Match::instance->max_speed : 7.0f;
+    const float max_speed = Match::instance ? Match::instance->tuning.max_speed : 7.0f;
     character->rigid_body->set_velocity(d * max_speed * acc_timer.normalized_time());
 }
 
@@ -352,7 +352,7 @@ void Bob::do_racket_swing() {
     state_machine.state = &swing;
     pain = false;
     jump_vector = platform::math::normalized(glm::vec2(character->rotate->up())) *
-                  (match ? match->jump_length : 0.8f);
+                  (match ? match->tuning.jump_length : 0.8f);
     if (racket) racket->flip_racket();
 
     if (swing_effect) {
@@ -366,9 +366,9 @@ void Bob::do_racket_swing() {
     if (platform::Transform* pivot = lean_pivot()) {
         const float sign = racket ? static_cast<float>(racket->racket_sign) : 1.0f;
         pivot->set_local_euler_angles(
-            {0.0f, 0.0f, (match ? match->swing_tilt_angle : 20.0f) * sign});
+            {0.0f, 0.0f, (match ? match->tuning.swing_tilt_angle : 20.0f) * sign});
     }
-    const int cooldown_frames = match ? match->racket_cooldown : 12;
+    const int cooldown_frames = match ? match->tuning.racket_cooldown : 12;
     racket_cooldown.start(cooldown_frames);
     // The 3-frame turn-over ends exactly when the cooldown does.
     racket_flip_cooldown.start(cooldown_frames - 3);
@@ -391,7 +391,8 @@ void Bob::handle_contact(platform::Collider& other) {
     if (layer == match->ball_swing) {
         // The ball's reach trigger: an automatic swing when it is in front of the player.
         if (ready_to_swing() &&
-            reach_test(*character->rotate, match->swing_angle, other.transform()) && touch_mode()) {
+            reach_test(*character->rotate, match->tuning.swing_angle, other.transform()) &&
+            touch_mode()) {
             do_racket_swing();
             if (match->ball && input) match->ball->do_ball_hit(input->stick_data.direction);
             // Off until the cooldown ends, so one swing cannot fire twice.
@@ -410,13 +411,13 @@ void Bob::get_hurt(platform::Collider& other) {
     state_machine.state = &swing;
     pain = true;
     character->blink_red();
-    invincible_timer.start(match.invincible_time);
+    invincible_timer.start(match.tuning.invincible_time);
 
     glm::vec3 away = transform().position() - other.transform().position();
     away.z = 0.0f;
     const glm::vec2 push = platform::math::normalized(glm::vec2(away));
-    match.screen_shake = push * match.screen_shake_value;
-    jump_vector = push * match.jump_length;
+    match.screen_shake = push * match.tuning.screen_shake_value;
+    jump_vector = push * match.tuning.jump_length;
     play(punch);
     play(scream);
     match.start_freeze();

@@ -56,13 +56,13 @@ TEST_F(Ball_contacts, RacketHitPutsTheBallInPlayAlongTheHit) {
     EXPECT_FALSE(ball->wall_timer.elapsed());
     // 17 % of 20 frames, rounded to 3 whole frames.
     EXPECT_EQ(ball->bounce_timer.time(), 6);
-    EXPECT_EQ(ball->bounce_timer.frames(), match->ball_bounce_timer);
+    EXPECT_EQ(ball->bounce_timer.frames(), match->tuning.ball_bounce_timer);
     // The visible ball stays where the racket met it; the floor point moves under it.
     EXPECT_NEAR(glm::distance(ball->real->position(), visible), 0.0f, 1e-5f);
     EXPECT_NEAR(ball_position().y, visible.y - ball->real->local_position().y, 1e-5f);
-    EXPECT_NEAR(match->screen_shake.y, -match->screen_shake_value, 1e-6f);
+    EXPECT_NEAR(match->screen_shake.y, -match->tuning.screen_shake_value, 1e-6f);
     EXPECT_FALSE(ball->pointer->game_object().active_self());
-    EXPECT_EQ(match->freeze_data.start_frames, match->freeze_frames);
+    EXPECT_EQ(match->freeze_data.start_frames, match->tuning.freeze_frames);
 }
 
 TEST_F(Ball_contacts, RacketHitNearAWallKeepsTheFloorPointOutOfIt) {
@@ -99,7 +99,7 @@ TEST_F(Ball_contacts, SquashShowsThroughTheFreezeFramesOnly) {
     match->freeze_data.update(false);
     EXPECT_TRUE(ball->ball_squash->game_object().active_self());
     EXPECT_FALSE(ball->renderer->game_object().active_self());
-    for (int frame = 0; frame < match->freeze_frames; ++frame) {
+    for (int frame = 0; frame < match->tuning.freeze_frames; ++frame) {
         frames(1);
         EXPECT_TRUE(ball->ball_squash->game_object().active_self()) << frame;
     }
@@ -217,7 +217,7 @@ TEST_F(Ball_contacts, GhostContactsRebound) {
         {"iron, big ghost", &iron, &big, {-1.0f, 0.0f}, {-1.0f, 0.0f}, true},
     };
     serve_and_hit(right);
-    frames(2 + match->freeze_frames);
+    frames(2 + match->tuning.freeze_frames);
     int expected_bursts = 0;
     for (const Case& c : cases) {
         ball->settings = c.kind;
@@ -237,7 +237,7 @@ TEST_F(Ball_contacts, GhostContactsRebound) {
 
 TEST_F(Ball_contacts, ContactsWithOtherLayersDoNothing) {
     serve_and_hit({1.0f, 0.0f});
-    frames(2 + match->freeze_frames);
+    frames(2 + match->tuning.freeze_frames);
     Game_object& o = h.scene->create("other");
     auto& other = o.add<platform::Circle_collider>();
     match->wall_hits = 2;

@@ -140,7 +140,7 @@ protected:
         match->swing_animation_layer = swing_animation_layer;
         match->wall_layer_mask = platform::Physics::mask_of(wall_layer);
         match->ball_layer_mask = platform::Physics::mask_of(swing_layer);
-        match->ball_colors = {
+        match->tuning.ball_colors = {
             {1, 1, 1, 1}, {1, 0.8f, 0.4f, 1}, {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0.2f, 1}};
         Match::instance = match;
     }

@@ -76,8 +76,8 @@ TEST_F(Ball_world, ServeWaitsAtTheCentreOutOfPlay) {
     EXPECT_FALSE(ball->shadow->game_object().active_self());
     // Bobbing around 0.7 by the floating height.
     const float y = ball->real->local_position().y;
-    EXPECT_GE(y, 0.7f - match->ball_floating_height - 1e-5f);
-    EXPECT_LE(y, 0.7f + match->ball_floating_height + 1e-5f);
+    EXPECT_GE(y, 0.7f - match->tuning.ball_floating_height - 1e-5f);
+    EXPECT_LE(y, 0.7f + match->tuning.ball_floating_height + 1e-5f);
     EXPECT_EQ(ball->ball_start->position(), ball->real->position());
 }
 
@@ -96,7 +96,7 @@ TEST_F(Ball_world, FloorBouncesComeOncePerBouncePeriodAfterTheHit) {
     }
     // One frame runs before the hit's 3 freeze frames stop the clock; then the remaining
     // 16 frames of the period.
-    const int first = 1 + match->freeze_frames + 16;
+    const int first = 1 + match->tuning.freeze_frames + 16;
     EXPECT_EQ(bounce_frames, (std::vector<int>{first, first + 20, first + 40}));
 }
 

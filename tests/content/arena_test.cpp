@@ -280,10 +280,11 @@ TEST_F(Arena_fixture, BuildArenaHandsTheLayoutsToTheMatchController) {
     ASSERT_EQ(match.tiles_grid, arena.floors);
     ASSERT_EQ(match.wall_sprites, arena.wall_segments);
     EXPECT_EQ(match.round_number_wall, arena.round_number_wall);
-    EXPECT_FLOAT_EQ(match.field.x, -half_field.x);
-    EXPECT_FLOAT_EQ(match.field.y, -half_field.y);
-    EXPECT_FLOAT_EQ(match.field.width, Arena::field_size.x);
-    EXPECT_FLOAT_EQ(match.field.height, Arena::field_size.y);
+    // The ghosts' field (match tuning) is the floor the arena draws.
+    EXPECT_FLOAT_EQ(match.tuning.field().x, -half_field.x);
+    EXPECT_FLOAT_EQ(match.tuning.field().y, -half_field.y);
+    EXPECT_FLOAT_EQ(match.tuning.field().width, Arena::field_size.x);
+    EXPECT_FLOAT_EQ(match.tuning.field().height, Arena::field_size.y);
     ASSERT_EQ(match.difficulty_tile_backgrounds.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         ASSERT_NE(match.difficulty_tile_backgrounds[i], nullptr);

@@ -135,7 +135,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
     EXPECT_GE(g.tutorials.size(), 4u);
     EXPECT_EQ(g.x_display.size(), 6u);
     EXPECT_EQ(g.wall_hit_sounds.size(), 4u);
-    EXPECT_EQ(g.ball_colors.size(), 4u);
+    EXPECT_EQ(g.tuning.ball_colors.size(), 4u);
     EXPECT_GE(g.highscore_effects.size(), 2u);
     EXPECT_FALSE(g.tiles_grid.empty());
     EXPECT_FALSE(g.wall_sprites.empty());

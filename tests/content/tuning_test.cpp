@@ -143,7 +143,7 @@ TEST_F(Tuning_file, ReadsTheMatchTableAndTheThreeDifficulties) {
     Tuning tuning;
     std::string error;
     ASSERT_TRUE(read_tuning(write(tuning_text()), tuning, error)) << error;
-    const Tuning::Match_tuning& m = tuning.match;
+    const Match_tuning& m = tuning.match;
     EXPECT_FLOAT_EQ(m.field_width, 10.6f);
     EXPECT_EQ(m.spawner_time, 45);
     EXPECT_FLOAT_EQ(m.knife_reach_angle, 110.0f);
@@ -228,7 +228,7 @@ TEST_F(Tuning_file, TheMatchNeedsItsTableAndExactlyThreeDifficulties) {
     }
 }
 
-TEST_F(Tuning_file, TheMatchTableIsCopiedIntoTheMatchController) {
+TEST_F(Tuning_file, TheMatchWakesWithTheTableItWasHanded) {
     Tuning tuning;
     std::string error;
     ASSERT_TRUE(read_tuning(write(tuning_text()), tuning, error)) << error;
@@ -237,14 +237,17 @@ TEST_F(Tuning_file, TheMatchTableIsCopiedIntoTheMatchController) {
     tuning.match.freeze_frames = 5;
     tuning.match.difficulties[1].start_lazy = 11;
     test::Harness h;
-    Match& match = h.scene->create("match").add<Match>();
-    apply_match_tuning(tuning.match, match);
-    EXPECT_FLOAT_EQ(match.field.x, -4.0f) << "the field is centred on the origin";
-    EXPECT_FLOAT_EQ(match.field.y, -3.0f);
-    EXPECT_FLOAT_EQ(match.field.width, 8.0f);
-    EXPECT_EQ(match.freeze_frames, 5);
-    EXPECT_EQ(match.difficulties[1].start_lazy, 11);
-    EXPECT_EQ(match.ball_colors, tuning.match.ball_colors);
+    platform::Game_object& object = h.scene->create("match");
+    object.set_active(false);
+    Match& match = object.add<Match>();
+    match.tuning = tuning.match;
+    object.set_active(true);
+    EXPECT_FLOAT_EQ(match.tuning.field().x, -4.0f) << "the field is centred on the origin";
+    EXPECT_FLOAT_EQ(match.tuning.field().y, -3.0f);
+    EXPECT_FLOAT_EQ(match.tuning.field().width, 8.0f);
+    EXPECT_EQ(match.tuning.freeze_frames, 5);
+    EXPECT_EQ(match.tuning.difficulties[1].start_lazy, 11);
+    EXPECT_EQ(match.tuning.ball_colors, tuning.match.ball_colors);
     EXPECT_EQ(match.appear_animation.keyframe_times, tuning.match.appear_keyframes);
     EXPECT_EQ(match.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
 }

@@ -98,7 +98,7 @@ TEST_F(Camera_and_pause, TheCameraRestsEasesBackFromAShakeAndStandsStillWhilePau
     match->undo_pause();
     frames(1);
     const float eased = camera->transform().position().y - start.y;
-    EXPECT_NEAR(eased, 0.25f * (1.0f - match->camera_lerp / 30.0f), 1e-4f);
+    EXPECT_NEAR(eased, 0.25f * (1.0f - match->tuning.camera_lerp / 30.0f), 1e-4f);
 }
 
 TEST_F(Camera_and_pause, AHitShakesTheCameraOnlyWhileThePlayersShakeSettingIsOn) {
@@ -113,8 +113,8 @@ TEST_F(Camera_and_pause, AHitShakesTheCameraOnlyWhileThePlayersShakeSettingIsOn)
         frames(30);  // back at rest
         const glm::vec3 start = match->camera_start_position;
         ASSERT_NEAR(camera->transform().position().y, start.y, 1e-4f);
-        match->screen_shake = {0.0f,
-                               match->screen_shake_value};  // what a hit leaves for the camera
+        match->screen_shake = {
+            0.0f, match->tuning.screen_shake_value};  // what a hit leaves for the camera
         frames(1);
         EXPECT_NEAR(camera->transform().position().y - start.y, c.moved, 1e-4f);
         EXPECT_EQ(match->screen_shake, glm::vec2(0.0f)) << "the push is used up either way";

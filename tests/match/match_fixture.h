@@ -67,7 +67,7 @@ protected:
         Tuning tuning;
         std::string error;
         EXPECT_TRUE(read_tuning(platform::assets_dir() + "/tuning.toml", tuning, error)) << error;
-        apply_match_tuning(tuning.match, *match);
+        match->tuning = tuning.match;
     }
 
     ~Match_fixture() override {

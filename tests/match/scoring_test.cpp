@@ -33,14 +33,15 @@ TEST_F(Strikes, ThreeWarningsThenTheFourthWallHitLosesTheBall) {
         SCOPED_TRACE("wall hit " + std::to_string(i + 1));
         match->add_wall_hit();
         EXPECT_EQ(active_marks(), steps[i].marks);
-        EXPECT_EQ(ball_color(), match->ball_colors[static_cast<std::size_t>(steps[i].color)]);
+        EXPECT_EQ(ball_color(),
+                  match->tuning.ball_colors[static_cast<std::size_t>(steps[i].color)]);
         EXPECT_EQ(match->half_balls, steps[i].half_balls);
     }
     EXPECT_EQ(match->wall_hits, 0);
     EXPECT_TRUE(match->minus_full->game_object().active_self());
     EXPECT_FALSE(ball->ball_container->game_object().active_self()) << "the lost ball is hidden";
     EXPECT_EQ(match->fading_balls, 2);
-    EXPECT_EQ(match->x_display[2]->image->color, match->ball_colors[3])
+    EXPECT_EQ(match->x_display[2]->image->color, match->tuning.ball_colors[3])
         << "marks take the ball's colour";
     // The new ball is served 50 frames later.
     frames(49);
@@ -57,7 +58,7 @@ TEST_F(Strikes, DoubledStrikesAllowSixAndColourByPairs) {
         SCOPED_TRACE("wall hit " + std::to_string(i + 1));
         match->add_wall_hit();
         EXPECT_EQ(match->calculate_ball_color_index(), colors[i]);
-        EXPECT_EQ(ball_color(), match->ball_colors[static_cast<std::size_t>(colors[i])]);
+        EXPECT_EQ(ball_color(), match->tuning.ball_colors[static_cast<std::size_t>(colors[i])]);
         EXPECT_EQ(static_cast<int>(active_marks().size()), i + 1);
     }
     EXPECT_EQ(match->half_balls, 16);
@@ -71,7 +72,7 @@ TEST_F(Strikes, AResetBetweenWallHitsPopsTheMarksOutAndWhitensTheBall) {
     match->add_wall_hit();
     match->reset_wall_hits();
     EXPECT_EQ(match->wall_hits, 0);
-    EXPECT_EQ(ball_color(), match->ball_colors[0]);
+    EXPECT_EQ(ball_color(), match->tuning.ball_colors[0]);
     frames(4);
     EXPECT_TRUE(active_marks().empty()) << "the marks popped out";
     match->add_wall_hit();

@@ -9,7 +9,7 @@ class Spawning : public Match_fixture {
 protected:
     Spawning() {
         build_ghost_prefabs();
-        match->spawner_time = 10;
+        match->tuning.spawner_time = 10;
         start_match();
         frames(1);
         match->appear_animation.stop();
@@ -73,7 +73,7 @@ TEST_F(Spawning, AtTheNastyLimitASuccessfulDrawGivesAnotherKindAndTheRampRises) 
     spawns_over(10);
     const int third = match->ghost_list.back()->type;
     EXPECT_TRUE(third == 0 || third == 3) << "a third nasty ghost is over the limit";
-    EXPECT_FLOAT_EQ(match->current_ramp_chance, 2.0f + 0.3f * match->ramp_value)
+    EXPECT_FLOAT_EQ(match->current_ramp_chance, 2.0f + 0.3f * match->tuning.ramp_value)
         << "the nasty ramp counts it as a non-nasty spawn";
 }
 
@@ -124,7 +124,7 @@ TEST_F(Spawning, AGhostHitSchedulesASpawnButNotInTheFrameTheTimerElapsed) {
     clock->advance(1.0f / 30.0f);
     match->check_for_ghost_spawn();
     EXPECT_FALSE(match->spawn_timer.elapsed()) << "an idle timer is started";
-    EXPECT_EQ(match->spawn_timer.frames(), match->spawner_time);
+    EXPECT_EQ(match->spawn_timer.frames(), match->tuning.spawner_time);
 }
 
 TEST_F(Spawning, TheFourthPointOfARoundStartsThePowerUpCheckOnce) {

@@ -69,7 +69,7 @@ TEST_F(Ghost_life, ATakenGhostRisesOutOfItsHoleBeforeItCanBeHit) {
     EXPECT_EQ(g.hit_points, g.max_hit_points);
     EXPECT_TRUE(masked(g));
     EXPECT_EQ(g.character->renderer->mask, g.hole);
-    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->transp_alpha);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->tuning.transp_alpha);
     EXPECT_FALSE(g.shadow_sprite->game_object().active_self());
     EXPECT_TRUE(g.hole->game_object().active_self());
     EXPECT_TRUE(g.field.contains(position(g)));
@@ -156,12 +156,12 @@ TEST_F(Ghost_life, AHitWaitsForTheFreezeAndIsProcessedInTheFirstFrameAfterIt) {
     EXPECT_EQ(match->score, 0);
 
     const int waited = frames_until([&] { return match->score == 1; });
-    EXPECT_EQ(waited, match->freeze_frames + 1);
+    EXPECT_EQ(waited, match->tuning.freeze_frames + 1);
     EXPECT_FALSE(g.hit);
     EXPECT_TRUE(dying(&g));
     EXPECT_FALSE(live(&g));
     EXPECT_FALSE(match->spawn_timer.elapsed()) << "a hit asks for the next spawn";
-    EXPECT_EQ(match->spawn_timer.frames(), match->spawner_time);
+    EXPECT_EQ(match->spawn_timer.frames(), match->tuning.spawner_time);
 }
 
 TEST_F(Ghost_life, KnockedOutGhostsGoBackToTheirPoolOnTime) {
@@ -253,12 +253,12 @@ TEST_F(Ghost_life, AnIronBallThrowsSmallGhostsSidewaysOffItsLine) {
         g.on_collision_enter(ball_contact(g, body - c.raw));
         EXPECT_NEAR(g.impulse.x, c.impulse.x, 1e-4f);
         EXPECT_NEAR(g.impulse.y, c.impulse.y, 1e-4f);
-        step(match->freeze_frames + 2);
+        step(match->tuning.freeze_frames + 2);
     }
 }
 
 TEST_F(Ghost_life, AReusedGhostStartsAfresh) {
-    match->ghost_lazyness = 0.0f;
+    match->tuning.ghost_lazyness = 0.0f;
     Ghost& g = floating(Ghost::normal_type, {0.0f, 0.0f});
     g.time_counter = 7.0f;
     g.lazy_counter = 2.0f;
@@ -295,7 +295,8 @@ TEST_F(Ghost_life, TheBigGhostTakesFiveHitsAndLeavesAfterTheLast) {
             g.on_collision_enter(ball_contact(g, position(g) + glm::vec2(-0.5f, 0.6f)));
         };
         step();
-        ASSERT_EQ(frames_until([&] { return match->score == hit; }), match->freeze_frames + 1);
+        ASSERT_EQ(frames_until([&] { return match->score == hit; }),
+                  match->tuning.freeze_frames + 1);
         step(2);
         EXPECT_EQ(match->score, hit);
         EXPECT_EQ(g.hit_points, 5 - hit);
@@ -324,7 +325,7 @@ TEST_F(Ghost_life, TheBigGhostTakesFiveHitsAndLeavesAfterTheLast) {
     step();
     EXPECT_EQ(g.state_machine.state, &g.leaving_state);
     EXPECT_EQ(sprite_set(g), 1);
-    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->transp_alpha);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->tuning.transp_alpha);
     EXPECT_NEAR(angle(heading(g), {right ? 1.0f : -1.0f, 0.0f}), 0.0f, 1e-3f)
         << "out on the side it faces";
 

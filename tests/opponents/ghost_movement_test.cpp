@@ -90,8 +90,8 @@ TEST_F(Ghost_movement, AWanderingGhostKeepsItsHeadingUntilTheDirectionTimerRunsO
         SCOPED_TRACE(decision);
         step();
         const int length = g.direction_timer.frames();
-        EXPECT_GE(length, match->min_direction_change);
-        EXPECT_LT(length, match->max_direction_change);
+        EXPECT_GE(length, match->tuning.min_direction_change);
+        EXPECT_LT(length, match->tuning.max_direction_change);
         const glm::vec2 chosen = heading(g);
         for (int i = 1; i < length; ++i) {
             step();
@@ -279,7 +279,7 @@ TEST_F(Ghost_movement, LazinessComesOnlyAfterTheStartTimeAndEndsAtTheNextDecisio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         place(g, {0.0f, 0.0f});
-        match->lazyness_start_seconds = c.start_seconds;
+        match->tuning.lazyness_start_seconds = c.start_seconds;
         g.lazy_at_all = c.lazy_at_all;
         g.lazy = c.was_lazy;
         g.time_counter = c.time;
@@ -316,7 +316,7 @@ TEST_F(Ghost_movement, ThrustAndDragApproachTheCruisingVelocity) {
 TEST_F(Ghost_movement, FrozenTheGhostStandsStillButStillWritesItsHeight) {
     Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
     step(3);
-    match->freeze_frames = 10;
+    match->tuning.freeze_frames = 10;
     match->start_freeze();
     step();  // the freeze begins at the end of this frame
     ASSERT_TRUE(clock.frozen);

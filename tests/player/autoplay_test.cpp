@@ -356,7 +356,7 @@ protected:
     }
     /// One frame with the finger moved for run_direction, as the player's late step would.
     void press_frame(glm::vec2 run_direction) {
-        const float radius = match->stick_radius_inch * match->dpi;
+        const float radius = match->tuning.stick_radius_inch * match->dpi;
         player->press(run_direction,
                       input->stick_data.touched ? input->stick_data.center : player->stick_center,
                       radius);

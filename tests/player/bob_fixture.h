@@ -89,7 +89,7 @@ protected:
         match_object.set_active(false);
         match = &match_object.add<Match>();
         match->dpi = 100.0f;
-        match->stick_radius_inch = 0.5f;
+        match->tuning.stick_radius_inch = 0.5f;
         match->ghost_layer = ghost_layer;
         match->swing_chef_layer = knife_layer;
         match->ball_swing = ball_swing_layer;

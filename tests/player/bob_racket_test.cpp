@@ -144,8 +144,8 @@ TEST_F(Bob_hurt, AGhostKnocksTheFigureBackAndCostsHalfABall) {
     EXPECT_TRUE(bob->pain);
     EXPECT_FALSE(character->body->enabled());
     EXPECT_EQ(match->half_balls, balls - 1);
-    EXPECT_EQ(match->freeze_data.start_frames, match->freeze_frames);
-    expect_vec(match->screen_shake, {match->screen_shake_value, 0.0f});
+    EXPECT_EQ(match->freeze_data.start_frames, match->tuning.freeze_frames);
+    expect_vec(match->screen_shake, {match->tuning.screen_shake_value, 0.0f});
     expect_vec(bob->jump_vector, {0.8f, 0.0f});
 
     // A knife hurts the same way; other layers do nothing.
@@ -193,7 +193,7 @@ TEST_F(Bob_hurt, UntouchableAndBlinkingForTheInvincibleTime) {
     // invincible_time 60 frames = 120 ticks: touchable again, and hurt again at once.
     EXPECT_EQ(hurt_again, 120);
     EXPECT_EQ(match->half_balls, balls - 2);
-    EXPECT_NEAR(lowest_alpha, match->invinc_blink_alpha, 0.05f);
+    EXPECT_NEAR(lowest_alpha, match->tuning.invinc_blink_alpha, 0.05f);
 }
 
 }  // namespace

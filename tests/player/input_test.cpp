@@ -29,8 +29,8 @@ protected:
         match_object.set_active(false);
         match = &match_object.add<Match>();
         match->dpi = 100.0f;
-        match->stick_radius_inch = 0.5f;
-        match->stick_dead_zone = 0.2f;
+        match->tuning.stick_radius_inch = 0.5f;
+        match->tuning.stick_dead_zone = 0.2f;
         Match::instance = match;
         input = &h.scene->create("input").add<Player_input>();
         input->angle_speed = 10.0f;
