@@ -67,14 +67,15 @@ struct Running_match {
     explicit Running_match(int width, int height)
         : scene((Autoplay::switched_on = true, Match::difficulty_index = 1, game_scene_name), width,
                 height) {
-        for (int i = 0; i < 600 && Match::instance; ++i)
+        for (int i = 0; i < 600 && find_match(scene.engine.scenes()); ++i)
             scene.frame(i % 10 == 0);
-        if (!Match::instance || Ghost::ghost_pools.empty()) {
+        if (!find_match(scene.engine.scenes()) || Ghost::ghost_pools.empty()) {
             std::fprintf(stderr, "frame_bench: the match did not start\n");
             std::abort();
         }
-        while (Match::instance->ghost_list.size() < 7)
-            Match::instance->ghost_list.push_back(Ghost::ghost_pools[0].activate());
+        while (find_match(scene.engine.scenes())->ghost_list.size() < 7)
+            find_match(scene.engine.scenes())
+                ->ghost_list.push_back(Ghost::ghost_pools[0].activate());
         for (int i = 0; i < 60; ++i)
             scene.frame(true);  // the new ghosts risen, everything drawn once more
     }
@@ -85,8 +86,8 @@ void match_logic_frame(benchmark::State& state) {
     Running_match match(540, 960);
     for (auto _ : state)
         match.scene.frame(false);
-    state.counters["ghosts"] =
-        static_cast<double>(Match::instance ? Match::instance->ghost_list.size() : 0);
+    const Match* live = find_match(match.scene.engine.scenes());
+    state.counters["ghosts"] = static_cast<double>(live ? live->ghost_list.size() : 0);
 }
 
 void match_drawn_frame(benchmark::State& state) {

@@ -98,7 +98,6 @@ void Ball::start() {
     if (real) last_position = xy(real->position());
     last_shadow_pos = xy(transform().position());
     set_ball_settings(normal_settings);
-    const Match* match = Match::instance;
     if (renderer && match && !match->tuning.ball_colors.empty())
         renderer->color = match->tuning.ball_colors[0];
 }
@@ -121,8 +120,6 @@ void Ball::set_ball_settings(const Ball_settings* s) {
     const bool preview = Match::difficulty_index == 0 && !s->honing;
     for (platform::Sprite_renderer* r : {arrow, arrow2, arrow_head})
         if (r) r->set_enabled(preview);
-
-    Match* match = Match::instance;
     if (match && !match->x_display.empty() && match->x_display[0]) {
         if (platform::Transform* row = match->x_display[0]->transform().parent())
             row->rect.anchored_position.x =
@@ -168,7 +165,6 @@ void Ball::calculate_height() {
 }
 
 void Ball::do_update() {
-    Match* match = Match::instance;
     if (!match) return;
 
     // Serve: the ball waits at the centre until the racket meets it.
@@ -205,7 +201,7 @@ void Ball::do_update() {
                 const glm::vec2 middle = xy(Vectors::point_between(
                     transform().position(), glm::vec3(last_shadow_pos, 0.0f)));
                 const float lowered = swing_trigger ? swing_trigger->radius() : 0.0f;
-                Ball_sound::play({middle.x, middle.y - lowered, 0.0f}, {0.0f, 1.0f});
+                Ball_sound::play({middle.x, middle.y - lowered, 0.0f}, {0.0f, 1.0f}, settings);
                 if (match->ball_trail) match->ball_trail->pause();
             }
             bounce_timer.start(match->tuning.ball_bounce_timer);
@@ -221,7 +217,6 @@ void Ball::do_update() {
 }
 
 void Ball::do_honing() {
-    const Match* match = Match::instance;
     if (!match || !settings) return;
     const glm::vec2 from = xy(transform().position()) +
                            glm::vec2(0.0f, settings->floor_offset + settings->peak_offset * 0.5f);
@@ -275,7 +270,6 @@ void Ball::update_arrows() {
 }
 
 void Ball::calculate_arrows() {
-    Match* match = Match::instance;
     if (!match || !settings || !arrow) return;
     platform::Physics& physics = platform::Engine::get().physics();
     const glm::vec2 c = current_direction;
@@ -319,7 +313,6 @@ void Ball::calculate_arrows() {
 }
 
 void Ball::do_ball_hit(glm::vec2 direction) {
-    Match* match = Match::instance;
     if (!match || !settings) return;
     if (match->tut_counter <= 1) match->tut_counter = 2;
 
@@ -370,7 +363,6 @@ void Ball::do_ball_hit(glm::vec2 direction) {
 }
 
 void Ball::on_collision_enter(const platform::Collision& collision) {
-    const Match* match = Match::instance;
     if (!match || !collision.collider || collision.contact_count < 1) return;
     const int layer = collision.collider->game_object().layer;
     const platform::Contact_point& c = collision.contacts[0];
@@ -381,7 +373,6 @@ void Ball::on_collision_enter(const platform::Collision& collision) {
 }
 
 void Ball::on_wall_contact(glm::vec2 point, glm::vec2 normal) {
-    Match* match = Match::instance;
     if (match->ball_trail) match->ball_trail->pause();
     if (wall_timer.elapsed()) {
         match->add_wall_hit();
@@ -390,7 +381,7 @@ void Ball::on_wall_contact(glm::vec2 point, glm::vec2 normal) {
         const glm::vec2 height =
             real ? (xy(real->local_position()) + last_height) * 0.5f : glm::vec2(0.0f);
         const glm::vec2 at = point + height;
-        Ball_sound::play({at.x, at.y, 0.0f}, normal);
+        Ball_sound::play({at.x, at.y, 0.0f}, normal, settings);
     }
     // After a double preview the path past this wall is already shown.
     if (double_arrow)
@@ -400,7 +391,6 @@ void Ball::on_wall_contact(glm::vec2 point, glm::vec2 normal) {
 }
 
 void Ball::on_ghost_contact(const platform::Collision& collision) {
-    Match* match = Match::instance;
     const platform::Contact_point& c = collision.contacts[0];
 
     bool rebound = true;
@@ -435,7 +425,6 @@ void Ball::on_ghost_contact(const platform::Collision& collision) {
 }
 
 void Ball::on_trigger_enter(platform::Collider& other) {
-    const Match* match = Match::instance;
     if (!match || !real || other.game_object().layer != match->swing_animation_layer) return;
     // The swing area's pie test against the visible ball.
     const platform::Transform& pivot = other.transform();

@@ -9,6 +9,7 @@
 
 class Ball_settings;
 
+class Match;
 namespace platform {
 class Circle_collider;
 class Collider;
@@ -37,6 +38,9 @@ struct Collision;
 /// reported once. Walls and ball need frictionless, fully elastic contacts.
 class Ball final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     /// World position of the visible ball in the previous frame (kept by the motion blur).
     glm::vec2 last_position{0.0f};
     /// World position of the floor point in the previous frame (kept the same way).

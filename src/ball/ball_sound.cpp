@@ -10,11 +10,10 @@
 #include "platform/particle_system.h"
 #include "platform/transform.h"
 
-Ball_sound* Ball_sound::play(glm::vec3 position, glm::vec2 direction) {
+Ball_sound* Ball_sound::play(glm::vec3 position, glm::vec2 direction,
+                             const Ball_settings* settings) {
     Ball_sound* sound = pool.activate_with_position(position);
     if (!sound) return nullptr;
-    const Match* match = Match::instance;
-    const Ball_settings* settings = match && match->ball ? match->ball->settings : nullptr;
     if (sound->source && settings) {
         sound->source->clip = settings->ball_clip;
         sound->source->volume = settings->ball_volume;

@@ -6,6 +6,7 @@
 #include "core/pool.h"
 #include "platform/behaviour.h"
 
+class Ball_settings;
 class Sound_player;
 
 namespace platform {
@@ -30,7 +31,7 @@ public:
     /// Plays the current ball settings' clip and volume at position with a random pitch,
     /// puffs dust and turns the copy's up axis along direction (world up for floor bounces,
     /// the wall's normal for wall hits). Nothing when no copy can be made.
-    static Ball_sound* play(glm::vec3 position, glm::vec2 direction);
+    static Ball_sound* play(glm::vec3 position, glm::vec2 direction, const Ball_settings* settings);
 
     /// Returns the copy to its pool when silent and without dust.
     void late_update() override;

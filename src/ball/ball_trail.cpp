@@ -18,11 +18,10 @@ namespace {
 /// Fade value at both ends of a segment, so the ribbon's cut ends are soft.
 constexpr float end_fade = 0.2f;
 
-/// The ball kind's trail factors; 1 and 1 without a match or ball.
-glm::vec2 ball_factors() {
-    const Match* match = Match::instance;
-    if (!match || !match->ball || !match->ball->settings) return {1.0f, 1.0f};
-    return {match->ball->settings->trail_factor, match->ball->settings->trail_v_factor};
+/// The ball kind's trail factors; 1 and 1 while the ball has no settings.
+glm::vec2 ball_factors(const Match& match) {
+    if (!match.ball || !match.ball->settings) return {1.0f, 1.0f};
+    return {match.ball->settings->trail_factor, match.ball->settings->trail_v_factor};
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ void Ball_trail::add_point(glm::vec2 point) {
     node->flip_v = r > 0.5f;
     node->v_value = node->flip_v ? 1.0f : 0.0f;
 
-    const int color_index = Match::instance ? Match::instance->calculate_ball_color_index() : 0;
+    const int color_index = match->calculate_ball_color_index();
     if (color_index >= 0 && color_index < static_cast<int>(color_array.size()))
         node->color = color_array[static_cast<std::size_t>(color_index)];
     else
@@ -77,7 +76,7 @@ void Ball_trail::add_point(glm::vec2 point) {
 
     if (!nodes.empty() && !nodes.back()->end) {
         Node& previous = *nodes.back();
-        const glm::vec2 factors = ball_factors();
+        const glm::vec2 factors = ball_factors(*match);
         glm::vec2 d = point - previous.middle;
         const float length = glm::length(d);
         d = platform::math::normalized(d);

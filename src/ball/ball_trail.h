@@ -10,6 +10,7 @@
 #include "core/timer.h"
 #include "platform/behaviour.h"
 
+class Match;
 namespace platform {
 class Mesh;
 class Mesh_renderer;
@@ -25,6 +26,9 @@ class Mesh_renderer;
 /// per frame. The mesh holds world positions, so the object sits at the origin.
 class Ball_trail final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     /// One sample of the ball's path with its two corner points.
     struct Node {
         /// Right and left corner of the ribbon at this sample.

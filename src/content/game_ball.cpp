@@ -199,6 +199,7 @@ void build_game_ball(Game_build& b, Pool_filler& filler) {
     arrows.set_active(false);
 
     Ball& ball = o.add<Ball>();
+    ball.match = &b.match;
     ball.body = &body;
     ball.own_collider = &own;
     ball.real = &real.transform();
@@ -229,6 +230,7 @@ void build_game_ball(Game_build& b, Pool_filler& filler) {
     mesh.texture = game_sprite("trail");
     mesh.fade_texture = game_sprite("trail_fade");
     auto& trail = trail_object.add<Ball_trail>();
+    trail.match = &b.match;
     trail.render = &mesh;
     trail.width = 0.13f;
     trail.v_factor = 0.25f;

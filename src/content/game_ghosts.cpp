@@ -88,6 +88,7 @@ void build_chef(platform::Scene& scene, Ghost& ghost, Character& character,
     Game_object& root = character.game_object();
     Chef& chef = root.add<Chef>();
     chef.ghost = &ghost;
+    chef.match = ghost.match;
     // Sprite units are the figure's (scaled by its diameter): a small chef seated on the
     // ghost's crown, so its face shows above the head from either side.
     Sprite_renderer& rider = attached(scene, "chef", character.renderer->transform(), "chef_front",
@@ -134,7 +135,7 @@ void build_chef(platform::Scene& scene, Ghost& ghost, Character& character,
     chef.knife_swing = &arc.transform();
 }
 
-Ghost& build_ghost(platform::Scene& scene, int type, const Game_layers& layers) {
+Ghost& build_ghost(platform::Scene& scene, int type, const Game_layers& layers, Match& match) {
     platform::Engine& engine = platform::Engine::get();
     const Ghost_kind kind = Ghost_kind::of_type(type);
     Figure_config config;
@@ -149,6 +150,7 @@ Ghost& build_ghost(platform::Scene& scene, int type, const Game_layers& layers) 
     Game_object& root = character.game_object();
 
     Ghost& ghost = root.add<Ghost>();
+    ghost.match = &match;
     ghost.character = &character;
     ghost.display = character.display;
     ghost.hole = &build_hole(scene, root, kind.diameter);
@@ -189,6 +191,7 @@ void build_coin(Game_build& b) {
     Game_object& coin_object = scene.create("power_up");
     coin_object.layer = b.layers.power_up;
     auto& coin = coin_object.add<Power_up>();
+    coin.match = &b.match;
     if (b.hud.top_bar) coin.power_up_icon = &build_power_up_icon(scene, *b.hud.top_bar);
     Hit_effect& burst = build_hit_effect(scene, false);
     burst.game_object().name = "power_up_burst";
@@ -235,10 +238,11 @@ void build_coin(Game_build& b) {
 
 void build_game_ghosts(Game_build& b) {
     const Game_layers layers = b.layers;
+    Match* match = &b.match;
     for (int type = 0; type < static_cast<int>(Match::ghost_kinds); ++type)
         b.match.ghost_prefabs[static_cast<std::size_t>(type)] =
-            platform::Prefab<Ghost>([type, layers](platform::Scene& scene) -> Ghost& {
-                return build_ghost(scene, type, layers);
+            platform::Prefab<Ghost>([type, layers, match](platform::Scene& scene) -> Ghost& {
+                return build_ghost(scene, type, layers, *match);
             });
     build_coin(b);
 }

@@ -57,6 +57,7 @@ void build_game_player(Game_build& b) {
     platform::Engine& engine = platform::Engine::get();
 
     auto& input = scene.create("input").add<Player_input>();
+    input.match = &b.match;
     match.input = &input;
 
     Figure_config config;
@@ -124,6 +125,7 @@ void build_game_player(Game_build& b) {
     effect.set_active(false);
 
     Bob& bob = root.add<Bob>();
+    bob.match = &b.match;
     bob.character = &character;
     bob.swing_collider = &reach_circle;
     bob.racket = &racket;

@@ -12,6 +12,7 @@
 #include "effects/connect_transform.h"
 #include "effects/hit_effect.h"
 #include "match/match.h"
+#include "progression/chest_progress_window.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
@@ -58,6 +59,9 @@ void build_game_result(Game_build& b) {
     match.game_over_music = &music;
     match.pling1 = &game_sound(scene, "pling1", "pling1", 0.6f);
     match.pling2 = &game_sound(scene, "pling2", "pling2", 0.6f);
+    match.chest_window->chest_sound = match.pling1;
+    match.chest_window->counter_sound = match.pling2;
+    match.chest_window->chest_effect = match.chest_effect;
     match.appear = &game_sound(scene, "appear", "appear", 0.5f);
     match.disappear = &game_sound(scene, "disappear", "disappear", 0.5f);
     match.reward_sound = &game_sound(scene, "reward_sound", "reward_arpeggio", 0.6f);

@@ -146,3 +146,9 @@ void build_game_scene(platform::Scene& scene) {
 void register_game_scene(platform::Scene_manager& scenes) {
     scenes.register_scene(game_scene_name, build_game_scene);
 }
+
+Match* find_match(const platform::Scene_manager& scenes) {
+    const platform::Scene* scene = scenes.find_scene(game_scene_name);
+    platform::Game_object* object = scene ? scene->find("match") : nullptr;
+    return object && !object->destroy_pending() ? object->get<Match>() : nullptr;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+class Match;
+
 namespace platform {
 class Physics;
 class Scene;
@@ -52,3 +54,7 @@ void build_game_scene(platform::Scene& scene);
 
 /// Registers build_game_scene under game_scene_name.
 void register_game_scene(platform::Scene_manager& scenes);
+
+/// The match controller of the loaded match scene, or null while none is loaded (tools and
+/// tests that watch a running match).
+Match* find_match(const platform::Scene_manager& scenes);

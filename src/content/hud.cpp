@@ -154,6 +154,7 @@ void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Match& match) 
     Game_object& reserve = ui.element("ball_display", bar, {reserve_x, 0.0f},
                                       {reserve_step * 4.0f, reserve_step * 2.0f});
     auto& display = reserve.add<Ball_reserve_display>();
+    display.match = &match;
     for (int i = 0; i < reserve_icons; ++i) {
         const std::string name = "ball_" + std::to_string(i);
         const vec2 at{(static_cast<float>(i % 4) - 1.5f) * reserve_step,
@@ -234,10 +235,11 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
 }
 
 /// The pause window: its panel with the resume and give-up buttons, and the countdown.
-void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Match& match,
+void build_pause_window(Ui_builder& ui, Game_object& root, Hud& hud, Match& match, Fader* fader,
                         platform::Audio_source& pop_sound, Sound_player& clock) {
     Game_object& object = ui.stretched("pause_window", root);
     auto& pause_window = object.add<Pause_window>();
+    pause_window.fader = fader;
     pause_window.animation.keyframe_times = {6, 18, 18, 18, 6};
     pause_window.clock = &clock;
 
@@ -465,7 +467,7 @@ Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Match& match) 
     // Later parts draw over earlier ones: tips over the HUD, windows over the tips.
     build_tutorial(ui, canvas, hud, match);
     build_round_window(ui, canvas, match, window_sound);
-    build_pause_window(ui, canvas, hud, match, window_sound, clock);
+    build_pause_window(ui, canvas, hud, match, basics.fader, window_sound, clock);
     build_end_window(ui, canvas, match, window_sound);
     build_unlock_window(ui, canvas, match, window_sound);
     build_world_visuals(scene, match);

@@ -50,11 +50,7 @@ public:
     Fader* fader = nullptr;
     platform::Camera* camera = nullptr;
 
-    /// The match controller never wakes here, so the demo makes it the live one.
-    void awake() override { Match::instance = match; }
-
     void on_destroy() override {
-        if (Match::instance == match) Match::instance = nullptr;
         // The label pools are static and would keep this scene's objects.
         Plus_one::pool.clear();
         Minus_half::pool.clear();

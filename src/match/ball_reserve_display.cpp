@@ -7,31 +7,19 @@
 #include "platform/game_object.h"
 #include "platform/image.h"
 
-namespace {
-int held_half_balls() {
-    return Match::instance ? Match::instance->half_balls : 0;
-}
-int fading_half_balls() {
-    return Match::instance ? Match::instance->fading_balls : 0;
-}
-}  // namespace
-
 Ball_reserve_display::Ball_reserve_display() {
     animation.unscaled = true;
     animation.keyframe_times.assign(7, frames);
     for (int i = 0; i < 7; ++i) {
         const bool down = i % 2 == 0;
         Animation_sequence::End_callback end;
-        if (i == 6)
-            end = [] {
-                if (Match::instance) Match::instance->fading_balls = 0;
-            };
+        if (i == 6) end = [this] { match->fading_balls = 0; };
         animation.next_keyframe(
             [this, down](float t) {
                 if (down)
-                    down_method(t, held_half_balls(), fading_half_balls());
+                    down_method(t, match->half_balls, match->fading_balls);
                 else
-                    up_method(t, held_half_balls(), fading_half_balls());
+                    up_method(t, match->half_balls, match->fading_balls);
             },
             std::move(end));
     }
@@ -43,9 +31,9 @@ Ball_reserve_display::Ball_reserve_display() {
         const bool down = i % 2 == 0;
         start_animation.next_keyframe([this, down](float t) {
             if (down)
-                down_method(t, 0, held_half_balls());
+                down_method(t, 0, match->half_balls);
             else
-                up_method(t, 0, held_half_balls());
+                up_method(t, 0, match->half_balls);
         });
     }
 }

@@ -6,12 +6,16 @@
 #include "platform/behaviour.h"
 
 class Ball_reserve_icon;
+class Match;
 
 /// The ball-reserve display: one icon per whole ball. Lost halves blink out (animation), and at
 /// each round start the whole new reserve blinks in (start_animation). Both blinks run unscaled,
 /// so they show through freezes and the pause. Driven by Match::instance (do_update each frame).
 class Ball_reserve_display final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     /// Segment length of both blinks, in frames.
     static constexpr int frames = 7;
 

@@ -47,7 +47,6 @@
 #include "progression/record.h"
 #include "progression/racket_item.h"
 
-Match* Match::instance = nullptr;
 int Match::difficulty_index = 0;
 bool Match::is_tutorial = false;
 Racket_in_use Match::racket_in_use;
@@ -125,8 +124,6 @@ void Match::awake() {
     generate_state_machine();
     create_highscore_animation();
 
-    instance = Singleton::check(this, instance);
-
     camera = platform::Camera::main();
     if (camera) camera_start_position = camera->transform().position();
 
@@ -159,10 +156,6 @@ void Match::fill_ghost_pools() {
         pool.reset = [](Ghost& g) { Ghost::reset(g); };
         if (ghost_prefabs[kind]) pool.fill(ghost_prefabs[kind], start_counts[kind], scene);
     }
-}
-
-void Match::on_destroy() {
-    if (instance == this) instance = nullptr;
 }
 
 // ----- Per frame.

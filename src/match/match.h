@@ -52,8 +52,9 @@ class Sprite_renderer;
 class Text;
 }  // namespace platform
 
-/// The match controller of the "game" scene, reachable as Match::instance. It sets the match up
-/// when the scene is created and drives every match object from its own per-frame call in
+/// The match controller of the "game" scene, the one object whose per-frame call does match
+/// work. Every match object is handed it by the scene builder. It sets the match up when the
+/// scene is created and drives every match object from its own per-frame call in
 /// a fixed order: the match objects expose do_update operations and have no per-frame
 /// logic of their own. It runs the round flow as a four-state machine, holds the score,
 /// the ball reserve and the round, and holds the match tuning the ball, the player, the
@@ -65,8 +66,6 @@ class Match final : public platform::Behaviour {
 public:
     // ----- Static state: carries the menu's choices into the match, lives across loads.
 
-    /// The live match controller, or null.
-    static Match* instance;
     /// 0 easy, 1 normal, 2 hard; set by the menu before the "game" scene loads.
     static int difficulty_index;
     /// The next match is the first, guided one; cleared when a match is left.
@@ -257,7 +256,6 @@ public:
 
     /// Set-up of the match, in the documented order.
     void awake() override;
-    void on_destroy() override;
     /// The per-frame call: every match object in the fixed order.
     void update() override;
     /// Chooses the first state and attaches the state callbacks.

@@ -4,7 +4,7 @@
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "frontend/slide_in.h"
-#include "match/match.h"
+#include "frontend/fader.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
 
@@ -24,9 +24,7 @@ void Pause_window::awake() {
     });
     animation.next_keyframe({}, [this] { show_number(1); });
     animation.next_keyframe({}, [this] { show_number(2); });
-    animation.next_keyframe({}, [] {
-        if (Match::instance && Match::instance->fader) Match::instance->fader->fade_in_background();
-    });
+    animation.next_keyframe({}, [this] { fader->fade_in_background(); });
     animation.next_keyframe({}, [this] { game_object().set_active(false); });
 }
 

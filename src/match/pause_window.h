@@ -6,6 +6,7 @@
 #include "core/animation_sequence_component.h"
 
 class Button_window;
+class Fader;
 class Sound_player;
 
 namespace platform {
@@ -24,6 +25,8 @@ public:
     Button_window* window = nullptr;
     /// The ticking sound of the countdown.
     Sound_player* clock = nullptr;
+    /// Fades the background back in at the end of the countdown (required).
+    Fader* fader = nullptr;
     std::array<std::string_view, 3> numbers{"3", "2", "1"};
 
     /// Unscaled, not started by enabling.

@@ -36,20 +36,18 @@ Chef::Chef() {
 void Chef::awake() {
     animation.next_keyframe(
         [this](float t) {
-            const Match* match = Match::instance;
             const float e = swing_ease(t);
-            if (racket) racket->change_angle(e * (match ? match->tuning.knife_reach_angle : 0.0f));
+            if (racket) racket->change_angle(e * match->tuning.knife_reach_angle);
             set_tilt(e * static_cast<float>(racket ? racket->racket_sign : 1) *
-                     (match ? match->tuning.swing_tilt_angle : 0.0f));
+                     match->tuning.swing_tilt_angle);
         },
         [this] {
             // The strike: the knife jumps to the other side and its hit area goes live.
-            const Match* match = Match::instance;
             if (racket) {
                 racket->flip_racket();
-                racket->change_angle(match ? match->tuning.knife_reach_angle : 0.0f);
+                racket->change_angle(match->tuning.knife_reach_angle);
             }
-            set_tilt((match ? match->tuning.swing_tilt_angle : 0.0f) *
+            set_tilt(match->tuning.swing_tilt_angle *
                      static_cast<float>(racket ? racket->racket_sign : 1));
             Character* character = ghost ? ghost->character : nullptr;
             if (knife_swing && character) {
@@ -75,7 +73,7 @@ void Chef::awake() {
         if (!ghost) return;
         Character& character = *ghost->character;
         if (character.display) Transforms::set_sprite_direction(*character.display, ghost->impulse);
-        if (Match::instance) Match::instance->add_score_point(nullptr);
+        match->add_score_point(nullptr);
         if (last_plus) {
             last_plus->transform().set_position(character.plus_one_point->position());
             last_plus->game_object().set_active(true);
@@ -144,8 +142,8 @@ void Chef::do_update() {
         if (ghost->hit_points <= 0) {
             // Defeated: it keeps the hurt look and drifts out on the side it faces.
             if (character.sprites) character.sprites->change_sprite(1);
-            if (character.renderer && Match::instance)
-                Tint::set_alpha(*character.renderer, Match::instance->tuning.transp_alpha);
+            if (character.renderer)
+                Tint::set_alpha(*character.renderer, match->tuning.transp_alpha);
             ghost->state_machine.state = &ghost->leaving_state;
             character.change_direction(character.turned_right() ? glm::vec2(1.0f, 0.0f)
                                                                 : glm::vec2(-1.0f, 0.0f));

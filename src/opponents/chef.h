@@ -3,6 +3,7 @@
 #include "core/animation_sequence.h"
 #include "platform/behaviour.h"
 
+class Match;
 namespace platform {
 class Transform;
 }
@@ -22,6 +23,9 @@ class Racket;
 /// `hurt` and the callbacks are built when created.
 class Chef final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     /// The knife.
     Racket* racket = nullptr;
     /// The big ghost on the same object.

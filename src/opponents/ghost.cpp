@@ -89,13 +89,10 @@ void Ghost::awake() {
         if (display)
             Transforms::set_sprite_direction(*display,
                                              Vectors::nearest_axis(glm::vec2(display->up())));
-        if (Match::instance) Match::instance->add_score_point(character);
+        match->add_score_point(character);
     });
     die.next_keyframe(
-        [this](float t) {
-            character->update_spring(
-                t, Match::instance ? Match::instance->tuning.bounce_back_squash : 1.0f);
-        },
+        [this](float t) { character->update_spring(t, match->tuning.bounce_back_squash); },
         [this] { die2.start(); });
 
     die2.keyframe_times = {4, 6, 20, 5};
@@ -114,7 +111,7 @@ void Ghost::awake() {
                        [this] { remove_dead(); });
 
     floating_state.enter_action = [this] {
-        floating_timer.start(Match::instance ? Match::instance->tuning.float_time : 45);
+        floating_timer.start(match->tuning.float_time);
         set_body_enabled(true);
         if (chef) set_active(chef->trigger, true);
         float_start = true;
@@ -127,7 +124,7 @@ void Ghost::awake() {
     };
 
     leaving_state.enter_action = [this] {
-        floating_timer.start(Match::instance ? Match::instance->tuning.float_time : 45);
+        floating_timer.start(match->tuning.float_time);
         lazy = false;
     };
     leaving_state.update_action = [this] {
@@ -138,8 +135,7 @@ void Ghost::awake() {
 
 void Ghost::create_animation() {
     animation.start_callback = [this] {
-        const Match* match = Match::instance;
-        const float spawn_angle = match ? match->tuning.ghost_spawn_angle : 0.0f;
+        const float spawn_angle = match->tuning.ghost_spawn_angle;
         const bool right = platform::Random::value() < 0.5f;
         const glm::vec2 facing = right ? glm::vec2(1.0f, -1.0f) : glm::vec2(-1.0f, -1.0f);
         set_lean(*character, right ? spawn_angle : -spawn_angle);
@@ -152,7 +148,7 @@ void Ghost::create_animation() {
                 platform::Sprite_renderer::Mask_interaction::visible_inside_mask;
             character->renderer->mask = hole;
         }
-        set_alpha(match ? match->tuning.transp_alpha : 1.0f);
+        set_alpha(match->tuning.transp_alpha);
     };
     // Rise out of the growing hole, stretching to 1.5 times the height.
     animation.next_keyframe(
@@ -169,15 +165,14 @@ void Ghost::create_animation() {
                     glm::vec3(Easing::Circular::Out(std::min(a, 1.0f))));
         },
         [this] {
-            const Match* match = Match::instance;
             const float r = character->radius();
             const float h = compute_float_height(0.0f);
-            const float y = (h + r * (match ? match->tuning.bounce_back_squash : 1.0f)) * 0.5f;
+            const float y = (h + r * match->tuning.bounce_back_squash) * 0.5f;
             set_lean(*character, 0.0f);
             if (character->body_transform) {
                 character->body_transform->set_local_position({0.0f, y, 0.0f});
                 character->body_transform->set_local_scale(
-                    {match ? match->tuning.jump_squash : 1.0f, r > 0.0f ? y / r : 1.0f, 1.0f});
+                    {match->tuning.jump_squash, r > 0.0f ? y / r : 1.0f, 1.0f});
             }
             if (character->renderer)
                 character->renderer->mask_interaction =
@@ -197,10 +192,8 @@ void Ghost::create_animation() {
             character->display->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     });
     // A springy settle while the ghost already floats.
-    animation.next_keyframe([this](float t) {
-        character->update_spring(
-            t, Match::instance ? Match::instance->tuning.bounce_back_squash : 1.0f);
-    });
+    animation.next_keyframe(
+        [this](float t) { character->update_spring(t, match->tuning.bounce_back_squash); });
 }
 
 void Ghost::do_update() {
@@ -213,8 +206,8 @@ void Ghost::do_update() {
 }
 
 platform::Rect Ghost::generate_field() const {
-    if (!Match::instance || !character) return {};
-    const platform::Rect arena = Match::instance->tuning.field();
+    if (!match || !character) return {};
+    const platform::Rect arena = match->tuning.field();
     const float s = wall_sensor_radius;
     const float r = character->radius();
     const float d = character->diameter;
@@ -249,7 +242,6 @@ glm::vec2 Ghost::distance_to(const Character& other) const {
 }
 
 void Ghost::floating_update() {
-    const Match& match = *Match::instance;
     const glm::vec2 current = heading();
 
     // The wish: toward the player when hunting, else away from the neighbours in reach.
@@ -257,16 +249,16 @@ void Ghost::floating_update() {
     bool may_idle = true;
     Ghost* avoided = nullptr;
     if (hunt) {
-        if (match.bob && match.bob->character)
-            wish = math::normalized(distance_to(*match.bob->character));
+        if (match->bob && match->bob->character)
+            wish = math::normalized(distance_to(*match->bob->character));
         near_ghost = nullptr;
     } else {
         int neighbours = 0;
-        for (Ghost* g : match.ghost_list) {
+        for (Ghost* g : match->ghost_list) {
             if (g == this) continue;
             const glm::vec2 v = distance_to(*g->character);
             if (glm::length(v) <
-                match.tuning.ghost_sensor_radius + character->radius() + g->character->radius()) {
+                match->tuning.ghost_sensor_radius + character->radius() + g->character->radius()) {
                 wish -= v;
                 avoided = g;
                 ++neighbours;
@@ -302,8 +294,8 @@ void Ghost::floating_update() {
         // A lazy ghost always wakes at its next decision. A ghost that has not moved yet has
         // no ratio of lazy time, so it does not start idling.
         lazy = !lazy && !hunt && may_idle && lazy_at_all && time_counter > 0.0f &&
-               time_counter >= match.tuning.lazyness_start_seconds &&
-               lazy_counter / time_counter < match.tuning.ghost_lazyness;
+               time_counter >= match->tuning.lazyness_start_seconds &&
+               lazy_counter / time_counter < match->tuning.ghost_lazyness;
         start_direction_timer();
         if (!lazy) {
             const glm::vec2 centre = angel_range.direction;
@@ -351,8 +343,7 @@ void Ghost::float_and_move() {
         if (lazy) lazy_counter += dt;
         time_counter += dt;
     }
-    if (floating_timer.elapsed())
-        floating_timer.start(Match::instance ? Match::instance->tuning.float_time : 45);
+    if (floating_timer.elapsed()) floating_timer.start(match->tuning.float_time);
     if (character->body_transform)
         character->body_transform->set_local_position(
             {0.0f, compute_float_height(floating_timer.normalized_time()), 0.0f});
@@ -361,19 +352,18 @@ void Ghost::float_and_move() {
 float Ghost::compute_float_height(float t) {
     current_float_value = float_offset + t;
     const float middle_y = character->middle ? character->middle->local_position().y : 0.0f;
-    const float amplitude = Match::instance ? Match::instance->tuning.float_height : 0.0f;
+    const float amplitude = match->tuning.float_height;
     return middle_y + std::cos(2.0f * math::pi * frac(float_offset + t)) * amplitude *
                           character->diameter * float_factor;
 }
 
 void Ghost::start_direction_timer() {
-    const int low = Match::instance ? Match::instance->tuning.min_direction_change : 30;
-    const int high = Match::instance ? Match::instance->tuning.max_direction_change : 90;
+    const int low = match->tuning.min_direction_change;
+    const int high = match->tuning.max_direction_change;
     direction_timer.start(high > low ? platform::Random::range(low, high) : low);
 }
 
 void Ghost::reset(Ghost& ghost) {
-    Match& match = *Match::instance;
     Character& character = *ghost.character;
 
     // A spawn point clear of the live ghosts; the big ghost only avoids those still rising.
@@ -382,7 +372,7 @@ void Ghost::reset(Ghost& ghost) {
         point = {platform::Random::range(ghost.field.x, ghost.field.x + ghost.field.width),
                  platform::Random::range(ghost.field.y, ghost.field.y + ghost.field.height)};
         bool blocked = false;
-        for (const Ghost* g : match.ghost_list) {
+        for (const Ghost* g : ghost.match->ghost_list) {
             if (g == &ghost) continue;
             const float reach =
                 spawn_spacing * character.diameter + spawn_spacing * g->character->diameter;
@@ -401,7 +391,7 @@ void Ghost::reset(Ghost& ghost) {
     ghost.state_machine.state = &ghost.start_state;
     ghost.animation.start();
 
-    ghost.lazy = platform::Random::value() < match.tuning.ghost_lazyness;
+    ghost.lazy = platform::Random::value() < ghost.match->tuning.ghost_lazyness;
     ghost.hit_points = ghost.max_hit_points;
     if (ghost.chef) ghost.chef->prepare_spawn();
     if (ghost.chef && ghost.hole)
@@ -416,7 +406,6 @@ void Ghost::reset(Ghost& ghost) {
 }
 
 void Ghost::on_collision_enter(const platform::Collision& collision) {
-    Match* match = Match::instance;
     if (!match || !collision.collider ||
         collision.collider->game_object().layer != match->ball_layer)
         return;
@@ -455,14 +444,13 @@ void Ghost::on_collision_enter(const platform::Collision& collision) {
 
 void Ghost::process_hit() {
     if (!hit || clock_frozen()) return;
-    Match& match = *Match::instance;
     hit = false;
     hit_points -= 1;
-    match.score += 1;
-    platform::event("score").field("value", match.score);
+    match->score += 1;
+    platform::event("score").field("value", match->score);
     if (type == big_type) {
         if (hit_points <= 0) {
-            match.kill_all_timer.start(15);
+            match->kill_all_timer.start(15);
             kill();
         }
         if (chef) chef->hurt.start();
@@ -471,26 +459,26 @@ void Ghost::process_hit() {
         // Small ghosts go down at their first processed hit, whatever their hit points.
         kill();
     }
-    match.check_for_ghost_spawn();
+    match->check_for_ghost_spawn();
 }
 
 void Ghost::kill(bool after_boss) {
-    Match& match = *Match::instance;
-    const auto live = std::find(match.ghost_list.begin(), match.ghost_list.end(), this);
-    if (live != match.ghost_list.end()) {
-        match.ghost_list.erase(live);
+    const auto live = std::find(match->ghost_list.begin(), match->ghost_list.end(), this);
+    if (live != match->ghost_list.end()) {
+        match->ghost_list.erase(live);
         platform::event("ghost_killed").field("kind", type);
     }
-    if (std::find(match.dead_ghosts.begin(), match.dead_ghosts.end(), this) ==
-        match.dead_ghosts.end())
-        match.dead_ghosts.push_back(this);
+    if (std::find(match->dead_ghosts.begin(), match->dead_ghosts.end(), this) ==
+        match->dead_ghosts.end())
+        match->dead_ghosts.push_back(this);
     set_body_enabled(false);
     set_velocity(glm::vec2(0.0f));
 
     if (type == big_type) {
         // The round's boss is down: the ball leaves the arena while the rest are swept away.
-        if (match.ball && match.ball->ball_container) set_active(match.ball->ball_container, false);
-        if (match.ball_trail) match.ball_trail->active = false;
+        if (match->ball && match->ball->ball_container)
+            set_active(match->ball->ball_container, false);
+        if (match->ball_trail) match->ball_trail->active = false;
         return;
     }
     state_machine.state = &empty_state;
@@ -505,7 +493,7 @@ void Ghost::kill(bool after_boss) {
 }
 
 void Ghost::remove_dead() {
-    if (Match* match = Match::instance) {
+    if (match) {
         const auto dead = std::find(match->dead_ghosts.begin(), match->dead_ghosts.end(), this);
         if (dead != match->dead_ghosts.end()) match->dead_ghosts.erase(dead);
     }

@@ -12,6 +12,7 @@
 #include "platform/behaviour.h"
 #include "platform/transform.h"
 
+class Match;
 namespace platform {
 class Sprite_mask;
 struct Collision;
@@ -36,6 +37,9 @@ class Sound_player;
 /// hold, settle). Everything else is built when the object is first activated.
 class Ghost final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     /// An allowed range of headings: those at most half_range degrees from direction.
     struct Angle_range {
         /// Unit centre of the allowed headings.

@@ -56,7 +56,6 @@ Power_up::Power_up() {
 }
 
 void Power_up::check_activation(int round) {
-    const Match* match = Match::instance;
     bool granted = false;
     if (round == 1)
         granted = false;
@@ -68,8 +67,7 @@ void Power_up::check_activation(int round) {
         granted = platform::Random::value() < current_ramp_value;
     last_round_result = granted;
     // The ramp runs for the fixed rounds too.
-    Chance::step_ramp(granted, rng, current_ramp_value,
-                      match ? match->tuning.power_up_ramp_value : 0.5f);
+    Chance::step_ramp(granted, rng, current_ramp_value, match->tuning.power_up_ramp_value);
     if (!granted || ball_settings.empty()) return;
 
     game_object().set_active(true);
@@ -84,11 +82,10 @@ void Power_up::check_activation(int round) {
     fade_animation.start();
 
     glm::vec3 position{0.0f};
-    if (match && coin_place(*match, position)) transform().set_position(position);
+    if (coin_place(*match, position)) transform().set_position(position);
 }
 
 void Power_up::do_reset() {
-    Match* match = Match::instance;
     if (match && match->ball && match->ball->normal_settings)
         match->ball->set_ball_settings(match->ball->normal_settings);
     if (Alpha_pulse* blink = icon_blink(power_up_icon)) blink->disable = true;
@@ -99,7 +96,6 @@ void Power_up::update() {
 }
 
 void Power_up::on_trigger_enter(platform::Collider& other) {
-    Match* match = Match::instance;
     if (!match || last_index < 0 || last_index >= static_cast<int>(ball_settings.size())) return;
     Ball* ball = match->ball;
 

@@ -5,6 +5,7 @@
 #include "core/animation_sequence.h"
 #include "platform/behaviour.h"
 
+class Match;
 namespace platform {
 class Collider;
 class Image;
@@ -26,6 +27,9 @@ class Vanish;
 /// collider on the coin object.
 class Power_up final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     /// The icon of the kind in force; pulses through its Alpha_pulse while shown.
     platform::Image* power_up_icon = nullptr;
     /// Burst at the coin when a body other than the ball collects it.

@@ -82,9 +82,9 @@ const std::vector<platform::Touch>& Autoplay::touches() const {
 }
 
 void Autoplay::late_update() {
-    Match* g = match ? match : Match::instance;
-    if (g) press_tutorial_button(*g);
-    if (!look(view_) || !g || !g->input) {
+    Match* g = match;
+    press_tutorial_button(*g);
+    if (!look(view_) || !g->input) {
         wish = {0.0f, 0.0f};
         press(wish, stick_center, 1.0f);
         return;
@@ -139,8 +139,8 @@ bool Autoplay::tire(int round) {
 bool Autoplay::look(View& view) {
     view.active = false;
     view.foe_count = 0;
-    Match* g = match ? match : Match::instance;
-    if (!g || !g->bob || !g->ball || !g->input || !g->bob->character) return false;
+    Match* g = match;
+    if (!g->bob || !g->ball || !g->input || !g->bob->character) return false;
     const Bob& bob = *g->bob;
     const Character& character = *bob.character;
     const Ball& ball = *g->ball;

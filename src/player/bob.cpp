@@ -93,8 +93,7 @@ void Bob::awake() {
     });
     swing_animation.next_keyframe(
         [this](float t) {
-            character->update_spring(
-                t, Match::instance ? Match::instance->tuning.bounce_back_squash : 0.8f);
+            character->update_spring(t, match->tuning.bounce_back_squash);
             fix_bounce_back();
         },
         [this] {
@@ -150,7 +149,7 @@ void Bob::build_states() {
             start_animation(breathing);
     };
     run.enter_action = [this] {
-        acc_timer.start(Match::instance ? Match::instance->tuning.acc_time : 6);
+        acc_timer.start(match->tuning.acc_time);
         start_animation(start_running);
     };
     run.update_action = [this] { running_step(); };
@@ -167,7 +166,7 @@ void Bob::build_states() {
 }
 
 void Bob::start() {
-    if (!input && Match::instance) input = Match::instance->input;
+    if (!input && match) input = match->input;
     apply_racket_in_use();
     if (cursor) cursor->game_object().set_active(touch_mode());
 }
@@ -194,7 +193,7 @@ void Bob::do_update() {
         character->body->set_enabled(true);
     if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && character->renderer) {
         const float p = Curves::pingpong_010(blink_timer.normalized_time());
-        const float low = Match::instance ? Match::instance->tuning.invinc_blink_alpha : 0.3f;
+        const float low = match->tuning.invinc_blink_alpha;
         Tint::set_alpha(*character->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
     }
 
@@ -217,8 +216,7 @@ void Bob::racket_step() {
 
     // A ball already in reach is hit at once; otherwise the swing area stays live and may
     // still catch it in this frame's physics.
-    Match* match = Match::instance;
-    Ball* ball = match ? match->ball : nullptr;
+    Ball* ball = match->ball;
     if (!ball || !ball->real || !swing_collider) return;
     const platform::Transform& reach = swing_collider->transform();
     const glm::vec3 scale = glm::abs(reach.lossy_scale());
@@ -309,9 +307,9 @@ void Bob::running_step() {
     const glm::vec2 run_direction = input->stick_data.run_direction;
     const glm::vec2 d = wall_slide_direction(run_direction, n);
     if (platform::math::angle(run_direction, last_run_vector) > 90.5f)
-        acc_timer.start(Match::instance ? Match::instance->tuning.acc_time : 6);
+        acc_timer.start(match->tuning.acc_time);
     last_run_vector = run_direction;
-    const float max_speed = Match::instance ? Match::instance->tuning.max_speed : 7.0f;
+    const float max_speed = match->tuning.max_speed;
     character->rigid_body->set_velocity(d * max_speed * acc_timer.normalized_time());
 }
 
@@ -345,14 +343,13 @@ glm::vec2 Bob::wall_slide_direction(glm::vec2 direction, int n) {
 }
 
 void Bob::do_racket_swing() {
-    Match* match = Match::instance;
     stop_animations();
     if (input) input->stick_data.run_direction = input->stick_data.direction;
     turn();
     state_machine.state = &swing;
     pain = false;
-    jump_vector = platform::math::normalized(glm::vec2(character->rotate->up())) *
-                  (match ? match->tuning.jump_length : 0.8f);
+    jump_vector =
+        platform::math::normalized(glm::vec2(character->rotate->up())) * match->tuning.jump_length;
     if (racket) racket->flip_racket();
 
     if (swing_effect) {
@@ -365,10 +362,9 @@ void Bob::do_racket_swing() {
     }
     if (platform::Transform* pivot = lean_pivot()) {
         const float sign = racket ? static_cast<float>(racket->racket_sign) : 1.0f;
-        pivot->set_local_euler_angles(
-            {0.0f, 0.0f, (match ? match->tuning.swing_tilt_angle : 20.0f) * sign});
+        pivot->set_local_euler_angles({0.0f, 0.0f, match->tuning.swing_tilt_angle * sign});
     }
-    const int cooldown_frames = match ? match->tuning.racket_cooldown : 12;
+    const int cooldown_frames = match->tuning.racket_cooldown;
     racket_cooldown.start(cooldown_frames);
     // The 3-frame turn-over ends exactly when the cooldown does.
     racket_flip_cooldown.start(cooldown_frames - 3);
@@ -385,7 +381,6 @@ void Bob::on_trigger_stay(platform::Collider& other) {
 }
 
 void Bob::handle_contact(platform::Collider& other) {
-    Match* match = Match::instance;
     if (!match) return;
     const int layer = other.game_object().layer;
     if (layer == match->ball_swing) {
@@ -405,26 +400,25 @@ void Bob::handle_contact(platform::Collider& other) {
 }
 
 void Bob::get_hurt(platform::Collider& other) {
-    Match& match = *Match::instance;
     platform::event("player_hurt");
     stop_animations();
     state_machine.state = &swing;
     pain = true;
     character->blink_red();
-    invincible_timer.start(match.tuning.invincible_time);
+    invincible_timer.start(match->tuning.invincible_time);
 
     glm::vec3 away = transform().position() - other.transform().position();
     away.z = 0.0f;
     const glm::vec2 push = platform::math::normalized(glm::vec2(away));
-    match.screen_shake = push * match.tuning.screen_shake_value;
-    jump_vector = push * match.tuning.jump_length;
+    match->screen_shake = push * match->tuning.screen_shake_value;
+    jump_vector = push * match->tuning.jump_length;
     play(punch);
     play(scream);
-    match.start_freeze();
+    match->start_freeze();
     make_invincible();
-    match.substract_balls(1);
+    match->substract_balls(1);
 
-    if (other.game_object().layer == match.ghost_layer) {
+    if (other.game_object().layer == match->ghost_layer) {
         const glm::vec3 other_position = other.transform().position();
         const platform::Rigid_body* other_body = other.rigid_body();
         const glm::vec3 body_position =

@@ -18,6 +18,7 @@ class Player_input;
 class Racket;
 class Sound_player;
 
+class Match;
 namespace platform {
 class Circle_collider;
 class Collider;
@@ -39,6 +40,9 @@ class Transform;
 /// the reach circle and of the body collider reach it.
 class Bob final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     // ----- Scene references.
 
     /// Footstep sounds (two), played by play_step.

@@ -84,13 +84,12 @@ void Player_input::update_touch() {
         s.run_direction = zero;
     } else {
         const glm::vec2 d = s.position - s.center;
-        if (const Match* match = Match::instance)
-            s.radius = match->tuning.stick_radius_inch * match->dpi;
+        s.radius = match->tuning.stick_radius_inch * match->dpi;
         const glm::vec2 c = platform::math::clamp_magnitude(d, s.radius);
         // Inside the ring the centre stays; beyond it the centre is dragged along so the
         // finger sits on the ring.
         s.center = s.position - c;
-        const float dead_zone = Match::instance ? Match::instance->tuning.stick_dead_zone : 0.0f;
+        const float dead_zone = match->tuning.stick_dead_zone;
         if (s.radius > 0.0f && dead_zone < glm::length(c) / s.radius) {
             s.run_direction = platform::math::normalized(c);
             s.direction = s.run_direction;

@@ -5,6 +5,7 @@
 #include "platform/behaviour.h"
 
 class Touch_feed;
+class Match;
 
 /// The match's input reader. Once per frame, first of all the match's work, do_update turns
 /// the fingers (touch mode: a floating stick) or the keys (keyboard mode: arrows or WASD to
@@ -14,6 +15,9 @@ class Touch_feed;
 /// Positions are screen pixels; directions are unit vectors, x right, y up.
 class Player_input final : public platform::Behaviour {
 public:
+    /// The match it plays in (scene; required).
+    Match* match = nullptr;
+
     /// What the reader produces each frame.
     struct Stick_data {
         /// Stick centre.

@@ -9,7 +9,6 @@
 #include "effects/connect_transform.h"
 #include "effects/hit_effect.h"
 #include "frontend/pop.h"
-#include "match/match.h"
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -53,19 +52,17 @@ void Chest_progress_window::awake() {
 
     chest_pop.start_callback = [this] {
         appear(chest_image);
-        Match* match = Match::instance;
-        if (!match) return;
-        if (match->pling1) match->pling1->play();
-        if (match->chest_effect) {
-            match->chest_effect->single_spawn();
-            if (auto* connect = match->chest_effect->game_object().get<Connect_transform>())
+        if (chest_sound) chest_sound->play();
+        if (chest_effect) {
+            chest_effect->single_spawn();
+            if (auto* connect = chest_effect->game_object().get<Connect_transform>())
                 connect->do_connect();
         }
     };
     chest_pop.next_keyframe({}, [this] {
         appear(new_chest_counter);
         show_number(new_chest_counter_number, chest_counter);
-        if (Match::instance && Match::instance->pling2) Match::instance->pling2->play();
+        if (counter_sound) counter_sound->play();
     });
 }
 

@@ -9,6 +9,7 @@
 class Button_state;
 class Button_window;
 class Fade_in_button;
+class Hit_effect;
 class Chest_points_line;
 class Pop;
 class Sound_player;
@@ -49,6 +50,11 @@ public:
 
     // ----- Scene.
 
+    /// Optional: the sound and the burst of the new chest's arrival, and the sound of its
+    /// counter.
+    Sound_player* chest_sound = nullptr;
+    Sound_player* counter_sound = nullptr;
+    Hit_effect* chest_effect = nullptr;
     /// The window itself; its slide-in finishing starts the count.
     Button_window* button_window = nullptr;
     /// One part per type, indexed by type.

@@ -62,7 +62,7 @@ public:
 
 /// A walled arena 10.6 × 12.4 around the origin with a ball in it, the frame clock and a
 /// match controller holding the tuning. The controller's object stays inactive (its set-up
-/// is not under test); it is installed as Match::instance by hand. One frame is one authored frame
+/// is not under test); each object is handed it. One frame is one authored frame
 /// (1/30 s, two ticks), as on a 30 fps phone.
 class Ball_world : public ::testing::Test {
 protected:
@@ -101,7 +101,6 @@ protected:
     }
 
     ~Ball_world() override {
-        Match::instance = nullptr;
         Match::difficulty_index = 0;
         Match::is_tutorial = false;
         Ball_sound::pool = Pool<Ball_sound>();
@@ -142,7 +141,6 @@ protected:
         match->ball_layer_mask = platform::Physics::mask_of(swing_layer);
         match->tuning.ball_colors = {
             {1, 1, 1, 1}, {1, 0.8f, 0.4f, 1}, {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0.2f, 1}};
-        Match::instance = match;
     }
 
     Game_object& child(const char* name, Game_object& parent) {
@@ -175,6 +173,8 @@ protected:
         Game_object& debug_in = h.scene->create("debug_in");
 
         ball = &o.add<Ball>();
+
+        ball->match = match;
         ball->body = &body;
         ball->real = &real.transform();
         ball->renderer = &sprite.add<platform::Sprite_renderer>();

@@ -89,10 +89,10 @@ TEST_F(Ball_world, EveryBounceSoundGetsItsOwnCopyWithTheCurrentSettings) {
     iron.ball_clip = &clang;
     iron.ball_volume = 0.8f;
 
-    Ball_sound* a = Ball_sound::play({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f});
-    Ball_sound* b = Ball_sound::play({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f});
+    Ball_sound* a = Ball_sound::play({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f}, ball->settings);
+    Ball_sound* b = Ball_sound::play({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f}, ball->settings);
     ball->set_ball_settings(&iron);
-    Ball_sound* c = Ball_sound::play({2.0f, 0.0f, 0.0f}, {-1.0f, 0.0f});
+    Ball_sound* c = Ball_sound::play({2.0f, 0.0f, 0.0f}, {-1.0f, 0.0f}, ball->settings);
     ASSERT_TRUE(a && b && c);
     EXPECT_NE(a, b);
     EXPECT_NE(b, c);

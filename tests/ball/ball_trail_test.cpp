@@ -24,11 +24,11 @@ protected:
         Match& g = h.scene->create("match").add<Match>();
         g.game_object().set_active(false);
         match = &g;
-        Match::instance = match;
         platform::Game_object& o = h.scene->create("trail");
         o.set_active(false);  // woken once its fields are set, as a builder does
         o.transform().set_position({3.0f, 2.0f, 0.0f});
         trail = &o.add<Ball_trail>();
+        trail->match = match;
         trail->render = &o.add<platform::Mesh_renderer>();
         trail->width = 0.1f;
         trail->v_factor = 0.25f;
@@ -38,7 +38,6 @@ protected:
         o.set_active(true);
         frames(1);
     }
-    ~Trail_test() override { Match::instance = nullptr; }
 
     void frames(int count) { h.frames(count, frame_seconds); }
     /// One frame of the match: the clock advances, contacts may pause the trail, then the

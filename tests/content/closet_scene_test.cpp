@@ -149,10 +149,10 @@ TEST_F(Closet_scene, TheRacketChosenHereIsTheOneThePlayerHoldsInTheNextMatch) {
     EXPECT_EQ(h.engine.prefs().get_int("selected_racket_gold"), 0);
 
     tap(*find("play"));
-    for (int i = 0; i < 60 && !Match::instance; ++i)
+    for (int i = 0; i < 60 && !find_match(h.engine.scenes()); ++i)
         h.frames(1);
-    ASSERT_NE(Match::instance, nullptr) << "the match was loaded";
-    const Bob& bob = *Match::instance->bob;
+    ASSERT_NE(find_match(h.engine.scenes()), nullptr) << "the match was loaded";
+    const Bob& bob = *find_match(h.engine.scenes())->bob;
     ASSERT_NE(bob.racket_in_use.racket, nullptr);
     EXPECT_EQ(bob.racket_in_use.racket->id, chosen.id);
     EXPECT_FALSE(bob.racket_in_use.golden_racket);

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(game.ready) << game.error;
         before_load();
         ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
-        match = Match::instance;
+        match = find_match(h.engine.scenes());
         ASSERT_NE(match, nullptr);
     }
 

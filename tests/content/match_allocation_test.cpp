@@ -46,8 +46,8 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
     // Warm-up: the banner, the first ghosts and serves, every pool and list at its size.
     for (int i = 0; i < 1500; ++i)
         frame(i % 10 == 0);
-    ASSERT_NE(Match::instance, nullptr);
-    ASSERT_GT(Match::instance->ghost_list.size(), 0u) << "ghosts are in play";
+    ASSERT_NE(find_match(h.engine.scenes()), nullptr);
+    ASSERT_GT(find_match(h.engine.scenes())->ghost_list.size(), 0u) << "ghosts are in play";
 
     int allocating_frames = 0;
     int first = -1;
@@ -58,7 +58,7 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
             ++allocating_frames;
             if (first < 0) first = i;
         }
-        if (!Match::instance) break;  // the match ended: nothing more to measure
+        if (!find_match(h.engine.scenes())) break;  // the match ended: nothing more to measure
     }
     EXPECT_EQ(allocating_frames, 0) << "first allocating frame: " << first;
 

@@ -1,3 +1,4 @@
+#include "frontend/fader.h"
 #include "frontend/button_window.h"
 #include "match/pause_window.h"
 #include "match_fixture.h"
@@ -16,6 +17,7 @@ protected:
         window.set_active(false);
         pause_window = &window.add<Pause_window>();
         pause_window->animation.keyframe_times = {2, 3, 3, 3, 2};
+        pause_window->fader = &h.scene->create("fader").add<Fader>();
         Game_object& panel = h.scene->create("panel", &window.transform());
         pause_window->window = &panel.add<Button_window>();
         pause_window->window->button =

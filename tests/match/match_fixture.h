@@ -71,7 +71,6 @@ protected:
     }
 
     ~Match_fixture() override {
-        Match::instance = nullptr;
         Match::difficulty_index = 0;
         Match::is_tutorial = false;
         Ghost::ghost_pools.clear();
@@ -96,6 +95,7 @@ protected:
 
         Game_object& display = h.scene->create("ball_display");
         Ball_reserve_display& balls = display.add<Ball_reserve_display>();
+        balls.match = match;
         for (int i = 0; i < 8; ++i) {
             Game_object& icon = h.scene->create("icon", &display.transform());
             Ball_reserve_icon& one = icon.add<Ball_reserve_icon>();
@@ -111,6 +111,7 @@ protected:
         Game_object& o = h.scene->create("ball");
         o.set_active(false);
         ball = &o.add<Ball>();
+        ball->match = match;
         ball->settings = &settings;
         ball->renderer = &h.scene->create("ball_sprite").add<platform::Sprite_renderer>();
         ball->shadow = &h.scene->create("ball_shadow").add<platform::Sprite_renderer>();
@@ -154,14 +155,16 @@ protected:
 
     /// Recipes for the four ghost kinds: plain figures on the "ghost" layer.
     void build_ghost_prefabs() {
+        Match* owner = match;
         for (int kind = 0; kind < 4; ++kind)
             match->ghost_prefabs[static_cast<std::size_t>(kind)] =
-                platform::Prefab<Ghost>([kind](platform::Scene& scene) -> Ghost& {
+                platform::Prefab<Ghost>([kind, owner](platform::Scene& scene) -> Ghost& {
                     Figure_config config;
                     config.name = "ghost" + std::to_string(kind);
                     config.diameter = kind == Ghost::big_type ? 2.0f : 1.0f;
                     Character& character = build_figure(scene, config);
                     Ghost& g = character.game_object().add<Ghost>();
+                    g.match = owner;
                     g.character = &character;
                     g.type = kind;
                     g.max_hit_points = kind == Ghost::big_type ? 5 : 1;

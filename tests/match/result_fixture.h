@@ -61,7 +61,6 @@ protected:
         auto& match_object = scene.create("match");
         match_object.set_active(false);
         match = &match_object.add<Match>();
-        Match::instance = match;
         match->chest_window = window;
 
         auto& fader_object = scene.create("fader", &canvas->transform());
@@ -91,10 +90,7 @@ protected:
         window->button_window->slide_in->pop_sound = nullptr;
         window_object->set_active(false);
     }
-    ~Result_fixture() override {
-        Match::instance = nullptr;
-        Global_settings::ad_score_counter = 0;
-    }
+    ~Result_fixture() override { Global_settings::ad_score_counter = 0; }
 
     /// A match over: score on difficulty, with the best score it started from.
     void match_over(int difficulty, int old_best, int score, int new_unlock = 0) {

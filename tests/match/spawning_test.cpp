@@ -131,6 +131,7 @@ TEST_F(Spawning, TheFourthPointOfARoundStartsThePowerUpCheckOnce) {
     Game_object& coin = h.scene->create("power_up");
     coin.set_active(false);
     Power_up& power_up = coin.add<Power_up>();
+    power_up.match = match;
     match->power_up = &power_up;
     match->score = 29;
     match->check_for_ghost_spawn();

@@ -98,7 +98,6 @@ protected:
         match->wall_layer_mask = physics.layer_mask("wall");
         match->ghost_list.reserve(16);
         match->dead_ghosts.reserve(16);
-        Match::instance = match;
 
         driver = &h.scene->create("driver").add<Ghost_driver>();
         driver->match = match;
@@ -113,7 +112,6 @@ protected:
 
     ~Opponents_fixture() override {
         Ghost::ghost_pools.clear();
-        if (Match::instance == match) Match::instance = nullptr;
         platform::Time::time_scale = 1.0f;
     }
 
@@ -146,6 +144,8 @@ protected:
             if (child->game_object().name == "shadow") shadow = child;
 
         Ghost& ghost = root.add<Ghost>();
+
+        ghost.match = match;
         ghost.character = &character;
         ghost.display = character.display;
         ghost.hole = &mask;
@@ -154,6 +154,7 @@ protected:
 
         if (type == Ghost::big_type) {
             Chef& chef = root.add<Chef>();
+            chef.match = match;
             chef.ghost = &ghost;
             chef.animation.keyframe_times = {4, 6};
             platform::Game_object& knife = scene.create("knife", character.display);
@@ -261,6 +262,7 @@ protected:
         platform::Game_object& bob_object = h.scene->create("bob_driver");
         bob_object.set_active(false);
         Bob& bob = bob_object.add<Bob>();
+        bob.match = match;
         bob.character = &figure;
         match->bob = &bob;
         return figure;

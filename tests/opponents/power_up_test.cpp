@@ -65,6 +65,7 @@ protected:
 
         platform::Game_object& coin_object = scene.create("coin");
         coin = &coin_object.add<Power_up>();
+        coin->match = match;
         coin->power_up_icon = &icon;
         coin->second_effect = &burst(scene, "second_effect");
         platform::Game_object& symbol = scene.create("symbol", &coin_object.transform());

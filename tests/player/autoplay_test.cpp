@@ -496,10 +496,10 @@ std::string play_match(std::uint32_t seed, int frame_count, bool autoplay, int& 
         h.engine.events().keep_copy = true;
         platform::Input::reset();
         EXPECT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
-        Match* match = Match::instance;
+        Match* match = find_match(h.engine.scenes());
         attached = match && match->input && match->input->touch_feed != nullptr;
         h.frames(frame_count);
-        score = Match::instance ? Match::instance->score : -1;
+        score = find_match(h.engine.scenes()) ? find_match(h.engine.scenes())->score : -1;
         h.engine.events().flush();
         events = h.engine.events().copy();
         platform::Input::reset();

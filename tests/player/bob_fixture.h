@@ -97,10 +97,10 @@ protected:
         match->swing_animation_layer = swing_animation_layer;
         match->wall_layer_mask = p.layer_mask("wall");
         match->ball_layer_mask = p.layer_mask("ball_swing");
-        Match::instance = match;
 
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
         input = &h.scene->create("input").add<Player_input>();
+        input->match = match;
         input->touch_feed = &fingers;
         match->input = input;
 
@@ -141,6 +141,8 @@ protected:
         auto& cursor = cursor_object.add<platform::Sprite_renderer>();
 
         bob = &root.add<Bob>();
+
+        bob->match = match;
         bob->character = character;
         bob->swing_collider = &reach_circle;
         bob->racket = racket;
@@ -151,10 +153,7 @@ protected:
         driver->input = input;
         driver->bob = bob;
     }
-    ~Bob_fixture() override {
-        Match::instance = nullptr;
-        platform::Input::reset();
-    }
+    ~Bob_fixture() override { platform::Input::reset(); }
 
     platform::Physics& physics() { return h.engine.physics(); }
 

@@ -31,15 +31,12 @@ protected:
         match->dpi = 100.0f;
         match->tuning.stick_radius_inch = 0.5f;
         match->tuning.stick_dead_zone = 0.2f;
-        Match::instance = match;
         input = &h.scene->create("input").add<Player_input>();
+        input->match = match;
         input->angle_speed = 10.0f;
         frames(1);
     }
-    ~Input_fixture() override {
-        Match::instance = nullptr;
-        Input::reset();
-    }
+    ~Input_fixture() override { Input::reset(); }
 
     /// One frame: the queued events apply, then the reader runs.
     void step() {

@@ -25,7 +25,6 @@ namespace test {
 inline void forget_match_statics() {
     Menu::instance = nullptr;
     Menu::first = true;
-    Match::instance = nullptr;
     Match::difficulty_index = 0;
     Match::is_tutorial = false;
     Match::racket_in_use = Racket_in_use{};
