@@ -177,11 +177,7 @@ void Ball::do_update() {
         set_object_active(pointer, true);
         if (real) last_position = xy(real->position());
         last_shadow_pos = xy(transform().position());
-        if (Match::is_tutorial && match->score < 1 && match->half_balls > 15 &&
-            match->tutorials.size() > 1 && match->tutorials[1]) {
-            match->tutorials[1]->game_object().set_active(true);
-            match->tooltip_timer.start(0.0f);
-        }
+        match->ball_served();
     }
 
     // Serve bobbing.
@@ -314,7 +310,7 @@ void Ball::calculate_arrows() {
 
 void Ball::do_ball_hit(glm::vec2 direction) {
     if (!match || !settings) return;
-    if (match->tut_counter <= 1) match->tut_counter = 2;
+    match->ball_hit_by_racket();
 
     if (match->ball_trail) match->ball_trail->active = true;
     match->start_freeze();
@@ -348,7 +344,7 @@ void Ball::do_ball_hit(glm::vec2 direction) {
         if (overlaps <= 0) transform().set_position({p.x, p.y, transform().position().z});
     }
 
-    match->screen_shake = -math::normalized(direction) * match->tuning.screen_shake_value;
+    match->shake(-math::normalized(direction));
     direction_change();
 
     set_renderer(true, false, false);

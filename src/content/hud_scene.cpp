@@ -109,7 +109,7 @@ private:
                 g.thumb_hint->set_active(false);
                 const bool guided = Match::is_tutorial;
                 Match::is_tutorial = true;
-                g.tut_counter = 2;
+                g.tutorial_step = Match::Tutorial_step::ball_hit;
                 g.add_wall_hit();
                 Match::is_tutorial = guided;
                 break;

@@ -368,7 +368,7 @@ void Match::generate_state_machine() {
     play_state.enter_action = [this] {
         platform::event("state").field("name", "play");
         set_spawn_probabilities();
-        ball_timer.start(138);
+        ball_timer.start(serve_delay_frames);
     };
     play_state.update_action = [this] { play_update(); };
 
@@ -383,16 +383,17 @@ void Match::generate_state_machine() {
 
 void Match::tutorial_start_update() {
     appear_animation.update();
-    if (input && input->is_running() && tut_counter <= 0) {
-        ran_timer.start(30);
-        tut_counter = 1;
+    if (input && input->is_running() && tutorial_step <= Tutorial_step::waiting_for_run) {
+        ran_timer.start(run_frames);
+        tutorial_step = Tutorial_step::ran;
     }
     Pop* tip0 = tutorials.empty() ? nullptr : tutorials[0];
     if (appear_animation.just_finished()) {
         set_active(tip0, true);
-        tooltip_timer.start(120);
+        tooltip_timer.start(tip_frames);
     }
-    if (is_active(tip0) && tut_counter == 1 && tooltip_timer.elapsed() && ran_timer.elapsed()) {
+    if (is_active(tip0) && tutorial_step == Tutorial_step::ran && tooltip_timer.elapsed() &&
+        ran_timer.elapsed()) {
         state_machine.state = &start_round_state;
         tip0->vanish.start();
     }
@@ -404,8 +405,7 @@ void Match::play_update() {
 
     // Backspace, as Escape is the back key.
     if (debug_build && platform::Input::key_down(platform::Key::backspace)) {
-        score += 300;
-        platform::event("score").field("value", score);
+        add_points(300);
         substract_balls(half_balls);
     }
 
@@ -421,11 +421,10 @@ void Match::play_update() {
 
     if (kill_all_timer.elapsed_this_frame() && !ghost_list.empty()) {
         Ghost* first = ghost_list.front();
-        score += 1;
-        platform::event("score").field("value", score);
+        add_points(1);
         add_score_point(first->character);
         first->kill(true);
-        kill_all_timer.start(6);
+        kill_all_timer.start(sweep_step_frames);
     }
 
     if (is_round_end() && end_round_animation.finished()) {
@@ -433,7 +432,8 @@ void Match::play_update() {
         reset_wall_hits();
         spawn_timer.stop();
         if (power_up) power_up->do_reset();
-        if (reward_sound && reward_sound->audio) reward_sound->audio->play_delayed(0.275);
+        if (reward_sound && reward_sound->audio)
+            reward_sound->audio->play_delayed(reward_sound_delay);
     }
 
     spawn_step(counted_ghosts, counted_score);
@@ -447,19 +447,19 @@ void Match::tutorial_play_update() {
     Pop* tip3 = tutorials.size() > 3 ? tutorials[3] : nullptr;
 
     if (clicked(end_tutorial)) {
-        tooltip_timer.start(120);
+        tooltip_timer.start(tip_frames);
         set_active(tut_pointer, false);
         if (tip2) tip2->vanish.start();
         undo_pause();
         for (std::size_t i = 1; i <= 2 && i < x_display.size(); ++i)
             set_active(x_display[i], false);
     }
-    if (tooltip_timer.elapsed_this_frame() && tut_counter == 3) {
-        tut_counter = 4;
+    if (tooltip_timer.elapsed_this_frame() && tutorial_step == Tutorial_step::wall_hit_explained) {
+        tutorial_step = Tutorial_step::last_tip;
         set_active(tip3, true);
     }
-    if (tut_counter == 2 && tooltip_timer.elapsed() && is_active(tip1) && tip1->vanish.finished() &&
-        !tip1->vanish.just_finished())
+    if (tutorial_step == Tutorial_step::ball_hit && tooltip_timer.elapsed() && is_active(tip1) &&
+        tip1->vanish.finished() && !tip1->vanish.just_finished())
         tip1->vanish.start();
 }
 

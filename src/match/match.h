@@ -78,6 +78,26 @@ public:
     static constexpr std::string_view round_string = "Round ";
     static constexpr std::string_view balls_string = " balls";
 
+    /// The guided match's steps, in order: it waits for a first run, for the tip to be read,
+    /// for a racket hit, then for a wall hit (the pause that explains strikes), then shows
+    /// its last tip.
+    enum class Tutorial_step { waiting_for_run, ran, ball_hit, wall_hit_explained, last_tip };
+
+    // Timer lengths in frames.
+    /// The serve's wait at the start of play, and after a lost ball.
+    static constexpr int serve_delay_frames = 138;
+    static constexpr int serve_after_loss_frames = 50;
+    /// The sweep after the big ghost: its start, and the step between two ghosts.
+    static constexpr int sweep_start_frames = 15;
+    static constexpr int sweep_step_frames = 6;
+    /// How long a tutorial tip stays before the next may show, and the run it asks for.
+    static constexpr int tip_frames = 120;
+    static constexpr int run_frames = 30;
+    /// Delay of the power-up check after the round's fourth point.
+    static constexpr int power_up_check_frames = 15;
+    /// The round's reward sound, after the round ends (seconds, as the audio delays).
+    static constexpr double reward_sound_delay = 0.275;
+
     /// Progress of the rewarded video on the result screen.
     enum class video_state { nothing = 0, started = 1, watched = 2 };
 
@@ -99,8 +119,7 @@ public:
     int old_score_value = 0;
     /// 0, or the difficulty index (1 or 2) this match unlocked.
     int new_unlock = 0;
-    /// Tutorial progress, 0..4.
-    int tut_counter = 0;
+    Tutorial_step tutorial_step = Tutorial_step::waiting_for_run;
     /// The pause window is up.
     bool paused = false;
     video_state current_video_state = video_state::nothing;
@@ -130,10 +149,10 @@ public:
     Timer spawn_timer;
     /// Delay before the ball is served; read by the ball.
     Timer ball_timer;
-    Timer kill_all_timer{15};
-    Timer start_power_up{15};
-    Timer tooltip_timer{120};
-    Timer ran_timer{30};
+    Timer kill_all_timer{sweep_start_frames};
+    Timer start_power_up{power_up_check_frames};
+    Timer tooltip_timer{tip_frames};
+    Timer ran_timer{run_frames};
 
     /// Live ghosts in spawn order, and ghosts playing their death.
     std::vector<Ghost*> ghost_list;
@@ -296,8 +315,20 @@ public:
 
     // ----- Scoring, wall hits and the ball reserve (glo_scoring.cpp).
 
+    /// The one way the score changes: points added, and the score event.
+    void add_points(int points);
     /// Shows the current score and, with character, a "+1" at its pop-up point.
     void add_score_point(Character* character);
+    /// A ghost was knocked out: it leaves the live list (and says so) for the dying one.
+    void ghost_knocked_out(Ghost& ghost);
+    /// A dying ghost finished and leaves the match.
+    void ghost_gone(Ghost& ghost);
+    /// Shakes the camera away along direction (a unit vector) by the tuning's amount.
+    void shake(glm::vec2 direction);
+    /// The racket sent the ball off: the guided match moves past its first lesson.
+    void ball_hit_by_racket();
+    /// The ball was served: the guided match's first serve shows the hitting tip.
+    void ball_served();
     /// One strike; the losing one loses the ball.
     void add_wall_hit();
     void reset_wall_hits();

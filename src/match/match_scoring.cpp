@@ -35,6 +35,26 @@ bool doubles_strikes(const Ball* ball) {
 
 }  // namespace
 
+void Match::add_points(int points) {
+    score += points;
+    platform::event("score").field("value", score);
+}
+
+void Match::shake(glm::vec2 direction) {
+    screen_shake = direction * tuning.screen_shake_value;
+}
+
+void Match::ball_hit_by_racket() {
+    if (tutorial_step <= Tutorial_step::ran) tutorial_step = Tutorial_step::ball_hit;
+}
+
+void Match::ball_served() {
+    if (is_tutorial && score < 1 && half_balls > 15 && tutorials.size() > 1 && tutorials[1]) {
+        tutorials[1]->game_object().set_active(true);
+        tooltip_timer.start(0.0f);
+    }
+}
+
 void Match::add_score_point(Character* character) {
     if (score_ui) {
         set_number(*score_ui, score);
@@ -75,7 +95,7 @@ void Match::add_wall_hit() {
         wall_hits = 0;
         platform::event("ball_lost");
         if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
-        ball_timer.start(50);
+        ball_timer.start(serve_after_loss_frames);
         substract_balls(2);
         if (ball_trail) ball_trail->active = false;
     }
@@ -87,8 +107,8 @@ void Match::add_wall_hit() {
         if (wall_hits > 0) change_color_x(color);
     }
 
-    if (is_tutorial && tut_counter <= 2) {
-        tut_counter = 3;
+    if (is_tutorial && tutorial_step <= Tutorial_step::ball_hit) {
+        tutorial_step = Tutorial_step::wall_hit_explained;
         do_pause();
         if (tutorials.size() > 2 && tutorials[2]) tutorials[2]->game_object().set_active(true);
         if (tut_pointer) tut_pointer->game_object().set_active(true);

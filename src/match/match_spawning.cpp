@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/chance.h"
 #include "core/curves.h"
 #include "match/match.h"
@@ -59,10 +61,25 @@ int Match::live_ghost_limit(int points_in_round) {
 void Match::check_for_ghost_spawn() {
     const int p = score % round_score;
     if (p == 4 && power_up && !power_up->started_this_round) {
-        start_power_up.start(15);
+        start_power_up.start(power_up_check_frames);
         power_up->started_this_round = true;
     }
     const bool idle = spawn_timer.elapsed() && !spawn_timer.elapsed_this_frame();
     if (static_cast<int>(ghost_list.size()) < live_ghost_limit(p) && idle)
         spawn_timer.start(tuning.spawner_time);
+}
+
+void Match::ghost_knocked_out(Ghost& ghost) {
+    const auto live = std::find(ghost_list.begin(), ghost_list.end(), &ghost);
+    if (live != ghost_list.end()) {
+        ghost_list.erase(live);
+        platform::event("ghost_killed").field("kind", ghost.type);
+    }
+    if (std::find(dead_ghosts.begin(), dead_ghosts.end(), &ghost) == dead_ghosts.end())
+        dead_ghosts.push_back(&ghost);
+}
+
+void Match::ghost_gone(Ghost& ghost) {
+    const auto dead = std::find(dead_ghosts.begin(), dead_ghosts.end(), &ghost);
+    if (dead != dead_ghosts.end()) dead_ghosts.erase(dead);
 }

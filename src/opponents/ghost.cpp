@@ -446,11 +446,10 @@ void Ghost::process_hit() {
     if (!hit || clock_frozen()) return;
     hit = false;
     hit_points -= 1;
-    match->score += 1;
-    platform::event("score").field("value", match->score);
+    match->add_points(1);
     if (type == big_type) {
         if (hit_points <= 0) {
-            match->kill_all_timer.start(15);
+            match->kill_all_timer.start(Match::sweep_start_frames);
             kill();
         }
         if (chef) chef->hurt.start();
@@ -463,14 +462,7 @@ void Ghost::process_hit() {
 }
 
 void Ghost::kill(bool after_boss) {
-    const auto live = std::find(match->ghost_list.begin(), match->ghost_list.end(), this);
-    if (live != match->ghost_list.end()) {
-        match->ghost_list.erase(live);
-        platform::event("ghost_killed").field("kind", type);
-    }
-    if (std::find(match->dead_ghosts.begin(), match->dead_ghosts.end(), this) ==
-        match->dead_ghosts.end())
-        match->dead_ghosts.push_back(this);
+    match->ghost_knocked_out(*this);
     set_body_enabled(false);
     set_velocity(glm::vec2(0.0f));
 
@@ -493,10 +485,7 @@ void Ghost::kill(bool after_boss) {
 }
 
 void Ghost::remove_dead() {
-    if (match) {
-        const auto dead = std::find(match->dead_ghosts.begin(), match->dead_ghosts.end(), this);
-        if (dead != match->dead_ghosts.end()) match->dead_ghosts.erase(dead);
-    }
+    match->ghost_gone(*this);
     const bool pooled = type >= 0 && type < static_cast<int>(ghost_pools.size()) &&
                         ghost_pools[static_cast<std::size_t>(type)].deactivate(this);
     // A ghost placed by hand rather than taken from a pool is simply hidden.

@@ -147,7 +147,8 @@ bool Autoplay::look(View& view) {
 
     view.active =
         !g->input->disabled && !g->paused && g->state_machine.state != &g->game_over_state;
-    view.wants_a_run = g->state_machine.state == &g->start_state && g->tut_counter <= 0;
+    view.wants_a_run = g->state_machine.state == &g->start_state &&
+                       g->tutorial_step <= Match::Tutorial_step::waiting_for_run;
     view.bob = flat(character.transform().position());
     view.bob_body = character.body ? flat(character.body->transform().position()) : view.bob;
     view.bob_radius = character.body ? character.body->radius() : character.radius();

@@ -410,7 +410,7 @@ void Bob::get_hurt(platform::Collider& other) {
     glm::vec3 away = transform().position() - other.transform().position();
     away.z = 0.0f;
     const glm::vec2 push = platform::math::normalized(glm::vec2(away));
-    match->screen_shake = push * match->tuning.screen_shake_value;
+    match->shake(push);
     jump_vector = push * match->tuning.jump_length;
     play(punch);
     play(scream);

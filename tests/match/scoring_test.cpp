@@ -81,14 +81,14 @@ TEST_F(Strikes, AResetBetweenWallHitsPopsTheMarksOutAndWhitensTheBall) {
 
 TEST_F(Strikes, TheFirstWallHitOfAGuidedMatchPausesAndPreviewsTheNextMarks) {
     Match::is_tutorial = true;
-    match->tut_counter = 2;
+    match->tutorial_step = Match::Tutorial_step::ball_hit;
     match->add_wall_hit();
-    EXPECT_EQ(match->tut_counter, 3);
+    EXPECT_EQ(match->tutorial_step, Match::Tutorial_step::wall_hit_explained);
     EXPECT_TRUE(match->paused);
     EXPECT_EQ(active_marks(), (std::vector<int>{0, 1, 2}));
     EXPECT_FLOAT_EQ(match->x_display[1]->image->color.w, 0.4f) << "a faint preview";
     match->add_wall_hit();
-    EXPECT_EQ(match->tut_counter, 3) << "only once";
+    EXPECT_EQ(match->tutorial_step, Match::Tutorial_step::wall_hit_explained) << "only once";
 }
 
 TEST_F(Strikes, TheRoundStartReserveShrinksAtTheListedRounds) {
