@@ -48,7 +48,7 @@ struct Running_scene {
         engine.ui().release_textures();
         // The run's statics go with the engine: the next benchmark starts afresh.
         Startup::done = false;
-        Match::racket_in_use = {};
+        Match_choice::racket_in_use = {};
         Autoplay::switched_on = false;
         Records::reset_for_tests();
     }
@@ -65,8 +65,8 @@ struct Running_scene {
 /// A match on normal played by the built-in player, in play with seven live ghosts.
 struct Running_match {
     explicit Running_match(int width, int height)
-        : scene((Autoplay::switched_on = true, Match::difficulty_index = 1, game_scene_name), width,
-                height) {
+        : scene((Autoplay::switched_on = true, Match_choice::difficulty_index = 1, game_scene_name),
+                width, height) {
         for (int i = 0; i < 600 && find_match(scene.engine.scenes()); ++i)
             scene.frame(i % 10 == 0);
         if (!find_match(scene.engine.scenes()) || Ghost::ghost_pools.empty()) {

@@ -5,7 +5,6 @@
 #include "ball/ball_settings.h"
 #include "core/transforms.h"
 #include "effects/hit_effect.h"
-#include "match/match.h"
 #include "platform/audio_source.h"
 #include "platform/particle_system.h"
 #include "platform/transform.h"

@@ -1,13 +1,13 @@
 #include "ball/racket_sound.h"
 
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "progression/racket_item.h"
 
 void Racket_sound::load() {
     if (!source) return;
-    const Racket_item* racket = Match::racket_in_use.racket;
+    const Racket_item* racket = Match_choice::racket_in_use.racket;
     if (!racket || !racket->audio) return;
     source->clip = racket->audio;
     if (!racket->audio->loaded()) racket->audio->load_data();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "progression/match_choice.h"
 #include "core/pool.h"
 #include "platform/behaviour.h"
 
@@ -18,8 +19,8 @@ public:
     static inline Pool<Racket_sound> pool;
     static constexpr int start_count = 2;
 
-    /// The source takes the clip of the racket in use (Match::racket_in_use) and loads its data.
-    /// Without a racket or clip the source keeps its clip. Every copy runs it when it wakes.
+    /// The source takes the clip of the racket in use (Match_choice::racket_in_use) and loads its
+    /// data. Without a racket or clip the source keeps its clip. Every copy runs it when it wakes.
     void load();
 
     void awake() override;

@@ -46,7 +46,7 @@ public:
 
     void start() override {
         if (!match) return;
-        difficulty = std::clamp(Match::difficulty_index, 0, Arena::difficulty_count - 1);
+        difficulty = std::clamp(Match_choice::difficulty_index, 0, Arena::difficulty_count - 1);
         match->round = 1;
         match->init_level_creator();
         show_difficulty();

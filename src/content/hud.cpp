@@ -304,7 +304,7 @@ void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
     for (int i = 0; i < 3; ++i) {
         Game_object& chip = make_chip(ui, chip_names[i], object, {0.0f, 2000.0f}, {1900.0f, 560.0f},
                                       chip_names[i], chip_colors[i]);
-        chip.set_active(i == Match::difficulty_index);
+        chip.set_active(i == Match_choice::difficulty_index);
         match.end_difficulty_chips.push_back(&chip);
     }
 

@@ -107,11 +107,11 @@ private:
             case hud_demo::lesson: {
                 // The guided match's first wall hit: the match pauses and explains the marks.
                 g.thumb_hint->set_active(false);
-                const bool guided = Match::is_tutorial;
-                Match::is_tutorial = true;
+                const bool guided = Match_choice::is_tutorial;
+                Match_choice::is_tutorial = true;
                 g.tutorial_step = Match::Tutorial_step::ball_hit;
                 g.add_wall_hit();
-                Match::is_tutorial = guided;
+                Match_choice::is_tutorial = guided;
                 break;
             }
             case hud_demo::lesson_end:

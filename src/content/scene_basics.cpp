@@ -5,6 +5,7 @@
 #include "core/global_settings.h"
 #include "core/timers.h"
 #include "frontend/fader.h"
+#include "progression/records.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/canvas_scaler.h"
@@ -51,6 +52,7 @@ Scene_basics add_scene_basics(platform::Scene& scene) {
     made.fader->mats.push_back(world);
 
     Global_settings& settings = scene.create("global_settings").add<Global_settings>();
+    settings.save_records = &Records::store_all_data;
     const Tuning& tuning = game_tuning();
     for (const Racket_item& racket : racket_catalogue())
         settings.rackets.push_back(&racket);

@@ -34,8 +34,8 @@ platform::Game_setup game_setup() {
         // After the pictures and sounds: the catalogue names them.
         if (!load_game_tuning(engine.renderer().atlas(), engine.audio(), error)) return false;
         // What the menu would pass to a match started directly.
-        if (options.difficulty >= 0) Match::difficulty_index = options.difficulty;
-        Match::is_tutorial = options.tutorial;
+        if (options.difficulty >= 0) Match_choice::difficulty_index = options.difficulty;
+        Match_choice::is_tutorial = options.tutorial;
         set_game_keyboard_mode(options.keyboard);
         // The match's builder hands the stick to the built-in player when asked for.
         Autoplay::switched_on = options.autoplay;

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "progression/records.h"
 #include "progression/player_settings.h"
+#include "progression/racket_choice.h"
 #include "progression/racket_item.h"
 
 void Startup::awake() {
@@ -17,11 +18,11 @@ void Startup::run_once() {
     if (done || !Global_settings::instance) return;
     done = true;
     Global_settings& settings = *Global_settings::instance;
-    Global_settings::fill_racket_records();
+    Racket_choice::fill_records(settings.rackets);
     std::vector<int> ids;
     for (const Racket_item* racket : settings.rackets)
         ids.push_back(racket->id);
-    Records::load_all(ids, [&settings] { settings.set_racket(); });
+    Records::load_all(ids, [&settings] { Racket_choice::apply_selected(settings.rackets); });
     Player_settings::apply_at_start();
     platform::Engine::get().scenes().load_scene_additive(music_scene_name);
 }

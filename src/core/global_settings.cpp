@@ -3,14 +3,11 @@
 #include <glm/vec3.hpp>
 
 #include "core/singleton.h"
-#include "match/match.h"
 #include "platform/camera.h"
 #include "platform/canvas_scaler.h"
 #include "platform/material.h"
 #include "platform/random.h"
 #include "platform/transform.h"
-#include "progression/records.h"
-#include "progression/racket_item.h"
 
 Global_settings* Global_settings::instance = nullptr;
 int Global_settings::ad_score_counter = 0;
@@ -65,11 +62,11 @@ void Global_settings::on_destroy() {
 }
 
 void Global_settings::on_application_pause(bool paused) {
-    if (paused && instance == this) Records::store_all_data();
+    if (paused && instance == this && save_records) save_records();
 }
 
 void Global_settings::on_application_quit() {
-    if (instance == this) Records::store_all_data();
+    if (instance == this && save_records) save_records();
 }
 
 void Global_settings::set_camera_size() {
@@ -89,22 +86,4 @@ void Global_settings::set_camera_size() {
     canvas->match_width_or_height = match;
     canvas->reference_resolution = {reference_width, reference_height};
     if (record_video && desktop_build()) canvas->match_width_or_height = 0.0f;
-}
-
-void Global_settings::fill_racket_records() {
-    if (!instance || !Records::racket_records.empty()) return;
-    std::vector<int> ids;
-    ids.reserve(instance->rackets.size());
-    for (const Racket_item* racket : instance->rackets)
-        if (racket) ids.push_back(racket->id);
-    Records::fill_racket_records(ids);
-}
-
-void Global_settings::set_racket() {
-    for (const Racket_item* racket : rackets) {
-        if (!racket || racket->id != Records::selected_racket.value) continue;
-        Match::racket_in_use.racket = racket;
-        Match::racket_in_use.golden_racket = Records::selected_racket_gold.value > 0;
-        return;
-    }
 }

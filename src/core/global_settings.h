@@ -18,9 +18,9 @@ class Material;
 }  // namespace platform
 
 /// What every scene shares: the mode flag, the racket catalogue, shared colours, the camera
-/// and UI scaling that make the arena fit any screen, the screen-noise jitter, the per-racket
-/// records and the points counted for the advertising videos. Each scene carries one; the
-/// first live instance is `instance`. Saves all records when the app is paused or quits.
+/// and UI scaling that make the arena fit any screen, the screen-noise jitter and the points
+/// counted for the advertising videos. Each scene carries one; the first live instance is
+/// `instance`. Saves all records (save_records) when the app is paused or quits.
 class Global_settings final : public platform::Behaviour {
 public:
     /// The live instance, or nullptr.
@@ -59,6 +59,8 @@ public:
     platform::Canvas_scaler* canvas = nullptr;
     platform::Camera* main_camera = nullptr;
     Fader* fader = nullptr;
+    /// Saves every record (the scene's builder gives the records' save).
+    void (*save_records)() = nullptr;
 
     /// Takes the singleton (a second instance destroys its own object); sizes the noise
     /// textures to the view; installs set_camera_size as main_camera's set-up, which runs it now
@@ -78,10 +80,4 @@ public:
     /// on wider ones (the UI scales by height), and sets the UI's reference resolution.
     /// Missing camera or scaler parts are skipped.
     void set_camera_size();
-    /// Creates the per-racket records from the live instance's catalogue, once per process
-    /// (Records::fill_racket_records); does nothing without a live instance.
-    static void fill_racket_records();
-    /// Puts the racket whose id is Records::selected_racket into Match::racket_in_use, gold when
-    /// Records::selected_racket_gold > 0. An id not in the catalogue changes nothing.
-    void set_racket();
 };

@@ -18,7 +18,7 @@
 #include "frontend/press_button.h"
 #include "frontend/slide_in.h"
 #include "frontend/leaderboard_window.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/ads_service.h"
 #include "platform/audio_source.h"
 #include "platform/canvas_group.h"
@@ -181,7 +181,7 @@ void Menu::setup_difficulties() {
         set_active(d->tooltip, false);
     }
     start_selected = selected;
-    Match::difficulty_index = selected;
+    Match_choice::difficulty_index = selected;
     Records::preset_diff.store(selected);
     if (Difficulty_button* d = difficulties[static_cast<std::size_t>(selected)];
         d && d->text_background)
@@ -225,8 +225,8 @@ void Menu::update() {
     update_highlight();
 
     if (clicked(tutorial)) {
-        Match::difficulty_index = 0;
-        Match::is_tutorial = true;
+        Match_choice::difficulty_index = 0;
+        Match_choice::is_tutorial = true;
         if (fader) fader->new_scene_name = "game";
         start_fade_out();
     }
@@ -291,7 +291,7 @@ void Menu::press_difficulty(int index) {
     start_selected = -1;
     set_active(pressed.up, false);
     set_active(pressed.down, true);
-    Match::difficulty_index = index;
+    Match_choice::difficulty_index = index;
     Records::preset_diff.store(index);
 }
 
@@ -328,9 +328,9 @@ void Menu::set_alpha_of_buttons(float alpha) {
 
 void Menu::start_fade_out() {
     if (fader) fader->fade_out(true, false);
-    if (Records::tutorial_played.value <= 0) Match::is_tutorial = true;
-    if (Match::is_tutorial) Match::difficulty_index = 0;
-    if (Match::difficulty_index == Records::unlock.value) Records::new_unlock.store(0);
+    if (Records::tutorial_played.value <= 0) Match_choice::is_tutorial = true;
+    if (Match_choice::is_tutorial) Match_choice::difficulty_index = 0;
+    if (Match_choice::difficulty_index == Records::unlock.value) Records::new_unlock.store(0);
     Records::tutorial_played.store(1);
 }
 

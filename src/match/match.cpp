@@ -47,10 +47,6 @@
 #include "progression/record.h"
 #include "progression/racket_item.h"
 
-int Match::difficulty_index = 0;
-bool Match::is_tutorial = false;
-Racket_in_use Match::racket_in_use;
-
 namespace {
 
 constexpr float physics_step = 0.016666668f;
@@ -90,16 +86,19 @@ void Match::awake() {
         x_display_position = x_display[0]->transform().parent()->rect.anchored_position.x;
 
     // The menu hands the index over; anything outside the three difficulties plays easy.
-    if (difficulty_index < 0 || difficulty_index >= static_cast<int>(tuning.difficulties.size()))
-        difficulty_index = 0;
-    current_difficulty = tuning.difficulties[static_cast<std::size_t>(difficulty_index)];
-    old_score_value = Records::high_scores[static_cast<std::size_t>(difficulty_index)].value;
+    if (Match_choice::difficulty_index < 0 ||
+        Match_choice::difficulty_index >= static_cast<int>(tuning.difficulties.size()))
+        Match_choice::difficulty_index = 0;
+    current_difficulty =
+        tuning.difficulties[static_cast<std::size_t>(Match_choice::difficulty_index)];
+    old_score_value =
+        Records::high_scores[static_cast<std::size_t>(Match_choice::difficulty_index)].value;
 
     init_level_creator();
     change_level();
 
-    Objects::activate_only(difficulty_tiles, difficulty_index);
-    Objects::activate_only(end_difficulty_chips, difficulty_index);
+    Objects::activate_only(difficulty_tiles, Match_choice::difficulty_index);
+    Objects::activate_only(end_difficulty_chips, Match_choice::difficulty_index);
 
     if (platform::Engine::exists()) {
         const platform::Physics& physics = platform::Engine::get().physics();
@@ -127,7 +126,7 @@ void Match::awake() {
     camera = platform::Camera::main();
     if (camera) camera_start_position = camera->transform().position();
 
-    if (bob) bob->racket_in_use = racket_in_use;
+    if (bob) bob->racket_in_use = Match_choice::racket_in_use;
 
     // The physics world never steps by itself; update() steps it once per tick.
 
@@ -353,7 +352,7 @@ void Match::generate_state_machine() {
 
     start_round_state.enter_action = [this] {
         platform::event("state").field("name", "start_round");
-        if (round == 1 && is_tutorial)
+        if (round == 1 && Match_choice::is_tutorial)
             start_animation.start();
         else
             appear_animation.start();
@@ -378,7 +377,7 @@ void Match::generate_state_machine() {
     };
     game_over_state.update_action = [this] { result_screen_update(); };
 
-    state_machine.state = is_tutorial ? &start_state : &start_round_state;
+    state_machine.state = Match_choice::is_tutorial ? &start_state : &start_round_state;
 }
 
 void Match::tutorial_start_update() {
@@ -502,14 +501,14 @@ void Match::game_over_entry() {
 
 void Match::process_data() {
     Record::sync_with_leaderboard();
-    Record& best = Records::high_scores[static_cast<std::size_t>(difficulty_index)];
+    Record& best = Records::high_scores[static_cast<std::size_t>(Match_choice::difficulty_index)];
     if (old_score_value < score) best.store(score);
     bool unlocked = false;
-    if (difficulty_index == 0 && round >= 5 && Records::unlock.value <= 0) {
+    if (Match_choice::difficulty_index == 0 && round >= 5 && Records::unlock.value <= 0) {
         Records::unlock.store(1);
         new_unlock = 1;
         unlocked = true;
-    } else if (difficulty_index == 1 && round >= 5 && Records::unlock.value < 2) {
+    } else if (Match_choice::difficulty_index == 1 && round >= 5 && Records::unlock.value < 2) {
         Records::unlock.store(2);
         new_unlock = 2;
         unlocked = true;
@@ -518,13 +517,13 @@ void Match::process_data() {
 }
 
 void Match::leave_game() {
-    is_tutorial = false;
+    Match_choice::is_tutorial = false;
     if (fader) fader->fade_out(true, false);
     if (game_over_music && game_over_music->audio && game_over_music->audio->is_playing())
         game_over_music->start_fade(6);
     process_data();
-    if (racket_in_use.racket && racket_in_use.racket->audio)
-        racket_in_use.racket->audio->unload_data();
+    if (Match_choice::racket_in_use.racket && Match_choice::racket_in_use.racket->audio)
+        Match_choice::racket_in_use.racket->audio->unload_data();
 }
 
 void Match::on_application_pause(bool going_away) {

@@ -19,7 +19,7 @@
 #include "platform/prefab.h"
 #include "platform/random.h"
 #include "platform/transform.h"
-#include "progression/racket_in_use.h"
+#include "progression/match_choice.h"
 
 class Ball;
 class Ball_reserve_display;
@@ -64,14 +64,8 @@ class Text;
 /// the initial values a new match starts from. Every match is a fresh load of the scene.
 class Match final : public platform::Behaviour {
 public:
-    // ----- Static state: carries the menu's choices into the match, lives across loads.
+    // ----- Constants.
 
-    /// 0 easy, 1 normal, 2 hard; set by the menu before the "game" scene loads.
-    static int difficulty_index;
-    /// The next match is the first, guided one; cleared when a match is left.
-    static bool is_tutorial;
-    /// The racket in use.
-    static Racket_in_use racket_in_use;
     /// Points per round.
     static constexpr int round_score = 25;
     /// The two fixed parts of the round banner: "Round 3\r\n6 balls".

@@ -27,7 +27,7 @@ void Match::init_level_creator() {
         walls_history.push_back(floor_history);
     temp_list.reserve(layout_count);
 
-    const std::size_t index = static_cast<std::size_t>(difficulty_index);
+    const std::size_t index = static_cast<std::size_t>(Match_choice::difficulty_index);
     current_difficulty_symbols =
         index < difficulty_tiles.size() ? difficulty_tiles[index] : nullptr;
 }

@@ -49,7 +49,8 @@ void Match::ball_hit_by_racket() {
 }
 
 void Match::ball_served() {
-    if (is_tutorial && score < 1 && half_balls > 15 && tutorials.size() > 1 && tutorials[1]) {
+    if (Match_choice::is_tutorial && score < 1 && half_balls > 15 && tutorials.size() > 1 &&
+        tutorials[1]) {
         tutorials[1]->game_object().set_active(true);
         tooltip_timer.start(0.0f);
     }
@@ -107,7 +108,7 @@ void Match::add_wall_hit() {
         if (wall_hits > 0) change_color_x(color);
     }
 
-    if (is_tutorial && tutorial_step <= Tutorial_step::ball_hit) {
+    if (Match_choice::is_tutorial && tutorial_step <= Tutorial_step::ball_hit) {
         tutorial_step = Tutorial_step::wall_hit_explained;
         do_pause();
         if (tutorials.size() > 2 && tutorials[2]) tutorials[2]->game_object().set_active(true);

@@ -10,7 +10,7 @@
 #include "frontend/button_state.h"
 #include "frontend/fader.h"
 #include "frontend/scroll_arrow.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/canvas_group.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
@@ -162,8 +162,8 @@ void Closet::select_tile(Closet_racket& tile) {
     show(tile.select, true);
     if (selected_racket_ui && selected_racket_ui != &tile) show(selected_racket_ui->select, false);
     selected_racket_ui = &tile;
-    Match::racket_in_use.racket = tile.item;
-    Match::racket_in_use.golden_racket = tile.is_gold;
+    Match_choice::racket_in_use.racket = tile.item;
+    Match_choice::racket_in_use.golden_racket = tile.is_gold;
     if (belt_sound) belt_sound->play();
 }
 

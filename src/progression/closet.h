@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "progression/match_choice.h"
 #include "platform/behaviour.h"
 #include "platform/prefab.h"
 #include "progression/closet_racket.h"
@@ -21,7 +22,7 @@ class Transform;
 /// The racket closet: every racket of the catalogue twice, plain and gold, as tiles on a
 /// belt that shows four at a time and scrolls by one racket (two tiles) per arrow press.
 /// Owned tiles can be selected for play; the choice is stored at once and handed to the
-/// next match through Match::racket_in_use. Tiles unlocked since the last visit show "new"
+/// next match through Match_choice::racket_in_use. Tiles unlocked since the last visit show "new"
 /// for this visit only.
 ///
 /// Tiles are laid out in columns of `rows` tiles (2: each racket's plain tile above its

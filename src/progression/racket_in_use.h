@@ -3,7 +3,7 @@
 class Racket_item;
 
 /// The racket in use and whether its gold variant is used. One shared instance travels
-/// between scenes as Match::racket_in_use.
+/// between scenes as Match_choice::racket_in_use.
 class Racket_in_use final {
 public:
     /// The racket in use; null until the selected racket is applied at start-up.

@@ -101,8 +101,8 @@ protected:
     }
 
     ~Ball_world() override {
-        Match::difficulty_index = 0;
-        Match::is_tutorial = false;
+        Match_choice::difficulty_index = 0;
+        Match_choice::is_tutorial = false;
         Ball_sound::pool = Pool<Ball_sound>();
         Ball_hit::pool = Pool<Ball_hit>();
         Racket_sound::pool = Pool<Racket_sound>();

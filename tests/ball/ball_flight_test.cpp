@@ -1,3 +1,4 @@
+#include "progression/match_choice.h"
 #include "ball/ball_fixture.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ TEST_F(Ball_world, SettingsSetCollidersSpritesAndThePreview) {
     };
     const Case cases[] = {{0, false, true}, {0, true, false}, {1, false, false}, {2, false, false}};
     for (const Case& c : cases) {
-        Match::difficulty_index = c.difficulty;
+        Match_choice::difficulty_index = c.difficulty;
         Ball_settings kind = settings;
         kind.honing = c.honing;
         ball->set_ball_settings(&kind);

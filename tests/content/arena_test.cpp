@@ -313,11 +313,11 @@ int active_layout(const Arena& arena) {
 TEST_F(Arena_fixture, EveryRoundShowsOneFloorWithTheSymbolsOnItsMarkers) {
     Match& match = dormant_match();
     const Arena arena = build_arena(*h.scene, match, &canvas->transform());
-    const int previous_difficulty = Match::difficulty_index;
-    Match::difficulty_index = 2;
+    const int previous_difficulty = Match_choice::difficulty_index;
+    Match_choice::difficulty_index = 2;
     match.round = 1;
     match.init_level_creator();
-    Match::difficulty_index = previous_difficulty;
+    Match_choice::difficulty_index = previous_difficulty;
     ASSERT_EQ(match.current_difficulty_symbols, match.difficulty_tiles[2]);
 
     for (int round = 1; round <= 24; ++round) {

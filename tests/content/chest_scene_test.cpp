@@ -11,7 +11,6 @@
 #include "frontend/button_state.h"
 #include "frontend/fader.h"
 #include "frontend/new_rackets_marker.h"
-#include "match/match.h"
 #include "platform/engine.h"
 #include "platform/file_test_support.h"
 #include "platform/game_object.h"

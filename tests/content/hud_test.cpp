@@ -287,7 +287,7 @@ TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
     // Only the chip of the difficulty played is shown.
     for (std::size_t i = 0; i < match->end_difficulty_chips.size(); ++i)
         EXPECT_EQ(match->end_difficulty_chips[i]->active_self(),
-                  static_cast<int>(i) == Match::difficulty_index)
+                  static_cast<int>(i) == Match_choice::difficulty_index)
             << i;
 }
 

@@ -36,7 +36,7 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
     h.engine.ui().set_screen_size(540, 960);
     platform::Input::reset();
     Autoplay::switched_on = true;
-    Match::difficulty_index = 1;
+    Match_choice::difficulty_index = 1;
     ASSERT_NE(h.engine.scenes().load_scene_now(game_scene_name), nullptr);
 
     auto frame = [&](bool draw) {

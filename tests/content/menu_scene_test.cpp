@@ -20,7 +20,7 @@
 #include "frontend/menu.h"
 #include "frontend/press_button.h"
 #include "frontend/slide_in.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/ads_service.h"
 #include "platform/audio_source.h"
 #include "platform/canvas_group.h"
@@ -191,7 +191,7 @@ TEST_F(Menu_scene, LockedDifficultiesShowLockGrayAndTheirTooltipOnly) {
     EXPECT_TRUE(shown(difficulty(0).down)) << "the selection stays";
     EXPECT_TRUE(shown(difficulty(2).up));
     EXPECT_EQ(Records::preset_diff.value, 0);
-    EXPECT_EQ(Match::difficulty_index, 0);
+    EXPECT_EQ(Match_choice::difficulty_index, 0);
     EXPECT_EQ(menu->start_selected, 0);
 }
 
@@ -208,14 +208,14 @@ TEST_F(Menu_scene, PressingADifficultySelectsItUnlessItIsSelectedAlready) {
         open_menu({{"unlock", 2}, {"preset_diff", 1}, {"tutorial_played", 1}});
         frames(past_opening);
         open_difficulties();
-        ASSERT_EQ(Match::difficulty_index, 1);
+        ASSERT_EQ(Match_choice::difficulty_index, 1);
         tap_difficulty(c.press);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(shown(difficulty(i).down), i == c.expect_selected) << i;
             EXPECT_EQ(shown(difficulty(i).up), i != c.expect_selected) << i;
         }
         EXPECT_EQ(Records::preset_diff.value, c.expect_selected);
-        EXPECT_EQ(Match::difficulty_index, c.expect_selected);
+        EXPECT_EQ(Match_choice::difficulty_index, c.expect_selected);
         EXPECT_EQ(menu->start_selected < 0, c.expect_moving);
         h->engine.renderer().release_textures();
         h->engine.ui().release_textures();
@@ -263,7 +263,7 @@ TEST_F(Menu_scene, TheFirstWayOutOfAFreshInstallLeadsIntoTheTutorialOnEasy) {
         forget();
         open_menu({{"unlock", 1}, {"preset_diff", 1}});
         frames(past_opening);
-        ASSERT_EQ(Match::difficulty_index, 1);
+        ASSERT_EQ(Match_choice::difficulty_index, 1);
         Press_button* button = c.scene == std::string("chest")    ? menu->open_chest_button
                                : c.scene == std::string("closet") ? menu->closet_button
                                                                   : menu->play;
@@ -271,8 +271,8 @@ TEST_F(Menu_scene, TheFirstWayOutOfAFreshInstallLeadsIntoTheTutorialOnEasy) {
         tap(button);
         EXPECT_EQ(menu->fader->new_scene_name, c.scene);
         EXPECT_TRUE(menu->fader->is_fade_out);
-        EXPECT_TRUE(Match::is_tutorial);
-        EXPECT_EQ(Match::difficulty_index, 0);
+        EXPECT_TRUE(Match_choice::is_tutorial);
+        EXPECT_EQ(Match_choice::difficulty_index, 0);
         EXPECT_EQ(Records::tutorial_played.value, 1);
         EXPECT_EQ(h->engine.prefs().get_int("tutorial_played"), 1);
         h->engine.renderer().release_textures();
@@ -298,8 +298,8 @@ TEST_F(Menu_scene, LeavingWithTheNewestDifficultyClearsItsMarker) {
         EXPECT_EQ(Records::new_unlock.value, 1) << "only leaving clears the record";
         tap(menu->play);
         EXPECT_EQ(menu->fader->new_scene_name, "game");
-        EXPECT_FALSE(Match::is_tutorial);
-        EXPECT_EQ(Match::difficulty_index, c.pick);
+        EXPECT_FALSE(Match_choice::is_tutorial);
+        EXPECT_EQ(Match_choice::difficulty_index, c.pick);
         EXPECT_EQ(Records::new_unlock.value, c.expect_new_unlock);
         h->engine.renderer().release_textures();
         h->engine.ui().release_textures();
@@ -312,8 +312,8 @@ TEST_F(Menu_scene, TheTutorialButtonStartsAGuidedMatchOnEasy) {
     frames(past_opening);
     tap(menu->tutorial);
     EXPECT_EQ(menu->fader->new_scene_name, "game");
-    EXPECT_TRUE(Match::is_tutorial);
-    EXPECT_EQ(Match::difficulty_index, 0);
+    EXPECT_TRUE(Match_choice::is_tutorial);
+    EXPECT_EQ(Match_choice::difficulty_index, 0);
     EXPECT_EQ(Records::preset_diff.value, 2) << "the choice stays for the next visit";
 }
 

@@ -21,7 +21,6 @@
 #include "frontend/button_state.h"
 #include "frontend/credits_pages.h"
 #include "frontend/leaderboard_window.h"
-#include "match/match.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/file_test_support.h"

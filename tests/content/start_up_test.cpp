@@ -16,7 +16,7 @@
 #include "content/tuning.h"
 #include "core/global_settings.h"
 #include "frontend/fader.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/file_test_support.h"
@@ -40,9 +40,9 @@ protected:
     static void reset() {
         Records::reset_for_tests();
         Startup::done = false;
-        Match::racket_in_use = {};
-        Match::difficulty_index = 0;
-        Match::is_tutorial = false;
+        Match_choice::racket_in_use = {};
+        Match_choice::difficulty_index = 0;
+        Match_choice::is_tutorial = false;
     }
 
     /// Runs the game's prepare step with these options; fails the test on an error.
@@ -81,7 +81,7 @@ TEST_F(Start_up, EveryScenesBasicsAreInPlaceAndTheRunIsSetUpOnce) {
     EXPECT_TRUE(Records::loaded);
     ASSERT_EQ(Records::racket_records.size(), 2 * racket_catalogue().size());
     EXPECT_EQ(h->engine.prefs().get_int("racket_0"), 1000);
-    EXPECT_EQ(Match::racket_in_use.racket, &racket_catalogue().front());
+    EXPECT_EQ(Match_choice::racket_in_use.racket, &racket_catalogue().front());
     EXPECT_EQ(loads_of(music_scene_name), 1);
     EXPECT_NE(Music::instance, nullptr);
 
@@ -94,7 +94,7 @@ TEST_F(Start_up, EveryScenesBasicsAreInPlaceAndTheRunIsSetUpOnce) {
     h->frames(3);
     EXPECT_EQ(loads_of("basics"), 2);
     EXPECT_EQ(loads_of(music_scene_name), 1);
-    EXPECT_EQ(Match::racket_in_use.racket, &racket_catalogue().front());
+    EXPECT_EQ(Match_choice::racket_in_use.racket, &racket_catalogue().front());
 }
 
 TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
@@ -111,8 +111,8 @@ TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
         options.difficulty = c.difficulty;
         options.tutorial = c.tutorial;
         prepare(options);
-        EXPECT_EQ(Match::difficulty_index, c.expect_difficulty);
-        EXPECT_EQ(Match::is_tutorial, c.tutorial);
+        EXPECT_EQ(Match_choice::difficulty_index, c.expect_difficulty);
+        EXPECT_EQ(Match_choice::is_tutorial, c.tutorial);
         h.reset();
     }
 }

@@ -6,12 +6,13 @@
 
 #include "core/global_settings.h"
 #include "core/timers.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/camera.h"
 #include "platform/canvas_scaler.h"
 #include "platform/material.h"
 #include "platform/scene_manager.h"
 #include "platform/transform.h"
+#include "progression/racket_choice.h"
 #include "progression/records.h"
 #include "progression/racket_item.h"
 #include "support/harness.h"
@@ -24,7 +25,7 @@ class Settings_scene {
 public:
     explicit Settings_scene(int width = 540, int height = 960, bool record_video = false) {
         Records::reset_for_tests();
-        Match::racket_in_use = {};
+        Match_choice::racket_in_use = {};
         h.engine.events().keep_copy = true;
         h.engine.renderer().set_target_size(width, height);
         for (int i = 0; i < 3; ++i)
@@ -37,6 +38,7 @@ public:
         scaler = &h.scene->create("ui").add<platform::Canvas_scaler>();
         noise = std::make_shared<platform::Material>("noise");
         settings = &h.scene->create("settings").add<Global_settings>();
+        settings->save_records = &Records::store_all_data;
         settings->main_camera = camera;
         settings->canvas = scaler;
         settings->record_video = record_video;
@@ -46,7 +48,7 @@ public:
     }
     ~Settings_scene() {
         h.engine.scenes().unload_all();
-        Match::racket_in_use = {};
+        Match_choice::racket_in_use = {};
         Records::reset_for_tests();
     }
     Settings_scene(const Settings_scene&) = delete;
@@ -137,7 +139,7 @@ TEST(Global_settings, NoiseIsSizedToTheFirstViewAndJumpsEveryTwoFrames) {
 
 TEST(Global_settings, RacketRecordsAreMadeOncePerRunInCatalogueOrder) {
     Settings_scene s;
-    Global_settings::fill_racket_records();
+    Racket_choice::fill_records(s.settings->rackets);
     ASSERT_EQ(Records::racket_records.size(), 6u);
     const char* keys[] = {"racket_0",      "racket_0_gold", "racket_4",
                           "racket_4_gold", "racket_9",      "racket_9_gold"};
@@ -148,12 +150,12 @@ TEST(Global_settings, RacketRecordsAreMadeOncePerRunInCatalogueOrder) {
 
     const std::size_t all = Record::all_records.size();
     s.settings->rackets.pop_back();  // even a changed catalogue adds nothing the second time
-    Global_settings::fill_racket_records();
+    Racket_choice::fill_records(s.settings->rackets);
     EXPECT_EQ(Records::racket_records.size(), 6u);
     EXPECT_EQ(Record::all_records.size(), all);
 }
 
-TEST(Global_settings, SetRacketAppliesTheSelectedRacketOrKeepsTheOneInUse) {
+TEST(Global_settings, ApplySelectedTakesTheSelectedRacketOrKeepsTheOneInUse) {
     struct Case {
         int selected;
         int gold;
@@ -165,14 +167,14 @@ TEST(Global_settings, SetRacketAppliesTheSelectedRacketOrKeepsTheOneInUse) {
         SCOPED_TRACE("selected " + std::to_string(c.selected));
         Settings_scene s;
         const Racket_item previous;
-        Match::racket_in_use.racket = &previous;
-        Match::racket_in_use.golden_racket = false;
+        Match_choice::racket_in_use.racket = &previous;
+        Match_choice::racket_in_use.golden_racket = false;
         Records::selected_racket.value = c.selected;
         Records::selected_racket_gold.value = c.gold;
-        s.settings->set_racket();
+        Racket_choice::apply_selected(s.settings->rackets);
         const Racket_item* expected = c.expect_index < 0 ? &previous : &s.rackets[c.expect_index];
-        EXPECT_EQ(Match::racket_in_use.racket, expected);
-        EXPECT_EQ(Match::racket_in_use.golden_racket, c.expect_gold);
+        EXPECT_EQ(Match_choice::racket_in_use.racket, expected);
+        EXPECT_EQ(Match_choice::racket_in_use.golden_racket, c.expect_gold);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "frontend/fader.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/press_button.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/options.h"
 #include "platform/scene.h"
 #include "platform/text.h"
@@ -33,7 +33,7 @@ protected:
         h.engine.scenes().unload_all();
         Records::reset_for_tests();
         Startup::done = false;
-        Match::racket_in_use = {};
+        Match_choice::racket_in_use = {};
     }
 
     platform::Game_object& object(const char* name) const {

@@ -71,8 +71,8 @@ protected:
     }
 
     ~Match_fixture() override {
-        Match::difficulty_index = 0;
-        Match::is_tutorial = false;
+        Match_choice::difficulty_index = 0;
+        Match_choice::is_tutorial = false;
         Ghost::ghost_pools.clear();
         Records::reset_for_tests();
         platform::Time::time_scale = 1.0f;

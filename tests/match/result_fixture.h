@@ -94,7 +94,7 @@ protected:
 
     /// A match over: score on difficulty, with the best score it started from.
     void match_over(int difficulty, int old_best, int score, int new_unlock = 0) {
-        Match::difficulty_index = difficulty;
+        Match_choice::difficulty_index = difficulty;
         match->old_score_value = old_best;
         match->score = score;
         match->new_unlock = new_unlock;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "progression/match_choice.h"
 #include "match/result_fixture.h"
 #include "progression/records.h"
 
@@ -234,11 +235,11 @@ TEST_P(Result_leave, TheLeaveButtonsGoThroughTheFader) {
     match_over(0, 1000, 30);
     play_to_buttons();
     step(2);
-    Match::is_tutorial = true;
+    Match_choice::is_tutorial = true;
     click(c.replay ? window->button_window->button : window->chest_screen_button->button);
     EXPECT_EQ(match->fader->new_scene_name, c.scene);
     EXPECT_TRUE(match->fader->is_fade_out);
-    EXPECT_FALSE(Match::is_tutorial);
+    EXPECT_FALSE(Match_choice::is_tutorial);
     EXPECT_FALSE(h->engine.ui().event_system().enabled);
     // The fade (6 frames), then the save and the load in the frame after.
     int frames = 0;

@@ -1,3 +1,4 @@
+#include "progression/match_choice.h"
 #include "match_fixture.h"
 
 namespace match_test {
@@ -18,7 +19,7 @@ TEST_F(Round_flow, ANormalMatchOpensWithTheFigureAppearingThenTheBannerThenPlay)
 }
 
 TEST_F(Round_flow, AGuidedMatchStartsInTheTutorialStart) {
-    Match::is_tutorial = true;
+    Match_choice::is_tutorial = true;
     start_match();
     frames(1);
     EXPECT_EQ(match->state_machine.last_state, &match->start_state);
@@ -138,11 +139,11 @@ TEST_F(Round_flow, WhileFrozenThePhysicsStandsButTheRoundFlowRuns) {
 }
 
 TEST_F(Round_flow, LeavingTheMatchClearsTheGuidedFlag) {
-    Match::is_tutorial = true;
+    Match_choice::is_tutorial = true;
     start_match();
     frames(1);
     match->leave_game();
-    EXPECT_FALSE(Match::is_tutorial);
+    EXPECT_FALSE(Match_choice::is_tutorial);
 }
 
 TEST_F(Round_flow, ReachingRoundFiveUnlocksTheNextDifficultyOnceAndABetterScoreIsKept) {
@@ -159,7 +160,7 @@ TEST_F(Round_flow, ReachingRoundFiveUnlocksTheNextDifficultyOnceAndABetterScoreI
         SCOPED_TRACE(std::to_string(c.difficulty) + " round " + std::to_string(c.round));
         Records::reset_for_tests();
         Records::unlock.store(c.unlock_before);
-        Match::difficulty_index = c.difficulty;
+        Match_choice::difficulty_index = c.difficulty;
         match->new_unlock = 0;
         match->old_score_value = 30;
         match->score = 40;

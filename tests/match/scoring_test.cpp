@@ -1,3 +1,4 @@
+#include "progression/match_choice.h"
 #include "match_fixture.h"
 
 namespace match_test {
@@ -80,7 +81,7 @@ TEST_F(Strikes, AResetBetweenWallHitsPopsTheMarksOutAndWhitensTheBall) {
 }
 
 TEST_F(Strikes, TheFirstWallHitOfAGuidedMatchPausesAndPreviewsTheNextMarks) {
-    Match::is_tutorial = true;
+    Match_choice::is_tutorial = true;
     match->tutorial_step = Match::Tutorial_step::ball_hit;
     match->add_wall_hit();
     EXPECT_EQ(match->tutorial_step, Match::Tutorial_step::wall_hit_explained);

@@ -18,7 +18,7 @@
 #include "frontend/button_state.h"
 #include "frontend/fader.h"
 #include "frontend/scroll_arrow.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
@@ -45,7 +45,7 @@ protected:
     static inline const glm::vec4 empty_dot{0.3f, 0.3f, 0.3f, 1.0f};
 
     Closet_fixture() {
-        Match::racket_in_use = {};
+        Match_choice::racket_in_use = {};
         start();
         clip = &h->engine.audio().add_clip(platform::Audio_clip(
             "silence", std::vector<float>(platform::Audio_clip::frequency, 0.0f)));
@@ -56,7 +56,7 @@ protected:
         settings->gold_dot = gold_dot;
         settings->empty_dot = empty_dot;
     }
-    ~Closet_fixture() override { Match::racket_in_use = {}; }
+    ~Closet_fixture() override { Match_choice::racket_in_use = {}; }
 
     /// A catalogue of rackets with these ids (each with its own two pictures), and their
     /// records.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "progression/match_choice.h"
 #include "platform/pref_store.h"
 #include "progression/closet_fixture.h"
 
@@ -156,7 +157,7 @@ TEST_F(Closet_test, PressingAnOwnedTileSelectsItForTheNextMatch) {
         press(*tile(locked).button);
         EXPECT_EQ(closet->selected_racket_ui, &tile(0));
         EXPECT_FALSE(belt_sound_playing());
-        EXPECT_EQ(Match::racket_in_use.racket, nullptr) << "nothing was chosen";
+        EXPECT_EQ(Match_choice::racket_in_use.racket, nullptr) << "nothing was chosen";
     }
     EXPECT_FALSE(tile(1).is_selected());
     EXPECT_FALSE(tile(2).is_selected());
@@ -170,8 +171,8 @@ TEST_F(Closet_test, PressingAnOwnedTileSelectsItForTheNextMatch) {
     EXPECT_EQ(Records::selected_racket_gold.value, 1);
     EXPECT_EQ(prefs().get_int("selected_racket"), 3);
     EXPECT_EQ(prefs().get_int("selected_racket_gold"), 1);
-    EXPECT_EQ(Match::racket_in_use.racket, &items[1]);
-    EXPECT_TRUE(Match::racket_in_use.golden_racket);
+    EXPECT_EQ(Match_choice::racket_in_use.racket, &items[1]);
+    EXPECT_TRUE(Match_choice::racket_in_use.golden_racket);
     EXPECT_TRUE(belt_sound_playing());
 
     // Tile 4 (id 5, plain) is out of view until the belt moves one racket on.
@@ -183,8 +184,8 @@ TEST_F(Closet_test, PressingAnOwnedTileSelectsItForTheNextMatch) {
     EXPECT_FALSE(tile(3).is_selected());
     EXPECT_EQ(Records::selected_racket.value, 5);
     EXPECT_EQ(Records::selected_racket_gold.value, 0);
-    EXPECT_EQ(Match::racket_in_use.racket, &items[2]);
-    EXPECT_FALSE(Match::racket_in_use.golden_racket);
+    EXPECT_EQ(Match_choice::racket_in_use.racket, &items[2]);
+    EXPECT_FALSE(Match_choice::racket_in_use.golden_racket);
 }
 
 TEST_F(Closet_test, TilesOutOfViewFadeAwayAndLetPressesThrough) {

@@ -12,7 +12,7 @@
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
 #include "frontend/menu.h"
-#include "match/match.h"
+#include "progression/match_choice.h"
 #include "effects/minus_half.h"
 #include "effects/plus_one.h"
 #include "opponents/ghost.h"
@@ -25,9 +25,9 @@ namespace test {
 inline void forget_match_statics() {
     Menu::instance = nullptr;
     Menu::first = true;
-    Match::difficulty_index = 0;
-    Match::is_tutorial = false;
-    Match::racket_in_use = Racket_in_use{};
+    Match_choice::difficulty_index = 0;
+    Match_choice::is_tutorial = false;
+    Match_choice::racket_in_use = Racket_in_use{};
     Autoplay::switched_on = false;
     Startup::done = false;
     Ghost::ghost_pools.clear();
