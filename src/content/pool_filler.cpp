@@ -19,3 +19,13 @@ void Pool_filler::awake() {
     refill(Plus_one::pool, plus_one, plus_one_count, scene);
     refill(Minus_half::pool, minus_half, minus_half_count, scene);
 }
+
+void Pool_filler::on_destroy() {
+    Ball_sound::pool.release();
+    Racket_sound::pool.release();
+    Floor_trail::pool.release();
+    Hit_effect::pool.release();
+    Ball_hit::pool.release();
+    Plus_one::pool.release();
+    Minus_half::pool.release();
+}

@@ -12,8 +12,8 @@ class Minus_half;
 class Plus_one;
 class Racket_sound;
 
-/// Fills the scene's effect pools when the scene starts. The pools are static and outlive
-/// their scene, so each is cleared first: that drops the objects of an earlier scene.
+/// Fills the scene's effect pools when the scene starts and releases them when the scene
+/// goes: the pools are static, so without that they would keep the dead scene's objects.
 class Pool_filler final : public platform::Behaviour {
 public:
     /// The ball's bounce sound copied into Ball_sound::pool (2 to start with).
@@ -39,6 +39,8 @@ public:
 
     /// Clears and fills every effect pool, copies built in this object's scene.
     void awake() override;
+    /// Releases every effect pool (Pool::release).
+    void on_destroy() override;
 
     /// Clears pool, then fills it with count copies of prefab built in scene. A pool without
     /// a prefab is only cleared (it then hands out nothing).

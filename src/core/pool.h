@@ -18,7 +18,8 @@
 /// Scene: copies are built in the scene given to fill(), or, when none was given, in the
 /// active scene at the moment each copy is made. The pool holds plain pointers, so it must be
 /// cleared (and filled again) when its objects' scene goes away; clear() also forgets the
-/// scene given to fill().
+/// scene given to fill(). The object that fills a pool for its scene releases it when it goes
+/// (Pool_filler for the effect pools, Match for the ghost pools).
 ///
 /// Inactive copies: the prefab is only a recipe, so there is no template object to switch
 /// off. Instead each copy is switched off inside its build, before its behaviours wake, just
@@ -101,6 +102,13 @@ public:
         active.clear();
         inactive.clear();
         scene_ = nullptr;
+    }
+
+    /// clear(), and the recipe goes too, so the pool hands out nothing until it is filled
+    /// again: for when the scene that owns its copies goes away (a recipe may point into it).
+    void release() {
+        clear();
+        prefab = {};
     }
 
     /// The scene new copies go to: the one given to fill(), else the active scene (nullptr

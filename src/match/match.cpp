@@ -145,6 +145,10 @@ void Match::awake() {
             0.0f, x_display[0]->transform().parent()->rect.anchored_position.y};
 }
 
+void Match::on_destroy() {
+    Ghost::ghost_pools.clear();
+}
+
 void Match::fill_ghost_pools() {
     static constexpr int start_counts[ghost_kinds] = {7, 5, 1, 7};
     Ghost::ghost_pools.clear();

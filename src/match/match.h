@@ -269,6 +269,8 @@ public:
 
     /// Set-up of the match, in the documented order.
     void awake() override;
+    /// The ghost pools go with the scene (they hold its objects and recipes).
+    void on_destroy() override;
     /// The per-frame call: every match object in the fixed order.
     void update() override;
     /// Chooses the first state and attaches the state callbacks.

@@ -262,3 +262,24 @@ TEST_F(Game_scene_fixture, TheBackKeyPausesThenGivesUpThenLeavesForTheMenu) {
 }
 
 }  // namespace
+
+TEST_F(Game_scene_fixture, LeavingTheMatchSceneLeavesNoPoolHoldingItsObjects) {
+    h.frames(200);
+    ASSERT_FALSE(Ghost::ghost_pools.empty());
+    ASSERT_FALSE(Plus_one::pool.inactive.empty());
+    ASSERT_TRUE(static_cast<bool>(Hit_effect::pool.prefab));
+
+    ASSERT_NE(h.engine.scenes().load_scene_now("empty"), nullptr);
+    EXPECT_TRUE(Ghost::ghost_pools.empty());
+    for (auto sizes :
+         {std::make_pair(Plus_one::pool.active.size(), Plus_one::pool.inactive.size()),
+          std::make_pair(Minus_half::pool.active.size(), Minus_half::pool.inactive.size()),
+          std::make_pair(Hit_effect::pool.active.size(), Hit_effect::pool.inactive.size()),
+          std::make_pair(Ball_hit::pool.active.size(), Ball_hit::pool.inactive.size()),
+          std::make_pair(Ball_sound::pool.active.size(), Ball_sound::pool.inactive.size()),
+          std::make_pair(Racket_sound::pool.active.size(), Racket_sound::pool.inactive.size()),
+          std::make_pair(Floor_trail::pool.active.size(), Floor_trail::pool.inactive.size())})
+        EXPECT_EQ(sizes, std::make_pair(std::size_t{0}, std::size_t{0}));
+    EXPECT_FALSE(static_cast<bool>(Hit_effect::pool.prefab)) << "no recipe into the dead scene";
+    EXPECT_EQ(Plus_one::pool.activate(), nullptr) << "a released pool hands out nothing";
+}
