@@ -133,6 +133,8 @@ void build_game_scene(platform::Scene& scene) {
 
     match.fader = basics.fader;
     match.tuning = game_tuning().match;
+    match.layers = {layers.ball,       layers.ghost,      layers.ghost_easy,     layers.wall,
+                    layers.ball_swing, layers.swing_chef, layers.swing_animation};
     if (match.pause_window)
         match.pause_window->animation.keyframe_times =
             game_tuning().match.pause_countdown_keyframes;

@@ -100,18 +100,7 @@ void Match::awake() {
     Objects::activate_only(difficulty_tiles, Match_choice::difficulty_index);
     Objects::activate_only(end_difficulty_chips, Match_choice::difficulty_index);
 
-    if (platform::Engine::exists()) {
-        const platform::Physics& physics = platform::Engine::get().physics();
-        ball_layer = physics.layer_index("ball");
-        ghost_layer = physics.layer_index("ghost");
-        ghost_easy_layer = physics.layer_index("ghost_easy");
-        wall_layer = physics.layer_index("wall");
-        ball_swing = physics.layer_index("ball_swing");
-        swing_chef_layer = physics.layer_index("swing_chef");
-        swing_animation_layer = physics.layer_index("swing_anim");
-        wall_layer_mask = physics.layer_mask("wall");
-        ball_layer_mask = physics.layer_mask("ball_swing");
-    }
+    use_layers(layers);
     chars_sort_layer = static_cast<int>(platform::Sorting_layer::characters);
     effect_sort_layer = static_cast<int>(platform::Sorting_layer::effect);
     appear_animation.keyframe_times = tuning.appear_keyframes;
@@ -143,6 +132,18 @@ void Match::awake() {
     if (minus_full && !x_display.empty() && x_display[0] && x_display[0]->transform().parent())
         minus_full->transform().rect.anchored_position = {
             0.0f, x_display[0]->transform().parent()->rect.anchored_position.y};
+}
+
+void Match::use_layers(const Match_layers& given) {
+    ball_layer = given.ball;
+    ghost_layer = given.ghost;
+    ghost_easy_layer = given.ghost_easy;
+    wall_layer = given.wall;
+    ball_swing = given.ball_swing;
+    swing_chef_layer = given.swing_chef;
+    swing_animation_layer = given.swing_animation;
+    wall_layer_mask = platform::Physics::mask_of(given.wall);
+    ball_layer_mask = platform::Physics::mask_of(given.ball_swing);
 }
 
 void Match::on_destroy() {

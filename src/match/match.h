@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "core/state_machine.h"
 #include "core/timer.h"
+#include "match/match_layers.h"
 #include "match/match_tuning.h"
 #include "platform/behaviour.h"
 #include "platform/prefab.h"
@@ -172,7 +173,9 @@ public:
     /// Alpha of the player's shadow at set-up.
     float shadow_alpha = 1.0f;
 
-    // Layers, looked up by name at set-up.
+    /// The layers the builder registered (scene); copied into the fields below at set-up.
+    Match_layers layers;
+    // Layers at set-up.
     int ball_layer = -1;
     int ghost_layer = -1;
     int ghost_easy_layer = -1;
@@ -271,6 +274,8 @@ public:
     void awake() override;
     /// The ghost pools go with the scene (they hold its objects and recipes).
     void on_destroy() override;
+    /// Sets the layer fields and masks from given.
+    void use_layers(const Match_layers& given);
     /// The per-frame call: every match object in the fixed order.
     void update() override;
     /// Chooses the first state and attaches the state callbacks.

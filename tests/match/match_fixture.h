@@ -64,6 +64,10 @@ protected:
         Game_object& o = h.scene->create("match");
         o.set_active(false);
         match = &o.add<Match>();
+        match->layers = {physics.layer_index("ball"),       physics.layer_index("ghost"),
+                         physics.layer_index("ghost_easy"), physics.layer_index("wall"),
+                         physics.layer_index("ball_swing"), physics.layer_index("swing_chef"),
+                         physics.layer_index("swing_anim")};
         Tuning tuning;
         std::string error;
         EXPECT_TRUE(read_tuning(platform::assets_dir() + "/tuning.toml", tuning, error)) << error;
