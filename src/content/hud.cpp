@@ -22,6 +22,7 @@
 #include "frontend/message_window.h"
 #include "match/ball_reserve_display.h"
 #include "match/match.h"
+#include "match/tutorial.h"
 #include "effects/minus_half.h"
 #include "match/ball_reserve_icon.h"
 #include "match/pause_window.h"
@@ -191,7 +192,9 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
         {"tip_ghosts", "Hit the ghosts with the ball:\n25 points end a round", false},
     };
     const vec2 panel_size{5600.0f, 1400.0f};
-    match.tutorials.clear();
+    Tutorial& tutorial = match.game_object().add<Tutorial>();
+    tutorial.match = &match;
+    match.tutorial = &tutorial;
     for (const Tip& tip : tips) {
         const float height = panel_size.y + (tip.has_button ? 900.0f : 0.0f);
         platform::Image& panel = ui.image(tip.name, root, {0.0f, ui_y(tip_top) - height * 0.5f},
@@ -202,7 +205,7 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
         if (tip.has_button) {
             Press_button& ok = ui.button("end_tutorial", object, {0.0f, -height * 0.5f + 560.0f},
                                          {2000.0f, 760.0f}, "ui_button", "ui_icon_play");
-            match.end_tutorial = ok.game_object().get<Button_state>();
+            tutorial.continue_button = ok.game_object().get<Button_state>();
         }
         auto& pop = object.add<Pop>();
         // The match makes the first three vanish when their lesson is learnt; the last one
@@ -211,7 +214,7 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
         pop.leave_time = 150;
         object.transform().set_local_scale(glm::vec3(pop.start_scale));
         object.set_active(false);
-        match.tutorials.push_back(&pop);
+        tutorial.tips.push_back(&pop);
     }
 
     // The pointer hops just below the strike marks, pointing up at them.
@@ -231,7 +234,7 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
     fade.animation.unscaled = true;
     fade.delay = false;
     hand.game_object().set_active(false);
-    match.tut_pointer = &hop;
+    tutorial.pointer = &hop;
 }
 
 /// The pause window: its panel with the resume and give-up buttons, and the countdown.

@@ -17,6 +17,7 @@
 #include "frontend/message_window.h"
 #include "match/ball_reserve_display.h"
 #include "match/match.h"
+#include "match/tutorial.h"
 #include "effects/minus_half.h"
 #include "match/pause_window.h"
 #include "effects/plus_one.h"
@@ -109,27 +110,27 @@ private:
                 g.thumb_hint->set_active(false);
                 const bool guided = Match_choice::is_tutorial;
                 Match_choice::is_tutorial = true;
-                g.tutorial_step = Match::Tutorial_step::ball_hit;
+                g.tutorial->step = Tutorial::Step::ball_hit;
                 g.add_wall_hit();
                 Match_choice::is_tutorial = guided;
                 break;
             }
             case hud_demo::lesson_end:
                 // What the match does when the lesson's button is clicked.
-                g.tutorials[2]->vanish.start();
-                g.tut_pointer->game_object().set_active(false);
+                g.tutorial->tips[2]->vanish.start();
+                g.tutorial->pointer->game_object().set_active(false);
                 g.undo_pause();
                 g.x_display[1]->game_object().set_active(false);
                 g.x_display[2]->game_object().set_active(false);
                 g.reset_wall_hits();
                 break;
             case hud_demo::last_tip:
-                g.tutorials[3]->game_object().set_active(true);
+                g.tutorial->tips[3]->game_object().set_active(true);
                 g.circle->game_object().set_active(true);
                 g.thumb->game_object().set_active(true);
                 break;
             case hud_demo::stick_end:
-                g.tutorials[3]->vanish.start();
+                g.tutorial->tips[3]->vanish.start();
                 g.circle->game_object().set_active(false);
                 g.thumb->game_object().set_active(false);
                 break;

@@ -1,4 +1,5 @@
 #include "match/match.h"
+#include "match/tutorial.h"
 
 #include <cstdio>
 
@@ -122,12 +123,6 @@ void Match::awake() {
     fill_ghost_pools();
     ghost_list.reserve(16);
     dead_ghosts.reserve(16);
-
-    if (tut_pointer) {
-        tut_pointer->animation.unscaled = true;
-        if (Fade_in* fade = tut_pointer->game_object().get<Fade_in>())
-            fade->animation.unscaled = true;
-    }
 
     if (minus_full && !x_display.empty() && x_display[0] && x_display[0]->transform().parent())
         minus_full->transform().rect.anchored_position = {
@@ -387,20 +382,8 @@ void Match::generate_state_machine() {
 
 void Match::tutorial_start_update() {
     appear_animation.update();
-    if (input && input->is_running() && tutorial_step <= Tutorial_step::waiting_for_run) {
-        ran_timer.start(run_frames);
-        tutorial_step = Tutorial_step::ran;
-    }
-    Pop* tip0 = tutorials.empty() ? nullptr : tutorials[0];
-    if (appear_animation.just_finished()) {
-        set_active(tip0, true);
-        tooltip_timer.start(tip_frames);
-    }
-    if (is_active(tip0) && tutorial_step == Tutorial_step::ran && tooltip_timer.elapsed() &&
-        ran_timer.elapsed()) {
+    if (tutorial && tutorial->start_update(appear_animation.just_finished()))
         state_machine.state = &start_round_state;
-        tip0->vanish.start();
-    }
 }
 
 void Match::play_update() {
@@ -446,25 +429,7 @@ void Match::play_update() {
 }
 
 void Match::tutorial_play_update() {
-    Pop* tip1 = tutorials.size() > 1 ? tutorials[1] : nullptr;
-    Pop* tip2 = tutorials.size() > 2 ? tutorials[2] : nullptr;
-    Pop* tip3 = tutorials.size() > 3 ? tutorials[3] : nullptr;
-
-    if (clicked(end_tutorial)) {
-        tooltip_timer.start(tip_frames);
-        set_active(tut_pointer, false);
-        if (tip2) tip2->vanish.start();
-        undo_pause();
-        for (std::size_t i = 1; i <= 2 && i < x_display.size(); ++i)
-            set_active(x_display[i], false);
-    }
-    if (tooltip_timer.elapsed_this_frame() && tutorial_step == Tutorial_step::wall_hit_explained) {
-        tutorial_step = Tutorial_step::last_tip;
-        set_active(tip3, true);
-    }
-    if (tutorial_step == Tutorial_step::ball_hit && tooltip_timer.elapsed() && is_active(tip1) &&
-        tip1->vanish.finished() && !tip1->vanish.just_finished())
-        tip1->vanish.start();
+    if (tutorial) tutorial->play_update();
 }
 
 void Match::advance_round() {

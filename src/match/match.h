@@ -41,6 +41,7 @@ class Pointing_hand;
 class Pop;
 class Power_up;
 class Sound_player;
+class Tutorial;
 class Message_window;
 class Ball_trail;
 class Pop_in_out;
@@ -73,11 +74,6 @@ public:
     static constexpr std::string_view round_string = "Round ";
     static constexpr std::string_view balls_string = " balls";
 
-    /// The guided match's steps, in order: it waits for a first run, for the tip to be read,
-    /// for a racket hit, then for a wall hit (the pause that explains strikes), then shows
-    /// its last tip.
-    enum class Tutorial_step { waiting_for_run, ran, ball_hit, wall_hit_explained, last_tip };
-
     // Timer lengths in frames.
     /// The serve's wait at the start of play, and after a lost ball.
     static constexpr int serve_delay_frames = 138;
@@ -85,9 +81,6 @@ public:
     /// The sweep after the big ghost: its start, and the step between two ghosts.
     static constexpr int sweep_start_frames = 15;
     static constexpr int sweep_step_frames = 6;
-    /// How long a tutorial tip stays before the next may show, and the run it asks for.
-    static constexpr int tip_frames = 120;
-    static constexpr int run_frames = 30;
     /// Delay of the power-up check after the round's fourth point.
     static constexpr int power_up_check_frames = 15;
     /// The round's reward sound, after the round ends (seconds, as the audio delays).
@@ -114,7 +107,6 @@ public:
     int old_score_value = 0;
     /// 0, or the difficulty index (1 or 2) this match unlocked.
     int new_unlock = 0;
-    Tutorial_step tutorial_step = Tutorial_step::waiting_for_run;
     /// The pause window is up.
     bool paused = false;
     video_state current_video_state = video_state::nothing;
@@ -146,8 +138,6 @@ public:
     Timer ball_timer;
     Timer kill_all_timer{sweep_start_frames};
     Timer start_power_up{power_up_check_frames};
-    Timer tooltip_timer{tip_frames};
-    Timer ran_timer{run_frames};
 
     /// Live ghosts in spawn order, and ghosts playing their death.
     std::vector<Ghost*> ghost_list;
@@ -212,7 +202,6 @@ public:
     /// without a recipe spawns nothing.
     std::array<platform::Prefab<Ghost>, ghost_kinds> ghost_prefabs;
     Button_state* pause = nullptr;
-    Button_state* end_tutorial = nullptr;
     Button_state* pause_home = nullptr;
     Button_state* home = nullptr;
     Button_window* end_window = nullptr;
@@ -232,8 +221,8 @@ public:
     /// One entry per difficulty.
     std::vector<platform::Game_object*> end_difficulty_chips;
     std::vector<Difficulty_symbols*> difficulty_tiles;
-    /// Tutorial tips, at least four.
-    std::vector<Pop*> tutorials;
+    /// The guided match's lessons (scene).
+    Tutorial* tutorial = nullptr;
     /// The six strike marks in display order, and the mark of the ball-losing hit.
     std::vector<Pop_in_out*> x_display;
     Pop_in_out* minus_full = nullptr;
@@ -244,7 +233,6 @@ public:
     platform::Transform* thumb = nullptr;
     platform::Transform* circle = nullptr;
     platform::Game_object* thumb_hint = nullptr;
-    Pointing_hand* tut_pointer = nullptr;
     platform::Sprite_renderer* fps_display = nullptr;
     Sound_player* game_over_music = nullptr;
     Sound_player* pling1 = nullptr;
@@ -326,9 +314,9 @@ public:
     void ghost_gone(Ghost& ghost);
     /// Shakes the camera away along direction (a unit vector) by the tuning's amount.
     void shake(glm::vec2 direction);
-    /// The racket sent the ball off: the guided match moves past its first lesson.
+    /// The racket sent the ball off (the tutorial hears of it).
     void ball_hit_by_racket();
-    /// The ball was served: the guided match's first serve shows the hitting tip.
+    /// The ball was served (the tutorial hears of it).
     void ball_served();
     /// One strike; the losing one loses the ball.
     void add_wall_hit();

@@ -9,6 +9,7 @@
 #include "frontend/message_window.h"
 #include "match/ball_reserve_display.h"
 #include "match/match.h"
+#include "match/tutorial.h"
 #include "opponents/power_up.h"
 #include "effects/plus_one.h"
 #include "effects/pop_in_out.h"
@@ -45,15 +46,11 @@ void Match::shake(glm::vec2 direction) {
 }
 
 void Match::ball_hit_by_racket() {
-    if (tutorial_step <= Tutorial_step::ran) tutorial_step = Tutorial_step::ball_hit;
+    if (tutorial) tutorial->on_racket_hit();
 }
 
 void Match::ball_served() {
-    if (Match_choice::is_tutorial && score < 1 && half_balls > 15 && tutorials.size() > 1 &&
-        tutorials[1]) {
-        tutorials[1]->game_object().set_active(true);
-        tooltip_timer.start(0.0f);
-    }
+    if (tutorial) tutorial->on_serve();
 }
 
 void Match::add_score_point(Character* character) {
@@ -108,17 +105,7 @@ void Match::add_wall_hit() {
         if (wall_hits > 0) change_color_x(color);
     }
 
-    if (Match_choice::is_tutorial && tutorial_step <= Tutorial_step::ball_hit) {
-        tutorial_step = Tutorial_step::wall_hit_explained;
-        do_pause();
-        if (tutorials.size() > 2 && tutorials[2]) tutorials[2]->game_object().set_active(true);
-        if (tut_pointer) tut_pointer->game_object().set_active(true);
-        if (tutorials.size() > 1 && tutorials[1]) tutorials[1]->vanish.start();
-        const glm::vec4 faint =
-            tuning.ball_colors.empty() ? glm::vec4(1.0f) : tuning.ball_colors[0];
-        for (std::size_t i = 1; i <= 2 && i < x_display.size(); ++i)
-            if (x_display[i]) x_display[i]->do_preview(faint);
-    }
+    if (tutorial) tutorial->on_wall_hit();
 }
 
 void Match::reset_wall_hits() {

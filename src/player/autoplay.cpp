@@ -10,6 +10,7 @@
 #include "ball/ball_settings.h"
 #include "frontend/button_state.h"
 #include "match/match.h"
+#include "match/tutorial.h"
 #include "opponents/chef.h"
 #include "opponents/ghost.h"
 #include "platform/circle_collider.h"
@@ -109,7 +110,7 @@ void Autoplay::press_tutorial_button(Match& match) {
         button_down_ = false;
         return;
     }
-    const Button_state* button = match.end_tutorial;
+    const Button_state* button = match.tutorial ? match.tutorial->continue_button : nullptr;
     if (!button || !button->game_object().active_in_hierarchy()) {
         button_frames_ = 0;
         return;
@@ -148,7 +149,7 @@ bool Autoplay::look(View& view) {
     view.active =
         !g->input->disabled && !g->paused && g->state_machine.state != &g->game_over_state;
     view.wants_a_run = g->state_machine.state == &g->start_state &&
-                       g->tutorial_step <= Match::Tutorial_step::waiting_for_run;
+                       (!g->tutorial || g->tutorial->step <= Tutorial::Step::waiting_for_run);
     view.bob = flat(character.transform().position());
     view.bob_body = character.body ? flat(character.body->transform().position()) : view.bob;
     view.bob_radius = character.body ? character.body->radius() : character.radius();

@@ -18,6 +18,7 @@
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "match/match.h"
+#include "match/tutorial.h"
 #include "effects/minus_half.h"
 #include "effects/plus_one.h"
 #include "opponents/ghost.h"
@@ -90,7 +91,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
         {"trail2", g.ball_trail},
         {"fader", g.fader},
         {"pause", g.pause},
-        {"end_tutorial", g.end_tutorial},
+        {"end_tutorial", g.tutorial->continue_button},
         {"pause_home", g.pause_home},
         {"home", g.home},
         {"end_window", g.end_window},
@@ -112,7 +113,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
         {"thumb", g.thumb},
         {"circle", g.circle},
         {"thumb_hint", g.thumb_hint},
-        {"tut_pointer", g.tut_pointer},
+        {"tut_pointer", g.tutorial->pointer},
         {"fps_display", g.fps_display},
         {"game_over_music", g.game_over_music},
         {"pling1", g.pling1},
@@ -132,7 +133,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
 
     EXPECT_EQ(g.end_difficulty_chips.size(), 3u);
     EXPECT_EQ(g.difficulty_tiles.size(), 3u);
-    EXPECT_GE(g.tutorials.size(), 4u);
+    EXPECT_GE(g.tutorial->tips.size(), 4u);
     EXPECT_EQ(g.x_display.size(), 6u);
     EXPECT_EQ(g.wall_hit_sounds.size(), 4u);
     EXPECT_EQ(g.tuning.ball_colors.size(), 4u);
@@ -141,7 +142,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
     EXPECT_FALSE(g.wall_sprites.empty());
     for (std::size_t i = 0; i < g.wall_hit_sounds.size(); ++i)
         EXPECT_NE(g.wall_hit_sounds[i]->clip, nullptr) << "wall hit sound " << i;
-    for (const auto* list : {&g.tutorials})
+    for (const auto* list : {&g.tutorial->tips})
         for (const auto* tip : *list)
             EXPECT_NE(tip, nullptr);
 

@@ -18,6 +18,7 @@
 #include "frontend/message_window.h"
 #include "match/ball_reserve_display.h"
 #include "match/match.h"
+#include "match/tutorial.h"
 #include "match/pause_window.h"
 #include "effects/plus_one.h"
 #include "effects/pop_in_out.h"
@@ -104,8 +105,8 @@ TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
         {"pause_window", g.pause_window},
         {"pause_home", g.pause_home},
         {"round_window", g.round_window},
-        {"end_tutorial", g.end_tutorial},
-        {"tut_pointer", g.tut_pointer},
+        {"end_tutorial", g.tutorial->continue_button},
+        {"tut_pointer", g.tutorial->pointer},
         {"thumb", g.thumb},
         {"circle", g.circle},
         {"thumb_hint", g.thumb_hint},
@@ -150,7 +151,7 @@ TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
         std::size_t count;
     } lists[] = {
         {"x_display", {g.x_display.begin(), g.x_display.end()}, 6},
-        {"tutorials", {g.tutorials.begin(), g.tutorials.end()}, 4},
+        {"tutorials", {g.tutorial->tips.begin(), g.tutorial->tips.end()}, 4},
         {"diffis_end", {g.end_difficulty_chips.begin(), g.end_difficulty_chips.end()}, 3},
         {"ball_display icons",
          {g.ball_display->ball_display.begin(), g.ball_display->ball_display.end()},
@@ -266,7 +267,7 @@ TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
         &match->round_window->game_object(),
         &match->end_window->game_object(),
         &match->unlock_window->game_object(),
-        &match->tut_pointer->game_object(),
+        &match->tutorial->pointer->game_object(),
         &match->thumb->game_object(),
         &match->circle->game_object(),
         match->thumb_hint,
@@ -280,7 +281,7 @@ TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
         EXPECT_FALSE(object->active_self()) << object->name;
     for (const Pop_in_out* mark : match->x_display)
         EXPECT_FALSE(mark->game_object().active_self()) << mark->game_object().name;
-    for (const Pop* tip : match->tutorials)
+    for (const Pop* tip : match->tutorial->tips)
         EXPECT_FALSE(tip->game_object().active_self()) << tip->game_object().name;
     EXPECT_TRUE(match->pause->game_object().active_in_hierarchy());
     EXPECT_TRUE(match->score_labels->active_self());
@@ -322,29 +323,29 @@ TEST_F(Hud_fixture, StrikeLessonMovesAndTakesPressesWhileTimeStands) {
     // What the guided match's first wall hit shows: the game paused, tip 2 with its button
     // and the pointer hopping at the marks.
     match->do_pause();
-    Pop& tip = *match->tutorials[2];
+    Pop& tip = *match->tutorial->tips[2];
     match->x_display[1]->do_preview(glm::vec4(1.0f));
     match->x_display[2]->do_preview(glm::vec4(1.0f));
     tip.game_object().set_active(true);
-    match->tut_pointer->game_object().set_active(true);
+    match->tutorial->pointer->game_object().set_active(true);
     h.frames(40);
     EXPECT_NEAR(tip.transform().local_scale().x, tip.one_scale, 1e-3f);
     std::vector<float> heights;
     for (int i = 0; i < 20; ++i) {
         h.frames(1);
-        heights.push_back(match->tut_pointer->transform().rect.anchored_position.y);
+        heights.push_back(match->tutorial->pointer->transform().rect.anchored_position.y);
     }
     EXPECT_NE(*std::min_element(heights.begin(), heights.end()),
               *std::max_element(heights.begin(), heights.end()))
         << "the pointer stands still";
     // The pointer hops just below the marks, never onto them.
     const float marks_bottom = match->x_display[1]->transform().screen_rect.y;
-    EXPECT_LE(match->tut_pointer->transform().screen_rect.y +
-                  match->tut_pointer->transform().screen_rect.height,
+    EXPECT_LE(match->tutorial->pointer->transform().screen_rect.y +
+                  match->tutorial->pointer->transform().screen_rect.height,
               marks_bottom + 0.5f);
 
-    press(match->end_tutorial->game_object());
-    EXPECT_TRUE(match->end_tutorial->is_down);
+    press(match->tutorial->continue_button->game_object());
+    EXPECT_TRUE(match->tutorial->continue_button->is_down);
 }
 
 TEST_F(Hud_fixture, PointLabelGoesBackToItsPoolAndIsReused) {

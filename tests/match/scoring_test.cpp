@@ -1,3 +1,4 @@
+#include "match/tutorial.h"
 #include "progression/match_choice.h"
 #include "match_fixture.h"
 
@@ -82,14 +83,17 @@ TEST_F(Strikes, AResetBetweenWallHitsPopsTheMarksOutAndWhitensTheBall) {
 
 TEST_F(Strikes, TheFirstWallHitOfAGuidedMatchPausesAndPreviewsTheNextMarks) {
     Match_choice::is_tutorial = true;
-    match->tutorial_step = Match::Tutorial_step::ball_hit;
+    Tutorial& tutorial = h.scene->create("tutorial").add<Tutorial>();
+    tutorial.match = match;
+    match->tutorial = &tutorial;
+    tutorial.step = Tutorial::Step::ball_hit;
     match->add_wall_hit();
-    EXPECT_EQ(match->tutorial_step, Match::Tutorial_step::wall_hit_explained);
+    EXPECT_EQ(tutorial.step, Tutorial::Step::wall_hit_explained);
     EXPECT_TRUE(match->paused);
     EXPECT_EQ(active_marks(), (std::vector<int>{0, 1, 2}));
     EXPECT_FLOAT_EQ(match->x_display[1]->image->color.w, 0.4f) << "a faint preview";
     match->add_wall_hit();
-    EXPECT_EQ(match->tutorial_step, Match::Tutorial_step::wall_hit_explained) << "only once";
+    EXPECT_EQ(tutorial.step, Tutorial::Step::wall_hit_explained) << "only once";
 }
 
 TEST_F(Strikes, TheRoundStartReserveShrinksAtTheListedRounds) {
