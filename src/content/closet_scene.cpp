@@ -79,7 +79,7 @@ Closet_racket& build_tile(platform::Scene& scene) {
     blink.animation.keyframe_times = {10, 8, 6, 14};
     blink.animation.looping = true;
 
-    tile.lockk = &ui.image("lock", object, {50.0f, 50.0f}, {50.0f, 50.0f}, "lock").game_object();
+    tile.lock_mark = &ui.image("lock", object, {50.0f, 50.0f}, {50.0f, 50.0f}, "lock").game_object();
     tile.unlock =
         &ui.image("new", object, {54.0f, 54.0f}, {46.0f, 46.0f}, "ui_badge").game_object();
 

@@ -118,7 +118,7 @@ Difficulty_button& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Gam
     d.up = &ui.image("up", row, {0.0f, 0.0f}, row_size, "ui_button_purple", true);
     d.up_symbol = &ui.image("symbol", d.up->game_object(), {symbol_x, 3.0f}, {54.0f, 54.0f},
                             difficulty_symbols[i]);
-    d.lockk = &ui.image("lock", row, {row_size.x / 2 - 44.0f, 3.0f}, {52.0f, 52.0f}, "lock")
+    d.lock_mark = &ui.image("lock", row, {row_size.x / 2 - 44.0f, 3.0f}, {52.0f, 52.0f}, "lock")
                    .game_object();
     d.unlock = &ui.image("new", row, {row_size.x / 2 - 10.0f, row_size.y / 2 - 6.0f},
                          {46.0f, 46.0f}, "ui_badge")

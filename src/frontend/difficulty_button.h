@@ -25,7 +25,7 @@ public:
     platform::Image* up = nullptr;
     platform::Image* up_symbol = nullptr;
     /// The lock, shown while the difficulty is locked.
-    platform::Game_object* lockk = nullptr;
+    platform::Game_object* lock_mark = nullptr;
     /// The marker of a newly unlocked difficulty.
     platform::Game_object* unlock = nullptr;
     /// The rect behind the label: where the menu's highlight goes when this is selected.

@@ -173,7 +173,7 @@ void Menu::setup_difficulties() {
         set_active(d->down, i == selected);
         set_active(d->up, i != selected);
         const bool locked = Records::unlock.value < i;
-        set_active(d->lockk, locked);
+        set_active(d->lock_mark, locked);
         set_active(d->unlock, i == Records::unlock.value && Records::new_unlock.value > 0);
         const glm::vec4 tint = locked ? gray : glm::vec4(1.0f);
         if (d->up) d->up->color = tint;
@@ -272,7 +272,7 @@ void Menu::toggle_window(Slide_in& window, bool clicked_now) {
 
 void Menu::press_difficulty(int index) {
     Difficulty_button& pressed = *difficulties[static_cast<std::size_t>(index)];
-    if (active(pressed.lockk)) {
+    if (active(pressed.lock_mark)) {
         if (active(pressed.tooltip)) return;
         for (Difficulty_button* d : difficulties)
             if (d) set_active(d->tooltip, false);

@@ -6,7 +6,7 @@
 
 bool New_rackets_marker::any_unseen() {
     for (const Record& record : Records::racket_records)
-        if (record.value == 7) return true;
+        if (record.value == Records::gold_number) return true;
     return false;
 }
 

@@ -46,7 +46,7 @@ void Closet::start() {
     check_arrows();
     // The "new" markers just built show in this visit only.
     for (Record& record : Records::racket_records)
-        if (record.value == gold_number) record.store(seen_number);
+        if (record.value == Records::gold_number) record.store(Records::seen_number);
 }
 
 void Closet::fill_closet() {
@@ -77,7 +77,7 @@ void Closet::fill_closet() {
         }
         if (tile.racket) {
             tile.racket->sprite = tile.is_gold ? item.golden : item.sprite;
-            tile.racket->color = r < gold_number ? settings.racket_locked_color : glm::vec4(1.0f);
+            tile.racket->color = r < Records::gold_number ? settings.racket_locked_color : glm::vec4(1.0f);
         }
         const bool gold_chosen = Records::selected_racket_gold.value > 0;
         const bool selected = item.id == Records::selected_racket.value &&
@@ -89,8 +89,8 @@ void Closet::fill_closet() {
             selected_racket_ui = &tile;
         }
         show(tile.select_empty, r > 6);
-        show(tile.lockk, r < gold_number);
-        show(tile.unlock, r == gold_number);
+        show(tile.lock_mark, r < Records::gold_number);
+        show(tile.unlock, r == Records::gold_number);
 
         tile.game_object().set_active(true);
         racket_uis.push_back(&tile);

@@ -30,9 +30,6 @@ class Transform;
 /// so a column is rows × spacing wide.
 class Closet final : public platform::Behaviour {
 public:
-    /// A racket record's value once unlocked but not yet seen here, and once seen.
-    static constexpr std::int32_t gold_number = 7;
-    static constexpr std::int32_t seen_number = 1000;
     /// Tiles in view at once.
     static constexpr int visible_tiles = 4;
 

@@ -7,5 +7,5 @@ bool Closet_racket::is_selected() const {
 }
 
 bool Closet_racket::is_locked() const {
-    return lockk && lockk->active_self();
+    return lock_mark && lock_mark->active_self();
 }

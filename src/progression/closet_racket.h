@@ -31,7 +31,7 @@ public:
     /// Frame of every owned tile.
     platform::Game_object* select_empty = nullptr;
     /// Lock of a locked tile.
-    platform::Game_object* lockk = nullptr;
+    platform::Game_object* lock_mark = nullptr;
     /// "new" marker of a tile unlocked since the last visit.
     platform::Game_object* unlock = nullptr;
     /// Gold dots of a gold variant still being collected.

@@ -176,7 +176,7 @@ TEST_F(Menu_scene, LockedDifficultiesShowLockGrayAndTheirTooltipOnly) {
         const Difficulty_button& d = difficulty(i);
         EXPECT_EQ(shown(d.down), looks[i].down);
         EXPECT_EQ(shown(d.up), !looks[i].down);
-        EXPECT_EQ(shown(d.lockk), looks[i].lock);
+        EXPECT_EQ(shown(d.lock_mark), looks[i].lock);
         EXPECT_EQ(shown(d.unlock), looks[i].marker);
         const glm::vec4 tint = looks[i].gray ? menu->gray : glm::vec4(1.0f);
         EXPECT_EQ(d.up->color, tint);

@@ -172,7 +172,7 @@ private:
                 t.racket = &part("racket").add<platform::Image>();
                 t.select = &part("select");
                 t.select_empty = &part("select_empty");
-                t.lockk = &part("lock");
+                t.lock_mark = &part("lock");
                 t.unlock = &part("new");
                 platform::Game_object& dots = part("golddots");
                 t.gold_dots = &dots.add<Gold_dots>();

@@ -79,7 +79,7 @@ TEST_F(Closet_test, TilesShowWhatTheirRecordHolds) {
         const Racket_item& item = items[static_cast<std::size_t>(c.k)];
         EXPECT_EQ(t.racket->sprite, c.gold ? item.golden : item.sprite);
         EXPECT_EQ(t.racket->color, c.lock ? locked_tint : glm::vec4(1.0f));
-        EXPECT_EQ(shown(t.lockk), c.lock);
+        EXPECT_EQ(shown(t.lock_mark), c.lock);
         EXPECT_EQ(shown(t.select_empty), c.owned);
         EXPECT_EQ(shown(t.unlock), c.fresh);
         EXPECT_EQ(shown(&t.gold_dots->game_object()), c.dots);
