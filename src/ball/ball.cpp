@@ -9,6 +9,7 @@
 #include "audio/sound_player.h"
 #include "core/global_settings.h"
 #include "core/curves.h"
+#include "core/require.h"
 #include "core/tint.h"
 #include "core/transforms.h"
 #include "core/vectors.h"
@@ -95,6 +96,7 @@ void Ball::on_enable() {
 }
 
 void Ball::start() {
+    require(match, "Ball::match");
     if (real) last_position = xy(real->position());
     last_shadow_pos = xy(transform().position());
     set_ball_settings(normal_settings);

@@ -5,6 +5,7 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/easing.h"
+#include "core/require.h"
 #include "core/timers.h"
 #include "match/match.h"
 #include "platform/math.h"
@@ -150,4 +151,8 @@ void Ball_trail::do_update() {
         meshf->colors = colors;
         meshf->indices = newTriangles;
     }
+}
+
+void Ball_trail::start() {
+    require(match, "Ball_trail::match");
 }

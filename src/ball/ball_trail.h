@@ -29,6 +29,9 @@ public:
     /// The match it plays in (scene; required).
     Match* match = nullptr;
 
+    /// Checks that the builder gave match.
+    void start() override;
+
     /// One sample of the ball's path with its two corner points.
     struct Node {
         /// Right and left corner of the ribbon at this sample.

@@ -1,6 +1,7 @@
 #include "match/ball_reserve_display.h"
 
 #include "core/easing.h"
+#include "core/require.h"
 #include "core/tint.h"
 #include "match/match.h"
 #include "match/ball_reserve_icon.h"
@@ -74,4 +75,8 @@ void Ball_reserve_display::down_method(float t, int min, int fading) {
 
 void Ball_reserve_display::up_method(float t, int min, int fading) {
     set_ball_display(min, fading, Easing::Cubic::InOut(t));
+}
+
+void Ball_reserve_display::start() {
+    require(match, "Ball_reserve_display::match");
 }

@@ -16,6 +16,9 @@ public:
     /// The match it plays in (scene; required).
     Match* match = nullptr;
 
+    /// Checks that the builder gave match.
+    void start() override;
+
     /// Segment length of both blinks, in frames.
     static constexpr int frames = 7;
 

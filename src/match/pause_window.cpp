@@ -1,6 +1,7 @@
 #include "match/pause_window.h"
 
 #include "audio/sound_player.h"
+#include "core/require.h"
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "frontend/slide_in.h"
@@ -33,4 +34,8 @@ void Pause_window::show_number(int index) {
     countdown->game_object().set_active(true);
     const std::string_view number = numbers[static_cast<std::size_t>(index)];
     countdown->text.assign(number.data(), number.size());
+}
+
+void Pause_window::start() {
+    require(fader, "Pause_window::fader");
 }

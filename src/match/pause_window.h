@@ -29,6 +29,9 @@ public:
     Fader* fader = nullptr;
     std::array<std::string_view, 3> numbers{"3", "2", "1"};
 
+    /// Checks that the builder gave fader.
+    void start() override;
+
     /// Unscaled, not started by enabling.
     Pause_window();
     /// Attaches the countdown's callbacks.

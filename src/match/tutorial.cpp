@@ -2,6 +2,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "core/require.h"
 #include "effects/pop_in_out.h"
 #include "frontend/button_state.h"
 #include "frontend/fade_in.h"
@@ -88,4 +89,8 @@ void Tutorial::on_wall_hit() {
     const glm::vec4 faint = colors.empty() ? glm::vec4(1.0f) : colors[0];
     for (std::size_t i = 1; i <= 2 && i < match->x_display.size(); ++i)
         if (match->x_display[i]) match->x_display[i]->do_preview(faint);
+}
+
+void Tutorial::start() {
+    require(match, "Tutorial::match");
 }

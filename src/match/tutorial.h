@@ -29,6 +29,9 @@ public:
 
     /// The match it teaches (required).
     Match* match = nullptr;
+
+    /// Checks that the builder gave match.
+    void start() override;
     /// The tips in lesson order: steer, swing, walls (with continue_button), ghosts.
     std::vector<Pop*> tips;
     /// Points at the strike marks while the wall lesson pauses the game.

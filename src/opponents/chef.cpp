@@ -1,5 +1,6 @@
 #include "opponents/chef.h"
 
+#include "core/require.h"
 #include "core/tint.h"
 #include "core/transforms.h"
 #include "effects/figure_sprite_sets.h"
@@ -99,6 +100,7 @@ void Chef::awake() {
 }
 
 void Chef::start() {
+    require(match, "Chef::match");
     // One label of its own, never returned to the pool, shown again at every hit.
     last_plus = Plus_one::pool.activate();
     if (last_plus) {

@@ -7,6 +7,7 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "core/easing.h"
+#include "core/require.h"
 #include "core/tint.h"
 #include "core/transforms.h"
 #include "core/vectors.h"
@@ -514,4 +515,8 @@ glm::vec2 Ghost::heading() const {
 
 glm::vec2 Ghost::world_xy() const {
     return glm::vec2(transform().position());
+}
+
+void Ghost::start() {
+    require(match, "Ghost::match");
 }

@@ -40,6 +40,9 @@ public:
     /// The match it plays in (scene; required).
     Match* match = nullptr;
 
+    /// Checks that the builder gave match.
+    void start() override;
+
     /// An allowed range of headings: those at most half_range degrees from direction.
     struct Angle_range {
         /// Unit centre of the allowed headings.

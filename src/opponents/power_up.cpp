@@ -7,6 +7,7 @@
 #include "ball/ball_settings.h"
 #include "core/chance.h"
 #include "core/lists.h"
+#include "core/require.h"
 #include "core/tint.h"
 #include "effects/hit_effect.h"
 #include "ball/ball_trail.h"
@@ -120,4 +121,8 @@ void Power_up::on_trigger_enter(platform::Collider& other) {
         if (Alpha_pulse* blink = icon_blink(power_up_icon)) blink->disable = false;
     }
     if (match->reward_sound) match->reward_sound->play();
+}
+
+void Power_up::start() {
+    require(match, "Power_up::match");
 }

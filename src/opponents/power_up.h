@@ -30,6 +30,9 @@ public:
     /// The match it plays in (scene; required).
     Match* match = nullptr;
 
+    /// Checks that the builder gave match.
+    void start() override;
+
     /// The icon of the kind in force; pulses through its Alpha_pulse while shown.
     platform::Image* power_up_icon = nullptr;
     /// Burst at the coin when a body other than the ball collects it.

@@ -7,6 +7,7 @@
 #include "core/easing.h"
 #include "core/global_settings.h"
 #include "core/curves.h"
+#include "core/require.h"
 #include "core/tint.h"
 #include "core/transforms.h"
 #include "core/vectors.h"
@@ -166,6 +167,7 @@ void Bob::build_states() {
 }
 
 void Bob::start() {
+    require(match, "Bob::match");
     if (!input && match) input = match->input;
     apply_racket_in_use();
     if (cursor) cursor->game_object().set_active(touch_mode());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/global_settings.h"
+#include "core/require.h"
 #include "core/vectors.h"
 #include "core/timers.h"
 #include "match/match.h"
@@ -128,4 +129,8 @@ void Player_input::update_keyboard() {
         s.run_direction =
             Vectors::rotate_toward(s.run_direction, v, angle_speed * static_cast<float>(delta));
     }
+}
+
+void Player_input::start() {
+    require(match, "Player_input::match");
 }

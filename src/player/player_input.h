@@ -18,6 +18,9 @@ public:
     /// The match it plays in (scene; required).
     Match* match = nullptr;
 
+    /// Checks that the builder gave match.
+    void start() override;
+
     /// What the reader produces each frame.
     struct Stick_data {
         /// Stick centre.

@@ -10,6 +10,7 @@
 #include "core/curves.h"
 #include "core/lists.h"
 #include "core/objects.h"
+#include "core/require.h"
 #include "core/tint.h"
 #include "core/transforms.h"
 #include "core/vectors.h"
@@ -358,3 +359,10 @@ TEST(Tint, AlphaAndValueSettersKeepTheRestOfTheColour) {
 }
 
 }  // namespace
+
+TEST(Require, AGivenReferenceIsReturnedAndAMissingOneStopsTheGameNamingIt) {
+    int value = 3;
+    EXPECT_EQ(&require(&value, "Owner::value"), &value);
+    EXPECT_DEATH(require(static_cast<int*>(nullptr), "Ball::match"),
+                 "scene reference missing: Ball::match");
+}

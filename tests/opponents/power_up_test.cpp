@@ -32,6 +32,7 @@ protected:
         platform::Game_object& ball_object = scene.create("ball");
         ball_object.layer = ball_layer;
         the_ball = &ball_object.add<Ball>();
+        the_ball->match = match;
         the_ball->normal_settings = &normal;
         the_ball->settings = &normal;
         the_ball->real = &scene.create("real", &ball_object.transform()).transform();
