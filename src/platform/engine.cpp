@@ -86,6 +86,14 @@ void Engine::run_posted() {
 }
 
 void Engine::frame(double unscaled_seconds) {
+    if (paused_) {
+        // The app is away: the whole game stands still. The frame count moves on, with no
+        // time passing, so scripted input and the frame limit keep their timeline; input is
+        // taken in, but nothing reads it until the app is back.
+        Time::advance(0.0);
+        Input::begin_frame();
+        return;
+    }
     Time::advance(unscaled_seconds);
     audio_.update(Time::unscaled_delta_time);
     run_posted();

@@ -66,6 +66,8 @@ public:
     /// Runs one frame's logic: time and the audio clock, input, pointer events, start,
     /// update, late_update, end of frame. unscaled_seconds is the wall-clock length of the
     /// frame. While the house ad's card shows, the game gets no input (House_ads::blocks_input).
+    /// While paused (the app in the background) nothing of the game runs and no time passes;
+    /// only the frame count moves on.
     void frame(double unscaled_seconds);
     /// The app went to the background or came back: all sound pauses or resumes where it
     /// was (Audio_system::set_paused), then on_application_pause for all.

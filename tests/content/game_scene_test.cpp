@@ -284,3 +284,26 @@ TEST_F(Game_scene_fixture, LeavingTheMatchSceneLeavesNoPoolHoldingItsObjects) {
     EXPECT_FALSE(static_cast<bool>(Hit_effect::pool.prefab)) << "no recipe into the dead scene";
     EXPECT_EQ(Plus_one::pool.activate(), nullptr) << "a released pool hands out nothing";
 }
+
+TEST_F(Game_scene_fixture, InTheBackgroundTheMatchStandsStillAndComesBackPaused) {
+    ASSERT_TRUE(run_until_written("\"name\":\"play\"", 600));
+    h.frames(400);  // ghosts out, the ball in play
+    ASSERT_FALSE(match->paused);
+    h.engine.set_paused(true);  // going away saves the records (events of their own)
+    const std::string before = written();
+    const int score = match->score;
+    const int half_balls = match->half_balls;
+    const glm::vec3 ball = match->ball->transform().position();
+    const glm::vec3 player = match->bob->transform().position();
+
+    h.frames(300);
+    EXPECT_EQ(written(), before) << "no game event while the app is away";
+    EXPECT_EQ(match->score, score);
+    EXPECT_EQ(match->half_balls, half_balls);
+    EXPECT_EQ(match->ball->transform().position(), ball);
+    EXPECT_EQ(match->bob->transform().position(), player);
+
+    h.engine.set_paused(false);
+    h.frames(1);
+    EXPECT_TRUE(match->paused) << "back in the game, the pause window shows";
+}

@@ -131,3 +131,22 @@ TEST_F(Command_line, UnwritableEventsFileIsReported) {
 }
 
 }  // namespace
+
+TEST_F(Command_line, ScriptedPauseAndResumeLeaveNoGameEventBetweenThem) {
+    {
+        std::ofstream script(at("away.txt"));
+        script << "1500 pause\n1800 resume\n";
+    }
+    const Outcome outcome = run(headless() + " --scene game --autoplay --seed 7 --frames 2000" +
+                                " --input " + at("away.txt") + " --events " + at("e.jsonl"));
+    ASSERT_EQ(outcome.code, 0) << outcome.output;
+    std::istringstream lines(read(at("e.jsonl")));
+    int before = 0, between = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const int frame = std::stoi(line.substr(line.find(':') + 1));
+        if (frame < 1500) ++before;
+        if (frame >= 1500 && frame < 1800) ++between;
+    }
+    EXPECT_GT(before, 0) << "the match was under way";
+    EXPECT_EQ(between, 0) << "the game stood still while away";
+}
