@@ -135,10 +135,7 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
         ui.image("symbol", to_chests.game_object(), {0.0f, 4.0f}, {70.0f, 70.0f}, "chest_open");
     to_chests.symbol = &chest_icon.transform();
     auto& marker = to_chests.game_object().add<New_chests_marker>();
-    platform::Image& badge =
-        ui.image("new_chests", to_chests.game_object(), {80.0f, 40.0f}, {44.0f, 44.0f}, "ui_badge");
-    ui.label("count", badge.game_object(), {0.0f, 0.0f}, {44.0f, 44.0f}, "", 26.0f, white);
-    badge.game_object().set_active(false);
+    platform::Image& badge = ui.chest_count_badge(to_chests.game_object(), {80.0f, 40.0f}, 44.0f);
     marker.new_chests = &badge.transform();
     auto& blink = chest_icon.game_object().add<Child_image_blink>();
     blink.blink = &chest_icon;

@@ -286,9 +286,9 @@ void build_menu_scene(platform::Scene& scene) {
     menu.open_chest_button =
         &round_button(ui, "chest", bottom, 104.0f, "ui_button", "chest_closed");
     auto& chests = menu.open_chest_button->game_object().add<New_chests_marker>();
-    platform::Image& count = corner_badge(ui, *menu.open_chest_button);
-    count.sprite = Ui_builder::sprite("ui_counter");
-    ui.label("count", count.game_object(), {0.0f, 0.0f}, {40.0f, 40.0f}, "", 24.0f, white);
+    platform::Image& count =
+        ui.chest_count_badge(menu.open_chest_button->game_object(),
+                             {round_size / 2 - 8.0f, round_size / 2 - 8.0f}, 40.0f);
     chests.new_chests = &count.transform();
     chests.symbol = &add_glow(ui, *menu.open_chest_button, {round_size, round_size});
     menu.boards = &round_button(ui, "boards", bottom, 208.0f, "ui_button_purple", "ui_icon_boards");

@@ -105,6 +105,15 @@ platform::Text& Ui_builder::caption(Press_button& button, glm::vec2 size, const 
     return t;
 }
 
+platform::Image& Ui_builder::chest_count_badge(Game_object& button, glm::vec2 centre, float size) {
+    // The counter disc, not the "new" badge: that one carries its own "!" under the number.
+    platform::Image& badge = image("new_chests", button, centre, {size, size}, "ui_counter");
+    label("count", badge.game_object(), {0.0f, 0.0f}, {size, size}, "", size * 0.6f,
+          ui_colors::white);
+    badge.game_object().set_active(false);
+    return badge;
+}
+
 Slide_in& Ui_builder::window(Game_object& panel, platform::Audio_source* pop_sound) {
     auto& slide = panel.add<Slide_in>();
     slide.group = &panel.add<platform::Canvas_group>();

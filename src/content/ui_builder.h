@@ -75,6 +75,9 @@ public:
     /// Puts a caption on a button's face as its symbol (it sinks while pressed).
     platform::Text& caption(Press_button& button, glm::vec2 size, const char* text, float font_size,
                             glm::vec4 color = ui_colors::white);
+    /// The unopened-chests marker on a button: a plain counter disc holding the number
+    /// (New_chests_marker fills it in); hidden until the marker shows it.
+    platform::Image& chest_count_badge(platform::Game_object& button, glm::vec2 centre, float size);
     /// Makes panel a window that bounces in when enabled and shrinks away when told, with a
     /// pop sound; the panel starts hidden and small.
     Slide_in& window(platform::Game_object& panel, platform::Audio_source* pop_sound);

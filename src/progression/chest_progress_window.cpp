@@ -72,9 +72,12 @@ void Chest_progress_window::add_chest_points_line(int type, float points, bool c
     if (check_zero && rounded <= 0) return;
     Chest_points_line* part = score_board[static_cast<std::size_t>(type)];
     part->points = rounded;
+    // Rows count every part shown in this window, counted or not: a part added after the
+    // first count (the video's) goes under the ones already on screen.
     if (row_step != 0.0f)
         part->transform().rect.anchored_position.y =
-            first_row_y - row_step * static_cast<float>(queue.size());
+            first_row_y - row_step * static_cast<float>(rows_taken);
+    ++rows_taken;
     queue.push_back(part);
 }
 

@@ -100,6 +100,8 @@ public:
 
     /// Parts still to count; the first is the current one.
     std::vector<Chest_points_line*> queue;
+    /// Rows taken by the parts added so far (counted ones included).
+    int rows_taken = 0;
     /// Bar points counted so far, running past whole_bar_fill across bars.
     float current_points = 0.0f;
     /// Points counted of the current part.

@@ -17,6 +17,8 @@
 #include "effects/hit_effect.h"
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
+#include "frontend/new_chests_marker.h"
+#include "frontend/press_button.h"
 #include "match/match.h"
 #include "match/tutorial.h"
 #include "effects/minus_half.h"
@@ -26,15 +28,18 @@
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "progression/chest_progress_window.h"
 #include "progression/racket_item.h"
 #include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/headless_backend.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/options.h"
 #include "platform/physics.h"
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
+#include "platform/sprite.h"
 #include "platform/ui_system.h"
 #include "player/bob.h"
 #include "progression/records.h"
@@ -306,4 +311,26 @@ TEST_F(Game_scene_fixture, InTheBackgroundTheMatchStandsStillAndComesBackPaused)
     h.engine.set_paused(false);
     h.frames(1);
     EXPECT_TRUE(match->paused) << "back in the game, the pause window shows";
+}
+
+TEST_F(Game_scene_fixture, TheResultScreensChestBadgeIsTheMenusCounterWithTheNumberAlone) {
+    const New_chests_marker* marker =
+        match->chest_window->chest_screen_button->game_object().get<New_chests_marker>();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->new_chests, nullptr);
+    const auto* badge = marker->new_chests->game_object().get<platform::Image>();
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->sprite, nullptr);
+    // The "new" badge draws its own "!": a number on it would read "!3".
+    EXPECT_EQ(badge->sprite->name, "ui_counter");
+
+    platform::Scene* menu = h.engine.scenes().load_scene_now("menu");
+    ASSERT_NE(menu, nullptr);
+    const platform::Game_object* menu_chest = menu->find("chest");
+    ASSERT_NE(menu_chest, nullptr);
+    const New_chests_marker* menu_marker = menu_chest->get<New_chests_marker>();
+    ASSERT_NE(menu_marker, nullptr);
+    const auto* menu_badge = menu_marker->new_chests->game_object().get<platform::Image>();
+    ASSERT_NE(menu_badge, nullptr);
+    EXPECT_EQ(menu_badge->sprite, badge->sprite) << "one badge for both screens";
 }

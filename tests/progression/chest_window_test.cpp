@@ -109,6 +109,23 @@ TEST_F(Chest_window, QueuedPartsTakeTheRowsFromTheTopWithoutGaps) {
     EXPECT_FLOAT_EQ(window->queue[1]->transform().rect.anchored_position.y, 80.0f);
 }
 
+TEST_F(Chest_window, APartAddedAfterTheFirstCountTakesTheNextRow) {
+    window->first_row_y = 100.0f;
+    window->row_step = 20.0f;
+    queue({{Chest_progress_window::score_line, 30}, {Chest_progress_window::normal_bonus_line, 6}});
+    window->store_calculation();
+    window->do_start();
+    ASSERT_GT(count_to_end(), 0);
+    ASSERT_TRUE(window->queue.empty());
+    // The watched video's part comes after the first count emptied the queue.
+    window->add_chest_points_line(Chest_progress_window::video_line, 36.0f);
+    EXPECT_FLOAT_EQ(window->score_board[Chest_progress_window::video_line]
+                        ->transform()
+                        .rect.anchored_position.y,
+                    60.0f)
+        << "under the score (100) and the bonus (80), not over the score";
+}
+
 TEST_F(Chest_window, BarWidthAndPitchFollowThePoints) {
     window->pitch_change = 0.25f;
     struct Case {
