@@ -85,7 +85,7 @@ Chest_window_parts build_chest_window(platform::Scene& scene, Game_object& canva
     window_object.transform().set_local_scale(glm::vec3(0.3f));  // its appear starts small
 
     ui.label("title", window_object, {0.0f, 255.0f}, {440.0f, 60.0f}, "Chest points", 44.0f);
-    const char* names[] = {"Score", "Normal bonus", "Hard bonus", "New highscore", "Video"};
+    const char* names[] = {"Score", "Normal bonus", "Hard bonus", "Highscore bonus", "Video"};
     // The parts that come take the rows from the top, in the order they come.
     window.first_row_y = 185.0f * k;
     window.row_step = 52.0f * k;

@@ -28,6 +28,7 @@
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "progression/chest_points_line.h"
 #include "progression/chest_progress_window.h"
 #include "progression/racket_item.h"
 #include "platform/events_writer.h"
@@ -40,6 +41,8 @@
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite.h"
+#include "platform/text.h"
+#include "platform/transform.h"
 #include "platform/ui_system.h"
 #include "player/bob.h"
 #include "progression/records.h"
@@ -333,4 +336,27 @@ TEST_F(Game_scene_fixture, TheResultScreensChestBadgeIsTheMenusCounterWithTheNum
     const auto* menu_badge = menu_marker->new_chests->game_object().get<platform::Image>();
     ASSERT_NE(menu_badge, nullptr);
     EXPECT_EQ(menu_badge->sprite, badge->sprite) << "one badge for both screens";
+}
+
+TEST_F(Game_scene_fixture, EachChestPointsRowSaysWhatItCounts) {
+    // The highscore row counts a bonus (three times the amount beaten), not the highscore.
+    const std::pair<int, const char*> rows[] = {
+        {Chest_progress_window::score_line, "Score"},
+        {Chest_progress_window::normal_bonus_line, "Normal bonus"},
+        {Chest_progress_window::hard_bonus_line, "Hard bonus"},
+        {Chest_progress_window::highscore_line, "Highscore bonus"},
+        {Chest_progress_window::video_line, "Video"},
+    };
+    for (const auto& [line, caption] : rows) {
+        SCOPED_TRACE(caption);
+        const platform::Text* name = nullptr;
+        for (const platform::Transform* child :
+             match->chest_window->score_board[static_cast<std::size_t>(line)]
+                 ->transform()
+                 .children())
+            if (child->game_object().name == "name")
+                name = child->game_object().get<platform::Text>();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text, caption);
+    }
 }
