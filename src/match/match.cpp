@@ -287,10 +287,11 @@ void Match::back_pressed() {
         start_pause_window();
         return;
     }
-    // The pause window, not yet counting down (the guided match pauses without it).
+    // In the pause window back means resume, as its resume button does (giving up takes its
+    // own button). Not while the countdown runs, nor in the guided match's pause.
     const bool window_shown = pause_window && pause_window->window &&
                               is_active(pause_window->window) && pause_window->animation.finished();
-    if (window_shown) give_up();
+    if (window_shown) pause_window->animation.start();
 }
 
 void Match::update_stick_visuals() {

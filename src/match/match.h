@@ -282,7 +282,7 @@ public:
     /// The pause window's give-up: the whole reserve is lost and the pause ends.
     void give_up();
     /// Escape or a phone's back key: in play it opens the pause window, in the pause
-    /// window it gives up, on the result screen it leaves for the menu (through the
+    /// window it resumes (the countdown, as its resume button), on the result screen it leaves for the menu (through the
     /// fader). Ignored while the guided match waits for its button or the scene leaves.
     void back_pressed();
     /// The touch stick's thumb and circle, and the hint of where to touch.

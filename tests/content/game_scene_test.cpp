@@ -15,6 +15,7 @@
 #include "core/global_settings.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
+#include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "frontend/new_chests_marker.h"
@@ -78,6 +79,13 @@ protected:
             h.frames(1);
         }
         return written().find(text) != std::string::npos;
+    }
+    /// A tap (down and up in one frame) at the centre of an element as last laid out.
+    void tap(const platform::Game_object& element) {
+        const glm::vec2 at = element.transform().screen_rect.center();
+        platform::Input::queue_touch_down(7, at);
+        platform::Input::queue_touch_up(7);
+        h.frames(1);
     }
     bool ball_in_play() const { return match->ball->ghost_collider->game_object().active_self(); }
 
@@ -247,7 +255,7 @@ TEST_F(Game_scene_fixture, AScriptedMatchServesHitsAndCountsWallHits) {
         EXPECT_TRUE(wrote(event)) << event;
 }
 
-TEST_F(Game_scene_fixture, TheBackKeyPausesThenGivesUpThenLeavesForTheMenu) {
+TEST_F(Game_scene_fixture, TheBackKeyPausesThenResumesAndLeavesTheResultScreenForTheMenu) {
     auto back = [this] {
         platform::Input::queue_key(platform::Key::escape, true);
         h.frames(1);
@@ -261,7 +269,19 @@ TEST_F(Game_scene_fixture, TheBackKeyPausesThenGivesUpThenLeavesForTheMenu) {
     EXPECT_FALSE(wrote("game_over"));
     h.frames(60);  // the window has popped in
     back();
-    EXPECT_TRUE(run_until_written("\"event\":\"game_over\"", 10)) << "the second gives up";
+    EXPECT_TRUE(match->paused) << "the countdown runs first";
+    for (int i = 0; i < 300 && match->paused; ++i)
+        h.frames(1);
+    EXPECT_FALSE(match->paused) << "the second press resumes";
+    EXPECT_FALSE(wrote("game_over")) << "back never gives up";
+
+    // Giving up takes the pause window's own button.
+    back();
+    h.frames(60);
+    ASSERT_TRUE(match->paused);
+    ASSERT_NE(match->pause_home, nullptr);
+    tap(match->pause_home->game_object());
+    EXPECT_TRUE(run_until_written("\"event\":\"game_over\"", 10)) << "the button gives up";
     for (int i = 0; i < 600 && !match->end_window->game_object().active_in_hierarchy(); ++i)
         h.frames(1);
     ASSERT_TRUE(match->end_window->game_object().active_in_hierarchy()) << "no result screen";
