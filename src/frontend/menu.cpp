@@ -22,6 +22,7 @@
 #include "platform/ads_service.h"
 #include "platform/audio_source.h"
 #include "platform/canvas_group.h"
+#include "platform/canvas_scaler.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/game_object.h"
@@ -30,6 +31,7 @@
 #include "platform/leaderboard_service.h"
 #include "platform/time.h"
 #include "platform/transform.h"
+#include "platform/ui_system.h"
 #include "progression/records.h"
 
 namespace {
@@ -120,14 +122,31 @@ void Menu::awake() {
                                   });
 }
 
+float Menu::slide_end(float slide, float background_width, float visible_width) {
+    if (visible_width <= 0.0f) return slide;
+    return std::max(0.0f, std::min(slide, (background_width - visible_width) * 0.5f));
+}
+
+float Menu::visible_canvas_width() {
+    const Global_settings* settings = Global_settings::instance;
+    if (!settings || !settings->canvas || !platform::Engine::exists()) return 0.0f;
+    const glm::ivec2 screen = platform::Engine::get().ui().screen_size();
+    const float factor =
+        settings->canvas->scale_factor(static_cast<float>(screen.x), static_cast<float>(screen.y));
+    return factor > 0.0f ? static_cast<float>(screen.x) / factor : 0.0f;
+}
+
 void Menu::start() {
     instance = Singleton::check(this, instance);
     if (instance != this) return;
 
-    if (background)
+    if (background) {
         move_background = background_slide_offset +
                           0.5f * background_aspect * background->rect.size_delta.y -
                           background->rect.anchored_position.x;
+        move_background =
+            slide_end(move_background, background->rect.size_delta.x, visible_canvas_width());
+    }
 
     if (first) {
         // Music scene and records: the same one-time start-up a directly started scene runs.

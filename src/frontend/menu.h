@@ -130,6 +130,11 @@ public:
     /// every refresh_rate / 60th refresh, at most 4; 30 Hz syncs to every refresh; any
     /// other rate runs unsynced. Target 60, or -1 on the web player with vsync on.
     static Frame_pacing frame_pacing(int refresh_rate, bool web_player);
+    /// Where the background's slide ends: slide, or less on a wide screen, where the picture's
+    /// left edge would come into view (widths in canvas units; 0 visible: slide).
+    static float slide_end(float slide, float background_width, float visible_width);
+    /// The width the canvas shows on the current screen, in canvas units (0 when unknown).
+    static float visible_canvas_width();
     /// The target rate after the opening was measured (frames over seconds): a negative
     /// target (the platform's pacing) is kept when the measured rate lies strictly between
     /// 52 and 68, else it becomes 60. A non-negative target is returned unchanged, and so is

@@ -68,7 +68,8 @@ protected:
 
     /// Starts the game's set-up over a fresh data folder whose records hold these values,
     /// and loads the menu.
-    void open_menu(const std::vector<std::pair<const char*, int>>& records = {}) {
+    void open_menu(const std::vector<std::pair<const char*, int>>& records = {}, int width = 540,
+                   int height = 960) {
         h = std::make_unique<test::Harness>(folder.path());
         h->engine.events().keep_copy = true;
         for (const auto& [key, value] : records)
@@ -80,11 +81,11 @@ protected:
             backend_open = true;
         }
         platform::Options options;
-        options.window_width = 540;
-        options.window_height = 960;
+        options.window_width = width;
+        options.window_height = height;
         ASSERT_TRUE(game_setup().prepare(h->engine, options, error)) << error;
-        h->engine.renderer().set_target_size(540, 960);
-        h->engine.ui().set_screen_size(540, 960);
+        h->engine.renderer().set_target_size(width, height);
+        h->engine.ui().set_screen_size(width, height);
         ASSERT_NE(h->engine.scenes().load_scene_now("menu"), nullptr);
         menu = Menu::instance;
         h->frames(1, frame);
@@ -416,6 +417,35 @@ TEST_F(Menu_scene, TheLeaderboardButtonShowsTheServicesScreenOnceItIsUp) {
     EXPECT_FALSE(service->screen_open());
     tap(menu->boards);
     EXPECT_TRUE(service->screen_open());
+}
+
+TEST_F(Menu_scene, TheBackgroundCoversEveryAspectThroughItsWholeSlide) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"9:21", 540, 1260},
+                          {"9:16", 540, 960},
+                          {"3:4", 768, 1024},
+                          {"16:9", 1600, 900},
+                          {"21:9", 2520, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget();
+        open_menu({}, c.width, c.height);
+        const platform::Transform& background = *menu->background;
+        for (int f = 0; f < past_opening; f += 3) {
+            frames(3);
+            const platform::Rect r = background.screen_rect;
+            EXPECT_LE(r.x, 0.5f) << "left strip at frame " << f;
+            EXPECT_GE(r.x + r.width, c.width - 0.5f) << "right strip at frame " << f;
+            EXPECT_LE(r.y, 0.5f) << "bottom strip at frame " << f;
+            EXPECT_GE(r.y + r.height, c.height - 0.5f) << "top strip at frame " << f;
+        }
+        h->engine.renderer().release_textures();
+        h->engine.ui().release_textures();
+        h.reset();
+    }
 }
 
 }  // namespace
