@@ -119,7 +119,7 @@ void Ball::set_ball_settings(const Ball_settings* s) {
     if (ball_squash) ball_squash->sprite = s->squash;
     if (ball_start_sprite) ball_start_sprite->sprite = s->start;
 
-    const bool preview = Match_choice::difficulty_index == 0 && !s->honing;
+    const bool preview = Match_choice::difficulty_index == Difficulty::easy && !s->honing;
     for (platform::Sprite_renderer* r : {arrow, arrow2, arrow_head})
         if (r) r->set_enabled(preview);
     if (match && !match->x_display.empty() && match->x_display[0]) {

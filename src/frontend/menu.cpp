@@ -244,7 +244,7 @@ void Menu::update() {
     update_highlight();
 
     if (clicked(tutorial)) {
-        Match_choice::difficulty_index = 0;
+        Match_choice::difficulty_index = Difficulty::easy;
         Match_choice::is_tutorial = true;
         if (fader) fader->new_scene_name = "game";
         start_fade_out();
@@ -348,7 +348,7 @@ void Menu::set_alpha_of_buttons(float alpha) {
 void Menu::start_fade_out() {
     if (fader) fader->fade_out(true, false);
     if (Records::tutorial_played.value <= 0) Match_choice::is_tutorial = true;
-    if (Match_choice::is_tutorial) Match_choice::difficulty_index = 0;
+    if (Match_choice::is_tutorial) Match_choice::difficulty_index = Difficulty::easy;
     if (Match_choice::difficulty_index == Records::unlock.value) Records::new_unlock.store(0);
     Records::tutorial_played.store(1);
 }

@@ -89,7 +89,7 @@ void Match::awake() {
     // The menu hands the index over; anything outside the three difficulties plays easy.
     if (Match_choice::difficulty_index < 0 ||
         Match_choice::difficulty_index >= static_cast<int>(tuning.difficulties.size()))
-        Match_choice::difficulty_index = 0;
+        Match_choice::difficulty_index = Difficulty::easy;
     current_difficulty =
         tuning.difficulties[static_cast<std::size_t>(Match_choice::difficulty_index)];
     old_score_value =
@@ -475,11 +475,11 @@ void Match::process_data() {
     Record& best = Records::high_scores[static_cast<std::size_t>(Match_choice::difficulty_index)];
     if (old_score_value < score) best.store(score);
     bool unlocked = false;
-    if (Match_choice::difficulty_index == 0 && round >= 5 && Records::unlock.value <= 0) {
+    if (Match_choice::difficulty_index == Difficulty::easy && round >= 5 && Records::unlock.value <= 0) {
         Records::unlock.store(1);
         new_unlock = 1;
         unlocked = true;
-    } else if (Match_choice::difficulty_index == 1 && round >= 5 && Records::unlock.value < 2) {
+    } else if (Match_choice::difficulty_index == Difficulty::normal && round >= 5 && Records::unlock.value < 2) {
         Records::unlock.store(2);
         new_unlock = 2;
         unlocked = true;

@@ -66,10 +66,10 @@ void Match::result_screen_entry() {
     if (!chest_window) return;
     chest_window->add_chest_points_line(Chest_progress_window::score_line,
                                         static_cast<float>(score));
-    if (Match_choice::difficulty_index == 1)
+    if (Match_choice::difficulty_index == Difficulty::normal)
         chest_window->add_chest_points_line(Chest_progress_window::normal_bonus_line,
                                             score * Chest_progress_window::normal_bonus, true);
-    else if (Match_choice::difficulty_index == 2)
+    else if (Match_choice::difficulty_index == Difficulty::hard)
         chest_window->add_chest_points_line(Chest_progress_window::hard_bonus_line,
                                             score * Chest_progress_window::hard_bonus, true);
     if (new_best)

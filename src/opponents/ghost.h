@@ -51,11 +51,9 @@ public:
         float half_range = 0.0f;
     };
 
-    /// Kinds, equal to the index of the kind's pool in ghost_pools.
-    static constexpr int normal_type = 0;
-    static constexpr int nasty_type = 1;
-    static constexpr int big_type = 2;
-    static constexpr int easy_type = 3;
+    /// Kinds, equal to the index of the kind's pool in ghost_pools (and the "kind" of the
+    /// ghost events).
+    enum Kind : int { normal_type = 0, nasty_type = 1, big_type = 2, easy_type = 3 };
 
     // ----- Scene references.
 

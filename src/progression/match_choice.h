@@ -2,6 +2,11 @@
 
 #include "progression/racket_in_use.h"
 
+/// The three difficulties: the indices of every per-difficulty table and record.
+struct Difficulty {
+    enum : int { easy = 0, normal = 1, hard = 2, count = 3 };
+};
+
 /// What the next match is to be: chosen in the menu and the closet, read when the match
 /// scene is built and set up. Lives across scene loads.
 struct Match_choice {
