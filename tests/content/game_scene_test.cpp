@@ -346,6 +346,7 @@ TEST_F(Game_scene_fixture, TheResultScreensChestBadgeIsTheMenusCounterWithTheNum
     ASSERT_NE(badge->sprite, nullptr);
     // The "new" badge draws its own "!": a number on it would read "!3".
     EXPECT_EQ(badge->sprite->name, "ui_counter");
+    const platform::Sprite* result_sprite = badge->sprite;  // the atlas outlives the scene
 
     platform::Scene* menu = h.engine.scenes().load_scene_now("menu");
     ASSERT_NE(menu, nullptr);
@@ -355,7 +356,7 @@ TEST_F(Game_scene_fixture, TheResultScreensChestBadgeIsTheMenusCounterWithTheNum
     ASSERT_NE(menu_marker, nullptr);
     const auto* menu_badge = menu_marker->new_chests->game_object().get<platform::Image>();
     ASSERT_NE(menu_badge, nullptr);
-    EXPECT_EQ(menu_badge->sprite, badge->sprite) << "one badge for both screens";
+    EXPECT_EQ(menu_badge->sprite, result_sprite) << "one badge for both screens";
 }
 
 TEST_F(Game_scene_fixture, EachChestPointsRowSaysWhatItCounts) {
