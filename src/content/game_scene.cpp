@@ -32,10 +32,6 @@ namespace {
 
 bool keyboard_mode = false;
 
-/// A phone's screen is about this many inches across its short side; the touch stick is
-/// sized in inches, so the window is taken for such a screen.
-constexpr float phone_width_inches = 2.7f;
-
 }  // namespace
 
 Game_layers setup_game_layers(platform::Physics& physics) {
@@ -140,7 +136,7 @@ void build_game_scene(platform::Scene& scene) {
             game_tuning().match.pause_countdown_keyframes;
     const glm::ivec2 screen = engine.ui().screen_size();
     const int short_side = std::min(screen.x, screen.y);
-    if (short_side > 0) match.dpi = static_cast<float>(short_side) / phone_width_inches;
+    if (short_side > 0) match.dpi = static_cast<float>(short_side) / Match::phone_width_inches;
 
     match_object.set_active(true);
 }

@@ -301,7 +301,9 @@ void Match::update_stick_visuals() {
     set_active(thumb ? &thumb->game_object() : nullptr, show);
     set_active(circle ? &circle->game_object() : nullptr, show);
     if (camera) {
-        const auto world_at = [this](glm::vec2 screen) {
+        // The stick's positions are reference pixels; the camera works in the screen's.
+        const auto world_at = [this](glm::vec2 stick_point) {
+            const glm::vec2 screen = input->to_screen(stick_point);
             glm::vec3 p = camera->screen_to_world_point({screen.x, screen.y, 0.0f});
             p.z = 0.0f;
             return p;

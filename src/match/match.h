@@ -86,6 +86,14 @@ public:
     /// The round's reward sound, after the round ends (seconds, as the audio delays).
     static constexpr double reward_sound_delay = 0.275;
 
+    /// The screen is taken for a phone this many inches across its short side; the touch
+    /// stick is sized in inches.
+    static constexpr float phone_width_inches = 2.7f;
+    /// The touch stick works in reference pixels, those of such a phone 540 pixels across,
+    /// whatever the screen's pixel size: the stick's logic then sees the same numbers at any
+    /// size of one aspect, and on a 540-pixel-wide screen they are its own pixels.
+    static constexpr float reference_dpi = 540.0f / phone_width_inches;
+
     /// Progress of the rewarded video on the result screen.
     enum class video_state { nothing = 0, started = 1, watched = 2 };
 
@@ -112,7 +120,8 @@ public:
     video_state current_video_state = video_state::nothing;
     /// Horizontal anchored position of the strike display as laid out in the scene.
     float x_display_position = 0.0f;
-    /// Screen dots per inch; also read by the input.
+    /// Screen dots per inch (scene: the screen's short side over phone_width_inches). It sizes
+    /// the drawn stick and turns screen pixels into the stick's reference pixels.
     float dpi = 96.0f;
     /// Frame-rate display.
     int frame_counter = 0;

@@ -9,6 +9,8 @@
 #include "platform/rect_layout.h"
 #include "platform/ui_system.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -153,7 +155,9 @@ void Event_system::move(const Ui_system& ui, Pointer& p, glm::vec2 position) {
     set_hover(p, target_at(ui, position));
     if (!p.dragging && p.press.object) {
         const glm::vec2 d = position - p.press_position;
-        if (d.x * d.x + d.y * d.y >= drag_threshold * drag_threshold) {
+        const glm::ivec2 screen = ui.screen_size();
+        const float threshold = drag_threshold * static_cast<float>(std::min(screen.x, screen.y));
+        if (d.x * d.x + d.y * d.y >= threshold * threshold) {
             p.dragging = true;
             deliver(p.press, &Pointer_handler::on_begin_drag, p);
         }

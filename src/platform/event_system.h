@@ -28,8 +28,10 @@ public:
     /// end drag and exit, no click); fingers already down when it comes back on are
     /// ignored until lifted.
     bool enabled = true;
-    /// Screen pixels a pointer must move from its press before a drag begins.
-    float drag_threshold = 10.0f;
+    /// How far a pointer must move from its press before a drag begins, as a share of the
+    /// screen's short side (10 pixels on a 540-pixel-wide phone), so that the same gesture in
+    /// fractions of the screen drags, or does not, at any pixel size.
+    float drag_threshold = 10.0f / 540.0f;
     /// Pointer id of the mouse; touches keep their own (non-negative) ids.
     static constexpr int mouse_pointer_id = -1;
 

@@ -95,8 +95,8 @@ void Autoplay::late_update() {
     wish = limit_turn(previous, wish);
     if (view_.active && tire(g->round)) wish = {0.0f, 0.0f};
     const Player_input& input = *g->input;
-    const float radius = input.stick_data.radius > 0.0f ? input.stick_data.radius
-                                                        : g->tuning.stick_radius_inch * g->dpi;
+    const float radius =
+        input.stick_data.radius > 0.0f ? input.stick_data.radius : input.stick_radius();
     const bool owns_stick =
         !fingers_.empty() && input.stick_data.touched && input.finger_index == fingers_[0].id;
     press(wish, owns_stick ? input.stick_data.center : stick_center, radius);

@@ -26,7 +26,9 @@ class Scene;
 /// ball comes into reach, sending it along the stick's aim, so the player runs to a spot on
 /// the far side of the ball from a target ghost and meets the ball moving toward that ghost.
 /// It keeps clear of hunting ghosts and the chef's knife, and stands still while no ball is
-/// in play. It draws nothing at random and allocates nothing once set up.
+/// in play. It draws nothing at random and allocates nothing once set up. Its finger moves
+/// in the stick's reference pixels, so a seed plays the same match at any pixel size of one
+/// aspect.
 ///
 /// Set-up for a builder: add it to any object of the "game" scene and hand it to the input
 /// reader (`Player_input::touch_feed`). It reads the match through Match::instance unless `match`
@@ -108,7 +110,7 @@ public:
 
     // ----- Tuning.
 
-    /// Where the finger goes down, screen pixels.
+    /// Where the finger goes down, in the stick's reference pixels.
     glm::vec2 stick_center{270.0f, 150.0f};
     /// How far the finger is dragged from the centre, as a share of the stick radius.
     float drag_share = 0.8f;
@@ -195,7 +197,7 @@ public:
     /// The run direction for view (unit, or (0, 0) to stand); also fills the plan fields.
     glm::vec2 steer(const View& view);
     /// Moves the finger so that the stick reads run_direction next frame; (0, 0) lifts it.
-    /// stick_radius is the stick's radius in pixels.
+    /// Positions and stick_radius are the stick's reference pixels (Player_input).
     void press(glm::vec2 run_direction, glm::vec2 current_center, float stick_radius);
 
     /// Fills path with the ball's flight from view (frame 0 is now), bouncing off the walls,

@@ -5,8 +5,8 @@
 
 #include "core/global_settings.h"
 #include "core/require.h"
-#include "core/vectors.h"
 #include "core/timers.h"
+#include "core/vectors.h"
 #include "match/match.h"
 #include "platform/input.h"
 #include "platform/math.h"
@@ -46,6 +46,19 @@ bool Player_input::is_running() const {
     return !is_zero(stick_data.run_direction);
 }
 
+float Player_input::stick_radius() const {
+    return match->tuning.stick_radius_inch * Match::reference_dpi;
+}
+
+// On a screen of the reference size the factors are exactly 1, so nothing is rounded there.
+glm::vec2 Player_input::to_screen(glm::vec2 reference) const {
+    return match->dpi > 0.0f ? reference * (match->dpi / Match::reference_dpi) : reference;
+}
+
+glm::vec2 Player_input::from_screen(glm::vec2 screen) const {
+    return match->dpi > 0.0f ? screen * (Match::reference_dpi / match->dpi) : screen;
+}
+
 void Player_input::update_touch() {
     Stick_data& s = stick_data;
     const std::vector<platform::Touch>& touches =
@@ -61,20 +74,24 @@ void Player_input::update_touch() {
                 break;
             }
     }
+    // A feed's fingers are in reference pixels already; the screen's are turned into them.
+    const auto at = [this](const platform::Touch& t) {
+        return touch_feed ? t.position : from_screen(t.position);
+    };
     if (!s.touched && !touches.empty()) {
         // A new owner: the stick is centred under it.
         chosen = &touches.front();
         finger_index = chosen->id;
         s.touched = true;
-        s.center = chosen->position;
+        s.center = at(*chosen);
     }
 
     s.position = zero;
     if (s.touched) {
-        s.position = chosen->position;
+        s.position = at(*chosen);
     } else if (mouse_stands_in && !touch_feed && platform::Input::mouse_button(0)) {
         s.touched = true;
-        s.position = platform::Input::mouse_position();
+        s.position = from_screen(platform::Input::mouse_position());
         if (platform::Input::mouse_button_down(0)) s.center = s.position;
         // The mouse owns no finger id; a finger that lands later takes the stick afresh.
         finger_index = -1;
@@ -85,7 +102,7 @@ void Player_input::update_touch() {
         s.run_direction = zero;
     } else {
         const glm::vec2 d = s.position - s.center;
-        s.radius = match->tuning.stick_radius_inch * match->dpi;
+        s.radius = stick_radius();
         const glm::vec2 c = platform::math::clamp_magnitude(d, s.radius);
         // Inside the ring the centre stays; beyond it the centre is dragged along so the
         // finger sits on the ring.

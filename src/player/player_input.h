@@ -12,7 +12,10 @@ class Match;
 /// steer, space to swing) into one small record, stick_data, that the player figure and the
 /// match controller read. Touch mode is on while Global_settings::is_mobile is set.
 ///
-/// Positions are screen pixels; directions are unit vectors, x right, y up.
+/// The stick works in reference pixels (Match::reference_dpi to the inch), not the screen's:
+/// the screen's fingers and the mouse are turned into them, so a finger's path in fractions
+/// of the screen steers the same way at any pixel size of one aspect, and a built-in player
+/// that speaks them steers identically. Directions are unit vectors, x right, y up.
 class Player_input final : public platform::Behaviour {
 public:
     /// The match it plays in (scene; required).
@@ -23,11 +26,11 @@ public:
 
     /// What the reader produces each frame.
     struct Stick_data {
-        /// Stick centre.
+        /// Stick centre, reference pixels.
         glm::vec2 center{0.0f};
-        /// The finger (or mouse); (0, 0) when nothing touches.
+        /// The finger (or mouse), reference pixels; (0, 0) when nothing touches.
         glm::vec2 position{0.0f};
-        /// Stick radius in pixels, recomputed every frame while touched.
+        /// Stick radius in reference pixels, recomputed every frame while touched.
         float radius = 0.0f;
         /// Something owns the stick this frame; always set in keyboard mode unless disabled.
         bool touched = false;
@@ -48,8 +51,8 @@ public:
     /// Mutes the input (pause, highscore show); the owning finger stays tracked.
     bool disabled = false;
 
-    /// Where the fingers come from instead of the screen when set (a built-in player). Not
-    /// owned; the feed must outlive its use here.
+    /// Where the fingers come from instead of the screen when set (a built-in player); their
+    /// positions are reference pixels already. Not owned; the feed must outlive its use here.
     Touch_feed* touch_feed = nullptr;
     /// With no finger down a held left mouse button stands in for one. Desktop builds only.
     bool mouse_stands_in = default_mouse_stands_in();
@@ -59,6 +62,12 @@ public:
     void do_update(glm::vec2 bob_position);
     /// run_direction is not exactly (0, 0).
     bool is_running() const;
+    /// The stick's radius in reference pixels: the tuning's inches at Match::reference_dpi.
+    float stick_radius() const;
+    /// A point in reference pixels as a screen point in pixels (where the stick is drawn).
+    glm::vec2 to_screen(glm::vec2 reference) const;
+    /// A screen point in pixels as reference pixels.
+    glm::vec2 from_screen(glm::vec2 screen) const;
 
     /// Desktop builds take the mouse as a finger; phone builds do not.
     static constexpr bool default_mouse_stands_in() {

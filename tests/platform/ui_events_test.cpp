@@ -97,7 +97,7 @@ TEST_P(Ui_pointer_kinds, click_needs_the_release_over_the_pressed_element) {
 TEST_P(Ui_pointer_kinds, drag_begins_past_the_threshold_and_reports_its_motion) {
     platform::Game_object& canvas = make_canvas();
     Recorder& knob = record(make_image(canvas, box(0, 0, 400, 300)).game_object(), "k");
-    events().drag_threshold = 10.0f;
+    events().drag_threshold = 10.0f / 300.0f;  // 10 pixels on this 400 x 300 screen
     down({100, 100});
     frame();
     move({106, 100});  // 6 px: still a press
@@ -122,6 +122,32 @@ TEST_P(Ui_pointer_kinds, drag_begins_past_the_threshold_and_reports_its_motion) 
     EXPECT_EQ(second.position, glm::vec2(112, 130));
     EXPECT_EQ(second.delta, glm::vec2(0, 30));
     EXPECT_EQ(second.press_position, glm::vec2(100, 100));
+}
+
+TEST_P(Ui_pointer_kinds, the_same_share_of_the_screen_drags_at_every_pixel_size) {
+    // The default threshold, 10 pixels on a 540-pixel-wide phone: a move of 1.5% of the short
+    // side is still a press, 2.5% begins a drag, whatever the screen's pixels.
+    const glm::ivec2 screens[] = {{270, 480}, {540, 960}, {1080, 1920}, {1920, 1080}};
+    platform::Game_object& canvas = make_canvas();
+    platform::Image& area = make_image(canvas, box(0, 0, 1920, 1920));
+    record(area.game_object(), "a");
+    for (const glm::ivec2 screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        ui().set_screen_size(screen.x, screen.y);
+        const float short_side = static_cast<float>(std::min(screen.x, screen.y));
+        const glm::vec2 press = glm::vec2(screen) * 0.5f;
+        log.clear();
+        down(press);
+        frame();
+        move(press + glm::vec2(0.015f * short_side, 0.0f));
+        frame();
+        EXPECT_EQ(log, (Strings{"a:enter", "a:down"}));
+        move(press + glm::vec2(0.025f * short_side, 0.0f));
+        frame();
+        EXPECT_EQ(log, (Strings{"a:enter", "a:down", "a:begin_drag", "a:drag"}));
+        up();
+        frame();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, Ui_pointer_kinds,

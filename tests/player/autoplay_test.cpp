@@ -356,10 +356,9 @@ protected:
     }
     /// One frame with the finger moved for run_direction, as the player's late step would.
     void press_frame(glm::vec2 run_direction) {
-        const float radius = match->tuning.stick_radius_inch * match->dpi;
         player->press(run_direction,
                       input->stick_data.touched ? input->stick_data.center : player->stick_center,
-                      radius);
+                      input->stick_radius());
         frames(1);
     }
     View walled_view() {

@@ -17,8 +17,9 @@ namespace {
 using platform::Input;
 using platform::Key;
 
-/// A match controller that is never woken, holding the stick's tuning: a 50-pixel radius
-/// (0.5 inch at 100 dpi) and a dead zone of a fifth of it.
+/// A match controller that is never woken, holding the stick's tuning on a screen of the
+/// reference size (its pixels are the stick's): a 50-pixel radius (a quarter inch) and a
+/// dead zone of a fifth of it.
 class Input_fixture : public test::Clock_fixture {
 protected:
     Input_fixture() {
@@ -28,8 +29,8 @@ protected:
         platform::Game_object& match_object = h.scene->create("match");
         match_object.set_active(false);
         match = &match_object.add<Match>();
-        match->dpi = 100.0f;
-        match->tuning.stick_radius_inch = 0.5f;
+        match->dpi = Match::reference_dpi;
+        match->tuning.stick_radius_inch = 0.25f;
         match->tuning.stick_dead_zone = 0.2f;
         input = &h.scene->create("input").add<Player_input>();
         input->match = match;
@@ -197,6 +198,58 @@ TEST_F(Touch_stick, AHeldMouseButtonStandsInForAFingerOnTheDesktop) {
     EXPECT_FALSE(stick().touched);
 }
 
+TEST_F(Touch_stick, TheSameFingerPathReadsTheSameAtEveryPixelSize) {
+    // A finger path in fractions of the screen's short side, on portrait screens whose short
+    // side is this many pixels (dpi from it, as the match's builder sets it). The stick reads
+    // it in reference pixels (540 to the short side), so its centre, radius and directions
+    // are the same on every screen, and it is drawn back under the finger.
+    struct Step {
+        const char* what;
+        glm::vec2 finger;  // fractions of the short side, from the bottom-left
+        glm::vec2 center;  // expected stick centre, fractions of the short side
+        glm::vec2 run;
+    };
+    // The radius is 50 of the 540 reference pixels, the dead zone 10.
+    const float ring = 50.0f / 540.0f;
+    const Step path[] = {
+        {"down", {0.5f, 0.3f}, {0.5f, 0.3f}, {0.0f, 0.0f}},
+        {"a small move stays in the dead zone", {0.51f, 0.3f}, {0.5f, 0.3f}, {0.0f, 0.0f}},
+        {"beyond the dead zone: up", {0.5f, 0.36f}, {0.5f, 0.3f}, {0.0f, 1.0f}},
+        {"beyond the ring: the centre follows", {0.8f, 0.3f}, {0.8f - ring, 0.3f}, {1.0f, 0.0f}},
+    };
+    for (const int short_side : {270, 540, 720, 1080}) {
+        SCOPED_TRACE("short side " + std::to_string(short_side));
+        Input::reset();
+        input->stick_data = {};
+        input->finger_index = -1;
+        match->dpi = static_cast<float>(short_side) / Match::phone_width_inches;
+        const float pixels = static_cast<float>(short_side);
+        bool first = true;
+        for (const Step& step : path) {
+            SCOPED_TRACE(step.what);
+            if (first)
+                down(1, step.finger * pixels);
+            else
+                move(1, step.finger * pixels);
+            first = false;
+            EXPECT_FLOAT_EQ(stick().radius, 50.0f);
+            expect_vec(stick().center, step.center * 540.0f, 1e-3f);
+            expect_vec(stick().position, step.finger * 540.0f, 1e-3f);
+            expect_vec(stick().run_direction, step.run);
+            expect_vec(input->to_screen(stick().position), step.finger * pixels, 1e-3f);
+        }
+        up(1);
+        up(1);
+        // The mouse is read the same way.
+        Input::queue_mouse_move(glm::vec2(0.25f, 0.5f) * pixels);
+        Input::queue_mouse_button(0, true);
+        step();
+        expect_vec(stick().center, glm::vec2(0.25f, 0.5f) * 540.0f, 1e-3f);
+        Input::queue_mouse_button(0, false);
+        step();
+    }
+}
+
 /// A built-in player's fingers.
 class Scripted_fingers final : public Touch_feed {
 public:
@@ -204,18 +257,25 @@ public:
     std::vector<platform::Touch> list;
 };
 
-TEST_F(Touch_stick, AFeedReplacesTheScreensTouches) {
+TEST_F(Touch_stick, AFeedReplacesTheScreensTouchesAndSpeaksReferencePixels) {
     Scripted_fingers fingers;
     input->touch_feed = &fingers;
     down(1, {200.0f, 300.0f});  // a real finger is not read while a feed is set
     EXPECT_FALSE(stick().touched);
 
+    // On a screen of half the reference size the feed's fingers are still taken as they are.
+    match->dpi = Match::reference_dpi * 0.5f;
     fingers.list.push_back({9, {10.0f, 10.0f}});
     step();
     EXPECT_EQ(input->finger_index, 9);
+    EXPECT_EQ(stick().center, glm::vec2(10.0f, 10.0f));
+    fingers.list[0].position = {10.0f, 18.0f};  // 8 of the dead zone's 10
+    step();
+    EXPECT_FALSE(input->is_running());
     fingers.list[0].position = {10.0f, 40.0f};
     step();
     expect_vec(stick().run_direction, {0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(stick().radius, 50.0f);
     fingers.list.clear();
     step();
     EXPECT_FALSE(input->is_running());
