@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
-spookball_install_deps
+# librsvg2-bin: rsvg-convert, the reference renderer the art's tests compare the sprites with.
+spookball_install_deps librsvg2-bin
 
 build_dir=${BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -1,5 +1,7 @@
 #include "platform/sprite_atlas.h"
 
+#include "platform/svg_raster.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <toml++/toml.h>
@@ -19,19 +21,6 @@ constexpr int probe_box = 128;      // pixels a picture is test-rasterised into 
 constexpr int padding = 2;          // texels around each picture, filled with its edge
 constexpr int largest_page = 4096;  // even where the renderer allows more
 constexpr float density_slack = 0.01f;
-
-/// A picture rasterised into a box of width × height (aspect kept); null on failure.
-SDL_Surface* rasterise_svg(const std::string& svg, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
-    SDL_RWclose(rw);
-    if (!raw) return nullptr;
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    return converted;
-}
 
 /// Whether the text has an <svg> element that gives its size (a viewBox, or a width and a
 /// height). SDL_image fails without one, and leaks a little on that path, so such text is
