@@ -25,7 +25,7 @@
 #include "platform/renderer.h"
 #include "platform/ui_system.h"
 #include "progression/records.h"
-#include "support/count_allocations.h"
+#include "support/allocation_counter.h"
 #include "support/harness.h"
 #include "support/match_statics.h"
 
@@ -435,6 +435,7 @@ TEST_F(Autoplay_stick, deciding_and_pressing_allocate_nothing_once_warm) {
     const glm::vec2 d = player->steer(v);
     press_frame(d);
     press_frame(d);
+    ASSERT_TRUE(test::counter_counts());
     const long before = test::allocations.load();
     for (int i = 0; i < 20; ++i) {
         v.ball += v.ball_direction * 0.4f;
