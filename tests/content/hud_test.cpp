@@ -198,29 +198,30 @@ TEST_F(Hud_fixture, ThreeOrSixStrikeMarksSitCentredAboveTheArena) {
 }
 
 TEST_F(Hud_fixture, LabelsFitTheirRects) {
-    // Every label as built, and the widest texts the match writes into the number labels.
-    const struct {
+    // Every label with the text it was built with, then the widest texts the match writes
+    // into the number labels, and each digit of the resume countdown.
+    struct Case {
         platform::Text* label;
-        const char* text;
-    } widest[] = {
-        {match->score_ui, "888"},
-        {match->end_score, "8888"},
-        {match->old_score, "8888"},
-        {match->round_window->text, "Round 88\r\n8 balls"},
+        std::string text;
     };
-    for (const auto& w : widest) {
-        ASSERT_NE(w.label, nullptr);
-        w.label->text = w.text;
-    }
-    for (int digit = 1; digit <= 3; ++digit) {
-        match->pause_window->countdown->text = std::to_string(digit);
-        hud.labels.push_back(match->pause_window->countdown);
-    }
-    ASSERT_FALSE(hud.labels.empty());
-    for (platform::Text* label : hud.labels) {
-        const glm::vec2 needed = label->preferred_size();
-        const glm::vec2 room = label->transform().rect.size_delta;
-        const std::string where = label->game_object().name + ": \"" + label->text + "\"";
+    std::vector<Case> cases;
+    for (platform::Text* label : hud.labels)
+        cases.push_back({label, label->text});
+    ASSERT_FALSE(cases.empty());
+    for (const auto& [label, text] :
+         {std::pair{match->score_ui, "888"}, std::pair{match->end_score, "8888"},
+          std::pair{match->old_score, "8888"},
+          std::pair{match->round_window->text, "Round 88\r\n8 balls"}})
+        cases.push_back({label, text});
+    for (const char* digit : {"1", "2", "3"})
+        cases.push_back({match->pause_window->countdown, digit});
+
+    for (const Case& c : cases) {
+        ASSERT_NE(c.label, nullptr);
+        c.label->text = c.text;
+        const glm::vec2 needed = c.label->preferred_size();
+        const glm::vec2 room = c.label->transform().rect.size_delta;
+        const std::string where = c.label->game_object().name + ": \"" + c.text + "\"";
         EXPECT_GT(needed.x, 0.0f) << where;
         EXPECT_LE(needed.x, room.x) << where;
         EXPECT_LE(needed.y, room.y) << where;
