@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/file_test_support.h"
+#include "support/game_run.h"
 
 namespace {
 
@@ -24,11 +23,10 @@ TEST(Walk, AFreshInstallGoesThroughEveryScreenAndKeepsWhatItWon) {
     const std::string script =
         std::string(SPOOKBALL_SOURCE_ASSETS) + "/../tests/walks/fresh_install.txt";
     const std::string events_path = folder.at("events.jsonl");
-    const std::string command = std::string(SPOOKBALL_BINARY) +
-                                " --headless --autoplay --seed 11 --frames 23400 --input '" +
-                                script + "' --data-dir '" + folder.at("dd") + "' --events '" +
-                                events_path + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const test::Game_run run =
+        test::run_game("--headless --autoplay --seed 11 --frames 23400 --input '" + script +
+                       "' --data-dir '" + folder.at("dd") + "' --events '" + events_path + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
 
     std::ifstream in(events_path);
     std::vector<std::string> scenes;
@@ -56,29 +54,33 @@ TEST(Walk, AFreshInstallGoesThroughEveryScreenAndKeepsWhatItWon) {
     const std::vector<std::string> expected = {"menu", "game", "chest", "closet", "game"};
     EXPECT_EQ(scenes, expected);
     EXPECT_TRUE(guided) << "the first match of a fresh install is the tutorial";
-    EXPECT_EQ(stores["tutorial_played"].back(), 1);
-    EXPECT_GE(stores["new_chests"].back(), 1) << "the match earned a chest";
-    EXPECT_GT(stores["easy_highscore"].back(), 0);
+    // The last value stored for a key; a key never stored fails the test by name.
+    const auto last_stored = [&](const std::string& key) {
+        const std::vector<int>& values = stores[key];
+        EXPECT_FALSE(values.empty()) << "the walk never stored " << key;
+        return values.empty() ? -1 : values.back();
+    };
+    EXPECT_EQ(last_stored("tutorial_played"), 1);
+    EXPECT_GE(last_stored("new_chests"), 1) << "the match earned a chest";
+    EXPECT_GT(last_stored("easy_highscore"), 0);
     EXPECT_TRUE(chest_opened_in_chest_screen) << "a press on the chest unlocked a racket";
     ASSERT_FALSE(stores["selected_racket"].empty()) << "a racket was chosen in the closet";
-    const int chosen = stores["selected_racket"].back();
+    const int chosen = last_stored("selected_racket");
     EXPECT_NE(chosen, 0);
     // The closet showed the new racket as new once: stored as seen on the visit.
-    EXPECT_EQ(stores["racket_" + std::to_string(chosen)].back(), 1000);
+    EXPECT_EQ(last_stored("racket_" + std::to_string(chosen)), 1000);
 
     // What is on disk at the end: everything the walk won.
-    std::map<std::string, int> saved;
-    std::ifstream records(folder.at("dd") + "/records.txt");
-    for (std::string line; std::getline(records, line);) {
-        std::istringstream fields(line);
-        std::string key;
-        int value = 0;
-        if (fields >> key >> value) saved[key] = value;
-    }
-    EXPECT_EQ(saved["selected_racket"], chosen);
-    EXPECT_EQ(saved["racket_" + std::to_string(chosen)], 1000);
-    EXPECT_EQ(saved["tutorial_played"], 1);
-    EXPECT_EQ(saved["unlock"], 1) << "the walk's first match opened normal";
+    const std::map<std::string, int> saved = test::saved_records(folder.at("dd"));
+    const auto on_disk = [&](const std::string& key) {
+        const auto found = saved.find(key);
+        EXPECT_NE(found, saved.end()) << key << " is not in the saved records";
+        return found == saved.end() ? -1 : found->second;
+    };
+    EXPECT_EQ(on_disk("selected_racket"), chosen);
+    EXPECT_EQ(on_disk("racket_" + std::to_string(chosen)), 1000);
+    EXPECT_EQ(on_disk("tutorial_played"), 1);
+    EXPECT_EQ(on_disk("unlock"), 1) << "the walk's first match opened normal";
 }
 
 }  // namespace

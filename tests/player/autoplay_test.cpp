@@ -26,6 +26,7 @@
 #include "platform/ui_system.h"
 #include "progression/records.h"
 #include "support/allocation_counter.h"
+#include "support/event_log.h"
 #include "support/harness.h"
 #include "support/match_statics.h"
 
@@ -520,7 +521,8 @@ TEST(Autoplay_match, scores_on_normal_and_plays_the_same_match_from_the_same_see
     EXPECT_GE(occurrences(events, "\"event\":\"ghost_killed\""), 5);
     const std::string again = play_match(5, 3000, true, again_score, attached);
     EXPECT_EQ(again_score, score);
-    EXPECT_TRUE(match_events(events) == match_events(again)) << "same seed, same events";
+    EXPECT_TRUE(test::same_events(match_events(events), match_events(again)))
+        << "same seed, same events";
 }
 
 TEST(Autoplay_match, presses_on_through_the_guided_match) {
