@@ -74,6 +74,11 @@ struct Steer_case {
     glm::vec2 wish;  // expected run direction; (0, 0) to stand
 };
 
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Steer_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Autoplay_steering : public testing::TestWithParam<Steer_case> {};
 
 TEST_P(Autoplay_steering, chooses_the_run_direction) {

@@ -77,6 +77,11 @@ struct Chest_case {
     int left;
 };
 
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Chest_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Left_chests : public Records_fixture, public ::testing::WithParamInterface<Chest_case> {};
 
 TEST_P(Left_chests, CountsEarnedMinusOpened) {
