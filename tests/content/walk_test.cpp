@@ -9,6 +9,7 @@
 
 #include "platform/file_test_support.h"
 #include "support/game_run.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -18,15 +19,76 @@ int value_of(const std::string& line) {
     return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 8);
 }
 
+// Colours of the game's look, as a player sees them on screen.
+bool pink_button(test::Rgb c) {
+    return c.r > 200 && c.g < 110 && c.b > 70 && c.b < 150;
+}
+bool purple_button(test::Rgb c) {
+    return c.b > 160 && c.r > 110 && c.b > c.r && c.r > c.g;
+}
+bool night(test::Rgb c) {
+    return c.r < 70 && c.g < 70 && c.b < 80;
+}
+bool cream(test::Rgb c) {
+    return c.r > 200 && c.g > 190 && c.b > 170;
+}
+
+/// The screenshots the walk took show the screens it pressed on: the menu's Play button
+/// where the script presses, the arena's floor framed by the night, the result window with
+/// its two buttons. Boxes are fractions of the 540x960 screen from its top-left.
+void expect_screens_show_what_the_walk_pressed(const test::Temp_folder& folder) {
+    struct Check {
+        const char* shot;
+        const char* what;
+        test::Box box;
+        bool (*colour)(test::Rgb);
+        float share;  // of the box's pixels at least
+    };
+    const Check checks[] = {
+        {"menu.png",
+         "the Play button, left of its word",
+         {0.22f, 0.72f, 0.30f, 0.80f},
+         pink_button,
+         0.95f},
+        {"menu.png",
+         "the Play button, right of its word",
+         {0.70f, 0.72f, 0.76f, 0.80f},
+         pink_button,
+         0.95f},
+        {"menu.png", "the night sky above the button", {0.40f, 0.52f, 0.60f, 0.58f}, night, 0.95f},
+        {"match.png", "the floor's top-left corner", {0.07f, 0.14f, 0.20f, 0.20f}, cream, 0.8f},
+        {"match.png", "the floor's bottom rows", {0.07f, 0.60f, 0.90f, 0.68f}, cream, 0.8f},
+        {"match.png", "the night below the arena", {0.10f, 0.74f, 0.90f, 0.76f}, night, 0.95f},
+        {"result.png", "the result window's panel", {0.11f, 0.45f, 0.20f, 0.55f}, cream, 0.95f},
+        {"result.png", "its continue button", {0.70f, 0.58f, 0.80f, 0.63f}, pink_button, 0.95f},
+        {"result.png", "its home button", {0.18f, 0.58f, 0.24f, 0.63f}, purple_button, 0.95f},
+        {"result.png", "the night below the arena", {0.10f, 0.75f, 0.90f, 0.90f}, night, 0.95f},
+    };
+    for (const Check& c : checks) {
+        SCOPED_TRACE(std::string(c.shot) + ": " + c.what);
+        const test::Picture picture(folder.at(c.shot));
+        ASSERT_TRUE(picture.ok()) << "no picture";
+        ASSERT_EQ(picture.width(), 540);
+        ASSERT_EQ(picture.height(), 960);
+        EXPECT_GE(picture.share(c.box, c.colour), c.share) << "mean " << picture.mean(c.box);
+    }
+}
+
 TEST(Walk, AFreshInstallGoesThroughEveryScreenAndKeepsWhatItWon) {
     test::Temp_folder folder;
     const std::string script =
         std::string(SPOOKBALL_SOURCE_ASSETS) + "/../tests/walks/fresh_install.txt";
     const std::string events_path = folder.at("events.jsonl");
-    const test::Game_run run =
-        test::run_game("--headless --autoplay --seed 11 --frames 23400 --input '" + script +
-                       "' --data-dir '" + folder.at("dd") + "' --events '" + events_path + "'");
+    // Photographs of the menu before the first press, the guided match in play and the
+    // result screen before it is left.
+    const std::string shots = " --screenshot 180:'" + folder.at("menu.png") +
+                              "' --screenshot 5000:'" + folder.at("match.png") +
+                              "' --screenshot 20540:'" + folder.at("result.png") + "'";
+    const test::Game_run run = test::run_game(
+        "--headless --autoplay --seed 11 --frames 23400 --input '" + script + "' --data-dir '" +
+        folder.at("dd") + "' --events '" + events_path + "'" + shots);
     ASSERT_EQ(run.exit_code, 0) << run.output;
+    expect_screens_show_what_the_walk_pressed(folder);
 
     std::ifstream in(events_path);
     std::vector<std::string> scenes;
