@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
-spookball_install_deps
+# The window tests drive the window through the X server's test extension.
+spookball_install_deps libxtst-dev
 
 build_dir=${BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
