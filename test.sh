@@ -6,11 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
 # librsvg2-bin: rsvg-convert, the reference renderer the art's tests compare the sprites with.
-spookball_install_deps librsvg2-bin
+# libxtst-dev: the window tests drive the window through the X server's test extension.
+spookball_install_deps librsvg2-bin libxtst-dev
 
 build_dir=${BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${SPOOKBALL_CMAKE:-} >/dev/null
 cmake --build "$build_dir" -j "$jobs"
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs"

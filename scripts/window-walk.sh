@@ -4,24 +4,34 @@
 # built-in player for about five minutes, then given up), its result screen, the chest
 # screen with the chest it earned opened, the closet with the new racket chosen, and a match
 # played with it. Screenshots of each step land in OUT (default /tmp/spookball-walk).
-# Needs a built game (./test.sh or ./play.sh builds it).
+# Needs a built game (./test.sh or ./play.sh builds it). It then checks what it walked: the
+# game still running at the end, every screenshot taken and no two alike, the screens in
+# order, the guided match recorded as played and a new racket chosen; exit code 1 if not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
 spookball_install_deps xvfb xdotool x11-apps imagemagick
 
 OUT=${1:-/tmp/spookball-walk}
-GAME=build/spookball
+GAME=${SPOOKBALL_GAME:-build/spookball}
 [ -x "$GAME" ] || { echo "error: $GAME not built; run ./test.sh first" >&2; exit 2; }
 rm -rf "$OUT" && mkdir -p "$OUT/data"
 
-export DISPLAY=:${SPOOKBALL_DISPLAY:-78}
-Xvfb "$DISPLAY" -screen 0 800x1100x24 >/dev/null 2>&1 &
+# The first free display number from SPOOKBALL_DISPLAY (default 78).
+number=${SPOOKBALL_DISPLAY:-78}
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+done
+export DISPLAY=:$number
+Xvfb "$DISPLAY" -screen 0 800x1100x24 -nolisten tcp >/dev/null 2>&1 &
 display_pid=$!
+game_pid=
 trap 'kill $game_pid $display_pid 2>/dev/null || true' EXIT
 sleep 1
-"$GAME" --autoplay --seed 11 --data-dir "$OUT/data" --events "$OUT/events.jsonl" --no-ads \
-    >"$OUT/game.log" 2>&1 &
+kill -0 "$display_pid" 2>/dev/null || { echo "error: Xvfb did not start on $DISPLAY" >&2; exit 2; }
+# Ten minutes of frames at most: the walk takes about seven.
+"$GAME" --autoplay --seed 11 --frames 36000 --data-dir "$OUT/data" --events "$OUT/events.jsonl" \
+    --no-ads >"$OUT/game.log" 2>&1 &
 game_pid=$!
 
 # The 540x960 window sits centred on the 800x1100 display.
@@ -59,7 +69,36 @@ for view in 0 1 2 3 4 5 6; do
 done
 shot 12_closet_end
 click 0.667 0.917; sleep 6; shot 13_match
+# What the walk must have done, checked before the game is stopped.
+failures=0
+fail() { echo "walk check failed: $*" >&2; failures=$((failures + 1)); }
+kill -0 "$game_pid" 2>/dev/null || fail "the game was no longer running at the end of the walk"
 kill "$game_pid"; wait "$game_pid" 2>/dev/null || true
-grep -o '"scene","name":"[a-z]*"' "$OUT/events.jsonl" | tr '\n' ' '; echo
-grep -o '"key":"selected_racket","value":[0-9]*' "$OUT/events.jsonl" | tail -1
+game_pid=
+
+shots=(01_menu 02_difficulty 03_tutorial 04_play 05_pause 06_end 07_unlock 08_chests
+    09_chest_screen 10_opened 11_closet 12_closet_end 13_match)
+for shot in "${shots[@]}"; do
+    [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot"
+done
+for ((i = 1; i < ${#shots[@]}; i++)); do
+    if cmp -s "$OUT/${shots[i - 1]}.png" "$OUT/${shots[i]}.png"; then
+        fail "${shots[i]} shows the same as ${shots[i - 1]}: the press changed nothing"
+    fi
+done
+scenes=$(grep -o '"scene","name":"[a-z_]*"' "$OUT/events.jsonl" | grep -v '"music"' |
+    sed 's/.*"name":"\([a-z_]*\)"/\1/' | tr '\n' ' ')
+echo "scenes: $scenes"
+[ "$scenes" = "menu game chest closet game " ] || fail "the screens were not menu, game, chest, closet, game"
+grep -q '"key":"tutorial_played","value":1' "$OUT/events.jsonl" ||
+    fail "the guided match was not recorded as played"
+racket=$(grep -o '"key":"selected_racket","value":[0-9]*' "$OUT/events.jsonl" | tail -1 |
+    sed 's/.*://')
+echo "selected racket: ${racket:-none}"
+[ -n "$racket" ] && [ "$racket" != 0 ] || fail "no new racket was chosen in the closet"
 echo "screenshots in $OUT"
+if [ "$failures" -gt 0 ]; then
+    echo "window walk: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "window walk: every check passed"

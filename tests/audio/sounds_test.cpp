@@ -16,6 +16,11 @@ struct Sound_case {
     bool loops;
 };
 
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Sound_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Rendering is the slow part: every case shares one library.
 class Sounds : public ::testing::TestWithParam<Sound_case> {
 protected:

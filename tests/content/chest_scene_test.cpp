@@ -125,6 +125,7 @@ TEST_F(Chest_scene, TheShowAndTheWaitBetweenPressesAllocateNothingOnceWarm) {
     };
     press();
     show(false);  // a first show warms every list and cache
+    ASSERT_TRUE(test::counter_counts());
     press();
     show(true);  // the next show, and the rocking chest after it
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_player.h"
 #include "ball/ball.h"
 #include "ball/ball_hit.h"
 #include "ball/ball_sound.h"
+#include "ball/ball_trail.h"
 #include "ball/racket_sound.h"
 #include "content/game_scene.h"
 #include "content/scenes.h"
@@ -15,23 +17,28 @@
 #include "core/global_settings.h"
 #include "effects/floor_trail.h"
 #include "effects/hit_effect.h"
+#include "effects/minus_half.h"
+#include "effects/plus_one.h"
+#include "effects/pop_in_out.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
+#include "frontend/message_window.h"
 #include "frontend/new_chests_marker.h"
+#include "frontend/pointing_hand.h"
+#include "frontend/pop.h"
 #include "frontend/press_button.h"
+#include "match/ball_reserve_display.h"
+#include "match/ball_reserve_icon.h"
 #include "match/match.h"
+#include "match/pause_window.h"
 #include "match/tutorial.h"
-#include "effects/minus_half.h"
-#include "effects/plus_one.h"
 #include "opponents/ghost.h"
+#include "opponents/power_up.h"
 #include "platform/audio_source.h"
+#include "platform/camera.h"
 #include "platform/circle_collider.h"
 #include "platform/engine.h"
-#include "platform/pref_store.h"
-#include "progression/chest_points_line.h"
-#include "progression/chest_progress_window.h"
-#include "progression/racket_item.h"
 #include "platform/events_writer.h"
 #include "platform/game_object.h"
 #include "platform/headless_backend.h"
@@ -39,13 +46,20 @@
 #include "platform/input.h"
 #include "platform/options.h"
 #include "platform/physics.h"
+#include "platform/pref_store.h"
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/transform.h"
 #include "platform/ui_system.h"
 #include "player/bob.h"
+#include "player/player_input.h"
+#include "progression/chest_points_line.h"
+#include "progression/chest_progress_window.h"
+#include "progression/match_choice.h"
+#include "progression/racket_item.h"
 #include "progression/records.h"
 #include "support/game_harness.h"
 
@@ -94,73 +108,120 @@ protected:
     Match* match = nullptr;
 };
 
-TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerIsSet) {
+/// Where an object sits in its scene: the names from the top object down to it, e.g.
+/// "canvas/ingame/top_bar/score"; "(none)" for no object.
+std::string path_of(const platform::Game_object* object) {
+    if (!object) return "(none)";
+    std::string path = object->name;
+    for (const platform::Transform* t = object->transform().parent(); t; t = t->parent())
+        path = t->game_object().name + "/" + path;
+    return path;
+}
+template <typename Part>
+std::string path_of(const Part* part) {
+    return part ? path_of(&part->game_object()) : "(none)";
+}
+
+TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerLeadsToThePartBuiltForIt) {
     const Match& g = *match;
+    // Each reference and where the part built for it sits in the scene: a pointer to the
+    // wrong part (the give-up button for resume, one window's label for another's) shows.
     const struct {
-        const char* name;
-        const void* set;
+        const char* reference;
+        std::string path;
+        const char* expected;
     } references[] = {
-        {"ball", g.ball},
-        {"bob", g.bob},
-        {"input", g.input},
-        {"power_up", g.power_up},
-        {"trail2", g.ball_trail},
-        {"fader", g.fader},
-        {"pause", g.pause},
-        {"end_tutorial", g.tutorial->continue_button},
-        {"pause_home", g.pause_home},
-        {"home", g.home},
-        {"end_window", g.end_window},
-        {"unlock_window", g.unlock_window},
-        {"chest_window", g.chest_window},
-        {"pause_window", g.pause_window},
-        {"round_window", g.round_window},
-        {"round_number_wall", g.round_number_wall},
-        {"score_ui", g.score_ui},
-        {"end_score", g.end_score},
-        {"old_score", g.old_score},
-        {"score_labels", g.score_labels},
-        {"new_highscore_labels", g.new_highscore_labels},
-        {"ingame", g.ingame},
-        {"normal_unlock", g.normal_unlock},
-        {"hard_unlock", g.hard_unlock},
-        {"minus_full", g.minus_full},
-        {"ball_display", g.ball_display},
-        {"thumb", g.thumb},
-        {"circle", g.circle},
-        {"thumb_hint", g.thumb_hint},
-        {"tut_pointer", g.tutorial->pointer},
-        {"fps_display", g.fps_display},
-        {"game_over_music", g.game_over_music},
-        {"pling1", g.pling1},
-        {"pling2", g.pling2},
-        {"appear", g.appear},
-        {"disappear", g.disappear},
-        {"reward_sound", g.reward_sound},
-        {"border", g.border},
-        {"new_highscore", g.new_highscore},
-        {"current_diffi_symbols", g.current_difficulty_symbols},
-        {"current_power_up_tiles", g.current_power_up_tiles},
-        {"chest_effect", g.chest_effect},
-        {"cam", g.camera},
+        {"ball", path_of(g.ball), "ball_container/ball"},
+        {"bob", path_of(g.bob), "bob"},
+        {"input", path_of(g.input), "input"},
+        {"power_up", path_of(g.power_up), "power_up"},
+        {"ball_trail", path_of(g.ball_trail), "trail"},
+        {"score_ui", path_of(g.score_ui), "ui/ingame/top_bar/score"},
+        {"minus_full", path_of(g.minus_full), "ui/ingame/top_bar/minus_full"},
+        {"ball_display", path_of(g.ball_display), "ui/ingame/top_bar/ball_display"},
+        {"pause", path_of(g.pause), "ui/ingame/top_bar/pause"},
+        {"pause_window", path_of(g.pause_window), "ui/pause_window"},
+        {"its countdown", path_of(g.pause_window->countdown), "ui/pause_window/countdown"},
+        {"its resume button", path_of(g.pause_window->window->button),
+         "ui/pause_window/pause_panel/resume"},
+        {"pause_home", path_of(g.pause_home), "ui/pause_window/pause_panel/give_up"},
+        {"round_window", path_of(g.round_window), "ui/round_window"},
+        {"its text", path_of(g.round_window->text), "ui/round_window/text"},
+        {"tutorial continue_button", path_of(g.tutorial->continue_button),
+         "ui/tip_walls/end_tutorial"},
+        {"tutorial pointer", path_of(g.tutorial->pointer), "ui/pointer_spot/tut_pointer"},
+        {"ingame", path_of(g.ingame), "ui/ingame"},
+        {"end_window", path_of(g.end_window), "ui/end_window"},
+        {"its button", path_of(g.end_window->button), "ui/end_window/continue"},
+        {"end_score", path_of(g.end_score), "ui/end_window/end_score"},
+        {"old_score", path_of(g.old_score), "ui/end_window/old_score"},
+        {"score_labels", path_of(g.score_labels), "ui/end_window/score_labels"},
+        {"new_highscore_labels", path_of(g.new_highscore_labels),
+         "ui/end_window/new_highscore_labels"},
+        {"border", path_of(g.border), "ui/end_window/border"},
+        {"new_highscore", path_of(g.new_highscore), "ui/end_window/new_highscore"},
+        {"home", path_of(g.home), "ui/end_window/home"},
+        {"unlock_window", path_of(g.unlock_window), "ui/unlock_window"},
+        {"its button", path_of(g.unlock_window->button), "ui/unlock_window/ok"},
+        {"normal_unlock", path_of(g.normal_unlock), "ui/unlock_window/normal_unlock"},
+        {"hard_unlock", path_of(g.hard_unlock), "ui/unlock_window/hard_unlock"},
+        {"chest_window", path_of(g.chest_window), "ui/chest_window_place/chest_window"},
+        {"chest_effect", path_of(g.chest_effect), "chest_effect"},
+        {"thumb", path_of(&g.thumb->game_object()), "thumb"},
+        {"circle", path_of(&g.circle->game_object()), "circle"},
+        {"thumb_hint", path_of(g.thumb_hint), "thumb_hint"},
+        {"fps_display", path_of(g.fps_display), "fps_display"},
+        {"game_over_music", path_of(g.game_over_music), "game_over_music"},
+        {"pling1", path_of(g.pling1), "pling1"},
+        {"pling2", path_of(g.pling2), "pling2"},
+        {"appear", path_of(g.appear), "appear"},
+        {"disappear", path_of(g.disappear), "disappear"},
+        {"reward_sound", path_of(g.reward_sound), "reward_sound"},
+        {"round_number_wall", path_of(g.round_number_wall), "ui/round_number_wall"},
     };
     for (const auto& r : references)
-        EXPECT_NE(r.set, nullptr) << r.name;
+        EXPECT_EQ(r.path, r.expected) << r.reference;
+    // The scene's own fader and camera (the match takes the camera when it starts), and the
+    // symbols of the difficulty played.
+    ASSERT_NE(Global_settings::instance, nullptr);
+    EXPECT_EQ(g.fader, Global_settings::instance->fader);
+    EXPECT_NE(g.fader, nullptr);
+    EXPECT_EQ(g.camera, platform::Camera::main());
+    EXPECT_NE(g.camera, nullptr);
+    ASSERT_EQ(g.difficulty_tiles.size(), 3u);
+    EXPECT_EQ(g.current_difficulty_symbols,
+              g.difficulty_tiles[static_cast<std::size_t>(Match_choice::difficulty_index)]);
 
-    EXPECT_EQ(g.end_difficulty_chips.size(), 3u);
-    EXPECT_EQ(g.difficulty_tiles.size(), 3u);
-    EXPECT_GE(g.tutorial->tips.size(), 4u);
-    EXPECT_EQ(g.x_display.size(), 6u);
-    EXPECT_EQ(g.wall_hit_sounds.size(), 4u);
+    // Lists, in order: the strike marks, the tips, a chip per difficulty, an icon per whole
+    // ball of the largest reserve.
+    const auto paths = [](const auto& list) {
+        std::vector<std::string> out;
+        for (const auto* part : list)
+            out.push_back(path_of(part));
+        return out;
+    };
+    const auto numbered = [](const std::string& prefix, int count) {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(prefix + std::to_string(i));
+        return out;
+    };
+    EXPECT_EQ(paths(g.x_display), numbered("ui/ingame/top_bar/strike_row/strike_", 6));
+    EXPECT_EQ(paths(g.tutorial->tips), (std::vector<std::string>{"ui/tip_steer", "ui/tip_swing",
+                                                                 "ui/tip_walls", "ui/tip_ghosts"}));
+    EXPECT_EQ(paths(g.end_difficulty_chips),
+              (std::vector<std::string>{"ui/end_window/easy", "ui/end_window/normal",
+                                        "ui/end_window/hard"}));
+    EXPECT_EQ(paths(g.ball_display->ball_display),
+              numbered("ui/ingame/top_bar/ball_display/ball_", g.max_half_balls / 2));
+
+    ASSERT_EQ(g.wall_hit_sounds.size(), 4u);
+    for (std::size_t i = 0; i < g.wall_hit_sounds.size(); ++i)
+        EXPECT_NE(g.wall_hit_sounds[i]->clip, nullptr) << "wall hit sound " << i;
     EXPECT_EQ(g.tuning.ball_colors.size(), 4u);
     EXPECT_GE(g.highscore_effects.size(), 2u);
     EXPECT_FALSE(g.tiles_grid.empty());
     EXPECT_FALSE(g.wall_sprites.empty());
-    for (std::size_t i = 0; i < g.wall_hit_sounds.size(); ++i)
-        EXPECT_NE(g.wall_hit_sounds[i]->clip, nullptr) << "wall hit sound " << i;
-    for (const auto* list : {&g.tutorial->tips})
-        for (const auto* tip : *list)
-            EXPECT_NE(tip, nullptr);
 
     // Every kind has a recipe and its pool was filled with ghosts of that kind.
     ASSERT_EQ(Ghost::ghost_pools.size(), Match::ghost_kinds);

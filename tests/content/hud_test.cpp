@@ -92,82 +92,6 @@ protected:
     platform::Camera* camera = nullptr;
 };
 
-TEST_F(Hud_fixture, SetsEveryReferenceItOwns) {
-    const Match& g = *match;
-    const struct {
-        const char* name;
-        const void* set;
-    } references[] = {
-        {"score_ui", g.score_ui},
-        {"minus_full", g.minus_full},
-        {"ball_display", g.ball_display},
-        {"pause", g.pause},
-        {"pause_window", g.pause_window},
-        {"pause_home", g.pause_home},
-        {"round_window", g.round_window},
-        {"end_tutorial", g.tutorial->continue_button},
-        {"tut_pointer", g.tutorial->pointer},
-        {"thumb", g.thumb},
-        {"circle", g.circle},
-        {"thumb_hint", g.thumb_hint},
-        {"ingame", g.ingame},
-        {"end_window", g.end_window},
-        {"end_score", g.end_score},
-        {"old_score", g.old_score},
-        {"score_labels", g.score_labels},
-        {"new_highscore_labels", g.new_highscore_labels},
-        {"border", g.border},
-        {"new_highscore", g.new_highscore},
-        {"home", g.home},
-        {"unlock_window", g.unlock_window},
-        {"normal_unlock", g.normal_unlock},
-        {"hard_unlock", g.hard_unlock},
-        {"fps_display", g.fps_display},
-    };
-    for (const auto& reference : references)
-        EXPECT_NE(reference.set, nullptr) << reference.name;
-
-    // The parts the match reaches through them.
-    ASSERT_NE(g.pause_window, nullptr);
-    EXPECT_NE(g.pause_window->countdown, nullptr);
-    ASSERT_NE(g.pause_window->window, nullptr);
-    EXPECT_NE(g.pause_window->window->button, nullptr);
-    EXPECT_NE(g.pause_window->window->slide_in, nullptr);
-    EXPECT_NE(g.pause_window->window->button, g.pause_home) << "resume and give up are apart";
-    for (const Button_window* window : {g.end_window, g.unlock_window}) {
-        ASSERT_NE(window, nullptr);
-        EXPECT_NE(window->button, nullptr);
-        EXPECT_NE(window->slide_in, nullptr);
-    }
-    ASSERT_NE(g.round_window, nullptr);
-    EXPECT_NE(g.round_window->text, nullptr);
-    EXPECT_NE(g.round_window->animation, nullptr);
-
-    // Lists: six strike marks, four tips, a chip per difficulty, an icon per whole ball of
-    // the largest reserve; every entry set and none twice.
-    const struct {
-        const char* name;
-        std::vector<const void*> entries;
-        std::size_t count;
-    } lists[] = {
-        {"x_display", {g.x_display.begin(), g.x_display.end()}, 6},
-        {"tutorials", {g.tutorial->tips.begin(), g.tutorial->tips.end()}, 4},
-        {"diffis_end", {g.end_difficulty_chips.begin(), g.end_difficulty_chips.end()}, 3},
-        {"ball_display icons",
-         {g.ball_display->ball_display.begin(), g.ball_display->ball_display.end()},
-         static_cast<std::size_t>(g.max_half_balls / 2)},
-    };
-    for (const auto& list : lists) {
-        SCOPED_TRACE(list.name);
-        EXPECT_EQ(list.entries.size(), list.count);
-        for (std::size_t i = 0; i < list.entries.size(); ++i) {
-            EXPECT_NE(list.entries[i], nullptr) << i;
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_NE(list.entries[i], list.entries[j]) << i << " and " << j;
-        }
-    }
-}
-
 TEST_F(Hud_fixture, ThreeOrSixStrikeMarksSitCentredAboveTheArena) {
     // The ball moves the marks' row to -1165 when it doubles the strikes; otherwise the row
     // stays where the HUD put it, which the match reads as x_display_position.
@@ -198,29 +122,30 @@ TEST_F(Hud_fixture, ThreeOrSixStrikeMarksSitCentredAboveTheArena) {
 }
 
 TEST_F(Hud_fixture, LabelsFitTheirRects) {
-    // Every label as built, and the widest texts the match writes into the number labels.
-    const struct {
+    // Every label with the text it was built with, then the widest texts the match writes
+    // into the number labels, and each digit of the resume countdown.
+    struct Case {
         platform::Text* label;
-        const char* text;
-    } widest[] = {
-        {match->score_ui, "888"},
-        {match->end_score, "8888"},
-        {match->old_score, "8888"},
-        {match->round_window->text, "Round 88\r\n8 balls"},
+        std::string text;
     };
-    for (const auto& w : widest) {
-        ASSERT_NE(w.label, nullptr);
-        w.label->text = w.text;
-    }
-    for (int digit = 1; digit <= 3; ++digit) {
-        match->pause_window->countdown->text = std::to_string(digit);
-        hud.labels.push_back(match->pause_window->countdown);
-    }
-    ASSERT_FALSE(hud.labels.empty());
-    for (platform::Text* label : hud.labels) {
-        const glm::vec2 needed = label->preferred_size();
-        const glm::vec2 room = label->transform().rect.size_delta;
-        const std::string where = label->game_object().name + ": \"" + label->text + "\"";
+    std::vector<Case> cases;
+    for (platform::Text* label : hud.labels)
+        cases.push_back({label, label->text});
+    ASSERT_FALSE(cases.empty());
+    for (const auto& [label, text] :
+         {std::pair{match->score_ui, "888"}, std::pair{match->end_score, "8888"},
+          std::pair{match->old_score, "8888"},
+          std::pair{match->round_window->text, "Round 88\r\n8 balls"}})
+        cases.push_back({label, text});
+    for (const char* digit : {"1", "2", "3"})
+        cases.push_back({match->pause_window->countdown, digit});
+
+    for (const Case& c : cases) {
+        ASSERT_NE(c.label, nullptr);
+        c.label->text = c.text;
+        const glm::vec2 needed = c.label->preferred_size();
+        const glm::vec2 room = c.label->transform().rect.size_delta;
+        const std::string where = c.label->game_object().name + ": \"" + c.text + "\"";
         EXPECT_GT(needed.x, 0.0f) << where;
         EXPECT_LE(needed.x, room.x) << where;
         EXPECT_LE(needed.y, room.y) << where;

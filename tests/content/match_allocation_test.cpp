@@ -49,17 +49,24 @@ TEST(Match_allocations, SteadyPlayFramesAllocateNothing) {
     ASSERT_NE(find_match(h.engine.scenes()), nullptr);
     ASSERT_GT(find_match(h.engine.scenes())->ghost_list.size(), 0u) << "ghosts are in play";
 
+    ASSERT_TRUE(test::counter_counts());
+    // Ten seconds of play, every frame drawn; a match that ended early would measure less.
+    constexpr int measured = 600;
     int allocating_frames = 0;
     int first = -1;
-    for (int i = 0; i < 600; ++i) {
+    int frames_in_play = 0;
+    for (int i = 0; i < measured; ++i) {
         const long before = test::allocations.load();
         frame(true);
         if (test::allocations.load() != before) {
             ++allocating_frames;
             if (first < 0) first = i;
         }
-        if (!find_match(h.engine.scenes())) break;  // the match ended: nothing more to measure
+        const Match* match = find_match(h.engine.scenes());
+        if (!match || match->state_machine.state == &match->game_over_state) break;
+        ++frames_in_play;
     }
+    EXPECT_EQ(frames_in_play, measured) << "the match stopped playing before the measure ended";
     EXPECT_EQ(allocating_frames, 0) << "first allocating frame: " << first;
 
     h.engine.scenes().unload_all();

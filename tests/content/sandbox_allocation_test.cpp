@@ -1,9 +1,7 @@
 
 #include "sandbox_fixture.h"
 
-// Counts heap allocations of this test program, so the sandbox's frames can be shown to
-// make none once warm.
-#include "support/count_allocations.h"
+#include "support/allocation_counter.h"
 
 using test::allocations;
 
@@ -25,11 +23,7 @@ TEST_F(Sandbox_fixture, FramesAllocateNothingOnceWarmTapsAndBouncesIncluded) {
     };
     frame();
     run(200, false);  // every digit of the count drawn, every list at its size
-    {                 // the counter sees allocations (a direct call cannot be elided)
-        const long probe = allocations.load();
-        ::operator delete(::operator new(16));
-        ASSERT_EQ(allocations.load(), probe + 1);
-    }
+    ASSERT_TRUE(test::counter_counts());
     run(300, true);
     EXPECT_EQ(label(), "clicks: 25");
 }

@@ -114,6 +114,11 @@ struct Start_case {
     bool fullscreen_asked;
 };
 
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Start_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Settings_at_start : public Settings_fixture,
                           public ::testing::WithParamInterface<Start_case> {};
 
@@ -171,6 +176,11 @@ struct Slider_case {
     float platform::Audio_system::*driven;
     float platform::Audio_system::*untouched;
 };
+
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Slider_case& c, std::ostream* out) {
+    *out << c.row;
+}
 
 class Volume_slider_drag : public Settings_fixture,
                            public ::testing::WithParamInterface<Slider_case> {};
@@ -331,6 +341,11 @@ struct Credits_file_case {
     bool ok;
     std::vector<std::string> pages;  // when ok
 };
+
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Credits_file_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Credits_file : public ::testing::TestWithParam<Credits_file_case> {};
 

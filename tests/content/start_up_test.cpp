@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "audio/music.h"
 #include "content/music_scene.h"
@@ -17,14 +14,20 @@
 #include "core/global_settings.h"
 #include "frontend/fader.h"
 #include "progression/match_choice.h"
+#include "platform/app.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/file_test_support.h"
 #include "platform/image.h"
+#include "platform/options.h"
 #include "platform/pref_store.h"
 #include "platform/scene_manager.h"
+#include "platform/time.h"
 #include "progression/records.h"
+#include "support/event_log.h"
+#include "support/game_run.h"
 #include "support/harness.h"
+#include "support/match_statics.h"
 
 namespace {
 
@@ -117,51 +120,78 @@ TEST_F(Start_up, TheCommandLinePassesTheMatchChoices) {
     }
 }
 
+/// A headless match run in this process as the game's main would run it, with the frames
+/// it drew noted on the way.
+struct Drawn_run {
+    std::string events;
+    std::vector<int> drawn;  // frame numbers, in order
+};
+
+Drawn_run run_noting_draws(const std::string& data_dir, const std::string& events_file,
+                           const std::vector<platform::Screenshot_request>& shots) {
+    test::forget_match_statics();
+    platform::Options options;
+    options.headless = true;
+    options.scene = "game";
+    options.difficulty = 1;
+    options.autoplay = true;
+    options.has_seed = true;
+    options.seed = 3;
+    options.frames = 700;
+    options.data_dir = data_dir;
+    options.events_file = events_file;
+    options.screenshots = shots;
+    Drawn_run run;
+    {
+        platform::Game_setup setup = game_setup();
+        setup.draw = [&run, draw = setup.draw](platform::Engine& engine,
+                                               platform::Backend& backend) {
+            run.drawn.push_back(platform::Time::frame_count);
+            draw(engine, backend);
+        };
+        platform::App app;
+        std::string error;
+        EXPECT_TRUE(app.open(options, setup, error)) << error;
+        if (error.empty()) {
+            while (app.run_frame()) {
+            }
+        }
+        app.close();
+        EXPECT_EQ(app.run_error(), "");
+    }
+    test::forget_match_statics();
+    run.events = test::read_file(events_file);
+    return run;
+}
+
 TEST(Start_up_run, HeadlessFramesAreDrawnOnlyForScreenshotsAndDrawingChangesNothing) {
     // A headless run draws only the frames it saves; the match must play the same either way.
     test::Temp_folder folder;
-    auto run = [&](const std::string& name, const std::string& extra) {
-        const std::string events = folder.at(name + ".jsonl");
-        const std::string command = std::string(SPOOKBALL_BINARY) +
-                                    " --headless --scene game --difficulty 1 --autoplay --seed 3"
-                                    " --frames 700 --data-dir '" +
-                                    folder.at(name) + "' --events '" + events + "'" + extra +
-                                    " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(events);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    const std::string plain = run("plain", "");
-    std::string shots;
-    for (int frame = 100; frame <= 700; frame += 100)
-        shots += " --screenshot " + std::to_string(frame) + ":'" +
-                 folder.at("shot" + std::to_string(frame) + ".png") + "'";
-    const std::string drawn = run("drawn", shots);
-    EXPECT_NE(plain.find("\"ghost_spawn\""), std::string::npos) << "the match was played";
-    EXPECT_EQ(plain, drawn);
-    EXPECT_TRUE(std::ifstream(folder.at("shot700.png")).good());
+    const Drawn_run plain = run_noting_draws(folder.at("plain"), folder.at("plain.jsonl"), {});
+    std::vector<platform::Screenshot_request> shots;
+    std::vector<int> shot_frames;
+    for (int frame = 100; frame <= 700; frame += 150) {
+        shots.push_back({frame, folder.at("shot" + std::to_string(frame) + ".png")});
+        shot_frames.push_back(frame);
+    }
+    const Drawn_run drawn = run_noting_draws(folder.at("drawn"), folder.at("drawn.jsonl"), shots);
+
+    EXPECT_EQ(plain.drawn, std::vector<int>{})
+        << "a headless run without screenshots draws nothing";
+    EXPECT_EQ(drawn.drawn, shot_frames) << "exactly the frames saved are drawn";
+    for (const platform::Screenshot_request& shot : shots)
+        EXPECT_TRUE(test::file_exists(shot.file)) << shot.file;
+    EXPECT_NE(plain.events.find("\"ghost_spawn\""), std::string::npos) << "the match was played";
+    EXPECT_TRUE(test::same_events(plain.events, drawn.events));
 }
 
 TEST(Start_up_run, AFreshRunLeavesEveryRecordWithItsDefault) {
     test::Temp_folder folder;
     const std::string events = folder.at("events.jsonl");
-    const std::string command = std::string(SPOOKBALL_BINARY) +
-                                " --headless --frames 30 --data-dir '" + folder.at("dd") +
-                                "' --events '" + events + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-
-    std::map<std::string, int> saved;
-    std::ifstream records(folder.at("dd") + "/records.txt");
-    for (std::string line; std::getline(records, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string key;
-        int value = 0;
-        fields >> key >> value;
-        saved[key] = value;
-    }
+    const test::Game_run run = test::run_game("--headless --frames 30 --data-dir '" +
+                                              folder.at("dd") + "' --events '" + events + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::map<std::string, int> saved = test::saved_records(folder.at("dd"));
     const std::map<std::string, int> expected = {
         {"unlock", 0},
         {"new_unlock", 0},

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "platform/audio_system.h"
 #include "platform/file_test_support.h"
 #include "platform/sprite_atlas.h"
+#include "support/game_run.h"
 #include "support/harness.h"
 
 namespace {
@@ -349,15 +348,11 @@ TEST_F(Shipped_tuning, UnknownPictureOrSoundNamesAreReportedWithTheirKey) {
 
 /// Runs the game with its assets taken from folder; returns the exit code and output.
 int run_game(const std::string& assets, std::string& output) {
-    const std::string command = "SPOOKBALL_ASSETS='" + assets + "' " + SPOOKBALL_BINARY +
-                                " --headless --frames 1 --data-dir '" + assets + "/dd' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::Game_run run =
+        test::run_game("--headless --frames 1 --data-dir '" + assets + "/dd'",
+                       "SPOOKBALL_ASSETS='" + assets + "'");
+    output = run.output;
+    return run.exit_code;
 }
 
 TEST(Tuning_start_up, ABrokenTuningFileStopsTheGameWithOneLineAndCode2) {

@@ -14,8 +14,7 @@
 #include "core/state_machine.h"
 #include "core/timer.h"
 
-// Counts heap allocations of this test program, so per-frame paths can be shown to make none.
-#include "support/count_allocations.h"
+#include "support/allocation_counter.h"
 
 using test::allocations;
 
@@ -77,11 +76,7 @@ TEST_F(Steady_frames, CoreServicesAllocateNothingOnceWarm) {
         frames(1);
         per_frame(i);
     }
-    {  // the counter sees allocations (a direct call cannot be elided)
-        const long probe = allocations.load();
-        ::operator delete(::operator new(16));
-        ASSERT_EQ(allocations.load(), probe + 1);
-    }
+    ASSERT_TRUE(test::counter_counts());
     for (int i = 0; i < 600; ++i) {
         frames(1, i % 2 ? 1.0 / 30.0 : 1.0 / 60.0);
         const long frame_before = allocations.load();

@@ -86,6 +86,7 @@ TEST_F(Camera_and_pause, GivingUpLosesTheReserveAndEndsThePause) {
 }
 
 TEST_F(Camera_and_pause, TheCameraRestsEasesBackFromAShakeAndStandsStillWhilePaused) {
+    match->tuning.camera_lerp = 6.0f;  // eases 6/s: a 1/30 s frame closes a fifth of the gap
     frames(2);
     const glm::vec3 start = match->camera_start_position;
     EXPECT_EQ(camera->transform().position(), start) << "no shake, no motion";
@@ -100,7 +101,7 @@ TEST_F(Camera_and_pause, TheCameraRestsEasesBackFromAShakeAndStandsStillWhilePau
     match->undo_pause();
     frames(1);
     const float eased = camera->transform().position().y - start.y;
-    EXPECT_NEAR(eased, 0.25f * (1.0f - match->tuning.camera_lerp / 30.0f), 1e-4f);
+    EXPECT_NEAR(eased, 0.2f, 1e-4f) << "a fifth of the 0.25 shake eased away in one frame";
 }
 
 TEST_F(Camera_and_pause, AHitShakesTheCameraOnlyWhileThePlayersShakeSettingIsOn) {

@@ -228,6 +228,11 @@ struct Leave_case {
     const char* scene;
 };
 
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Leave_case& c, std::ostream* out) {
+    *out << c.scene;
+}
+
 class Result_leave : public test::Result_fixture, public testing::WithParamInterface<Leave_case> {};
 
 TEST_P(Result_leave, TheLeaveButtonsGoThroughTheFader) {
@@ -252,6 +257,9 @@ TEST_P(Result_leave, TheLeaveButtonsGoThroughTheFader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Result_leave,
-                         testing::Values(Leave_case{true, "game"}, Leave_case{false, "chest"}));
+                         testing::Values(Leave_case{true, "game"}, Leave_case{false, "chest"}),
+                         [](const auto& param_info) {
+                             return std::string(param_info.param.scene);
+                         });
 
 }  // namespace

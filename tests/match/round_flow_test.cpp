@@ -88,6 +88,12 @@ TEST_F(Round_flow, TheRoundAdvancesInTheFrameTheEndSequenceFinishesAndSpawnsNoth
 /// Where in the round flow the last half ball is lost.
 enum class Loss_moment { round_start, play, round_end };
 
+void PrintTo(Loss_moment moment, std::ostream* out) {
+    *out << (moment == Loss_moment::round_start ? "round_start"
+             : moment == Loss_moment::play      ? "play"
+                                                : "round_end");
+}
+
 class Game_over : public Match_fixture, public ::testing::WithParamInterface<Loss_moment> {};
 
 TEST_P(Game_over, LosingTheWholeReserveEndsTheMatchAndTheRoundNeverAdvances) {
@@ -113,7 +119,10 @@ TEST_P(Game_over, LosingTheWholeReserveEndsTheMatchAndTheRoundNeverAdvances) {
 
 INSTANTIATE_TEST_SUITE_P(Anywhere, Game_over,
                          ::testing::Values(Loss_moment::round_start, Loss_moment::play,
-                                           Loss_moment::round_end));
+                                           Loss_moment::round_end),
+                         [](const auto& param_info) {
+                             return ::testing::PrintToString(param_info.param);
+                         });
 
 TEST_F(Round_flow, WhileFrozenThePhysicsStandsButTheRoundFlowRuns) {
     start_match();

@@ -64,6 +64,7 @@ TEST_F(Spawning, AtTheNastyLimitASuccessfulDrawGivesAnotherKindAndTheRampRises) 
     match->current_difficulty.max_nasty = 2;
     match->current_ramp_chance = 2.0f;
     match->round_ramp_chance = 0.3f;
+    match->tuning.ramp_value = 0.5f;
     spawns_over(1);
     ASSERT_EQ(live_kinds(), std::vector<int>{Ghost::nasty_type});
     match->current_ramp_chance = 2.0f;
@@ -73,7 +74,9 @@ TEST_F(Spawning, AtTheNastyLimitASuccessfulDrawGivesAnotherKindAndTheRampRises) 
     spawns_over(10);
     const int third = match->ghost_list.back()->type;
     EXPECT_TRUE(third == 0 || third == 3) << "a third nasty ghost is over the limit";
-    EXPECT_FLOAT_EQ(match->current_ramp_chance, 2.0f + 0.3f * match->tuning.ramp_value)
+    // A non-nasty spawn raises the ramp by its start chance times the step: 2 + 0.3 × 0.5
+    // (a nasty one would lower it by 0.7 × 0.5, to 1.65).
+    EXPECT_FLOAT_EQ(match->current_ramp_chance, 2.15f)
         << "the nasty ramp counts it as a non-nasty spawn";
 }
 

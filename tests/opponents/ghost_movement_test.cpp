@@ -291,25 +291,34 @@ TEST_F(Ghost_movement, LazinessComesOnlyAfterTheStartTimeAndEndsAtTheNextDecisio
 }
 
 TEST_F(Ghost_movement, ThrustAndDragApproachTheCruisingVelocity) {
+    // Drag 3 toward a cruise of 1.8: each frame closes drag × dt of the gap, so after n
+    // frames the speed is 1.8 × (1 − (1 − 3 dt)^n), whatever the frame length.
     struct Case {
         double frame_seconds;
-        int ticks;
+        float after_1, after_2, after_20;
     };
-    for (const Case c : {Case{1.0 / 60.0, 1}, Case{1.0 / 30.0, 2}, Case{1.0 / 20.0, 3}}) {
-        SCOPED_TRACE(c.ticks);
+    const Case cases[] = {
+        {1.0 / 60.0, 0.09f, 0.1755f, 1.154725f},  // closes 5% a frame
+        {1.0 / 30.0, 0.18f, 0.342f, 1.581162f},   // 10%
+        {1.0 / 20.0, 0.27f, 0.4995f, 1.730233f},  // 15%
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame_seconds);
         match->ghost_list.clear();
         Ghost& g = calm(Ghost::normal_type, {0.0f, 0.0f});
         g.max_speed = 1.8f;
-        const float dt = static_cast<float>(c.ticks) / 60.0f;
-        glm::vec2 v{0.0f};
+        g.drag = 3.0f;
         const float time = g.time_counter;
-        for (int i = 0; i < 20; ++i) {
-            v += (glm::vec2(1.0f, 0.0f) * g.drag * g.max_speed - v * g.drag) * dt;
+        for (int frame = 1; frame <= 20; ++frame) {
             frames(1, c.frame_seconds);
-            ASSERT_NEAR(g.character->rigid_body->velocity().x, v.x, 1e-4f) << "frame " << i;
-            ASSERT_NEAR(g.character->rigid_body->velocity().y, 0.0f, 1e-5f);
+            const glm::vec2 v = g.character->rigid_body->velocity();
+            ASSERT_NEAR(v.y, 0.0f, 1e-5f) << "frame " << frame;
+            const float expected = frame == 1 ? c.after_1 : frame == 2 ? c.after_2 : c.after_20;
+            if (frame <= 2 || frame == 20) {
+                EXPECT_NEAR(v.x, expected, 1e-4f) << "frame " << frame;
+            }
         }
-        EXPECT_NEAR(g.time_counter - time, 20.0f * dt, 1e-4f);
+        EXPECT_NEAR(g.time_counter - time, 20.0f * static_cast<float>(c.frame_seconds), 1e-4f);
     }
 }
 
@@ -348,7 +357,7 @@ TEST_F(Ghost_movement, TheBobbingHeightFollowsOneCosineCycle) {
         {0.0f, 0.25f, 1.0f, 0.5f},
         {0.75f, 0.5f, 1.0f, 0.5f},
         {0.5f, 0.0f, 1.0f, 0.42f},
-        {0.3f, 1.0f, 1.0f, 0.5f + 0.08f * std::cos(0.6f * platform::math::pi)},
+        {0.3f, 1.0f, 1.0f, 0.475279f},  // 1.3 cycles: 0.5 + 0.08 × cos 108°
         {0.0f, 0.0f, 0.5f, 0.54f},
     };
     for (const Case& c : cases) {

@@ -4,12 +4,17 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
 #include "support/harness.h"
+#include "support/required.h"
 
 using platform::Audio_clip;
 using platform::Audio_source;
@@ -27,7 +32,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         h = std::make_unique<test::Harness>();
         if (!h->engine.audio().open_device("No Output"))
-            GTEST_SKIP() << "OpenAL Soft's null device is not available";
+            SPOOKBALL_SKIP_WITHOUT("audio_device", "OpenAL Soft's null device does not open");
         clip = std::make_unique<Audio_clip>("tone", 22050, [](std::vector<float>& s) {
             for (std::size_t i = 0; i < s.size(); ++i)
                 s[i] = (i / 50) % 2 ? 0.3f : -0.3f;
@@ -189,6 +194,84 @@ TEST_F(Audio_device, ClosingTheDeviceMidPlayGoesSilent) {
     source.clip = clip.get();
     source.play();
     EXPECT_TRUE(source.audible());
+}
+
+// ---- The engine of a windowed run, which opens the default device by itself ----
+
+/// OpenAL Soft reads its driver list once per process; CTest runs each test alone.
+bool drivers_chosen(const char* drivers) {
+    static const std::string first = drivers;
+    return first == drivers;
+}
+
+class Audio_default_device : public ::testing::Test {
+protected:
+    /// Starts an engine with headless off, OpenAL Soft limited to these drivers; what it
+    /// said on stderr is kept.
+    void start(const char* drivers) {
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        testing::internal::CaptureStderr();
+        engine = std::make_unique<platform::Engine>(platform::Engine_config{{}, false});
+        said = testing::internal::GetCapturedStderr();
+        scene = &engine->scenes().create_scene("test");
+        clip = std::make_unique<Audio_clip>("tone", 22050, [](std::vector<float>& s) {
+            for (std::size_t i = 0; i < s.size(); ++i)
+                s[i] = (i / 50) % 2 ? 0.3f : -0.3f;
+        });
+        ASSERT_TRUE(clip->load_data());
+    }
+    Audio_source& make_source() {
+        Audio_source& source = scene->create("sound").add<Audio_source>();
+        source.clip = clip.get();
+        return source;
+    }
+    int frames_until_stopped(Audio_source& source) {
+        for (int i = 1; i <= 10000; ++i) {
+            engine->frame(frame);
+            if (!source.is_playing()) return i;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<platform::Engine> engine;
+    platform::Scene* scene = nullptr;
+    std::unique_ptr<Audio_clip> clip;
+    std::string said;
+};
+
+TEST_F(Audio_default_device, AWindowedRunOpensTheDefaultDeviceAndSounds) {
+    if (!drivers_chosen("null")) GTEST_SKIP() << "needs a process of its own (CTest gives one)";
+    start("null");
+    if (!engine->audio().has_device())
+        SPOOKBALL_SKIP_WITHOUT("audio_device", "OpenAL Soft's default device does not open");
+    EXPECT_EQ(said, "") << "a device opened: nothing to report";
+    Audio_source& source = make_source();
+    source.play();
+    EXPECT_TRUE(source.audible());
+    EXPECT_EQ(engine->audio().voices_sounding(), 1);
+    source.stop();
+    EXPECT_EQ(engine->audio().voices_sounding(), 0);
+    EXPECT_EQ(engine->audio().error_count(), 0);
+}
+
+TEST_F(Audio_default_device, WithNoDeviceTheRunSaysSoOnceAndPlaysSilentOnTheSameClock) {
+    if (!drivers_chosen("no_such_driver"))
+        GTEST_SKIP() << "needs a process of its own (CTest gives one)";
+    start("no_such_driver");
+    EXPECT_FALSE(engine->audio().has_device());
+    EXPECT_EQ(said, "spookball: no audio device could be opened; playing silent\n");
+    // The half-second tone lasts what it lasts on a device: 0.5 / 0.7 s is 43 frames, and
+    // 0.26 s of delay and 0.5 s of play end in frame 46.
+    Audio_source& source = make_source();
+    source.pitch = 0.7f;
+    source.play();
+    EXPECT_FALSE(source.audible());
+    EXPECT_TRUE(source.is_playing());
+    EXPECT_EQ(frames_until_stopped(source), 43);
+    source.pitch = 1.0f;
+    source.play_delayed(0.26);
+    EXPECT_EQ(frames_until_stopped(source), 46);
+    EXPECT_EQ(engine->audio().voices_sounding(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/audio_system.h"
 #include "platform/behaviour.h"
 #include "support/harness.h"
+#include "support/required.h"
 
 using platform::Audio_clip;
 using platform::Audio_source;
@@ -130,7 +131,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         h = std::make_unique<test::Harness>();
         if (!audio().open_device("No Output"))
-            GTEST_SKIP() << "OpenAL Soft's null device is not available";
+            SPOOKBALL_SKIP_WITHOUT("audio_device", "OpenAL Soft's null device does not open");
         clip = half_second_tone();
     }
     void TearDown() override {

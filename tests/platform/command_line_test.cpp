@@ -1,34 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/event_log.h"
+#include "support/game_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string output;  // stdout and stderr
-};
+using Outcome = test::Game_run;
 
+/// The game run with these arguments (bounded to test::default_frame_bound frames).
 Outcome run(const std::string& arguments) {
-    const std::string command = std::string(SPOOKBALL_BINARY) + " " + arguments + " 2>&1";
-    Outcome result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        result.output += buffer;
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return test::run_game(arguments);
 }
 
 std::string read(const fs::path& path) {
@@ -55,13 +46,13 @@ protected:
 
 TEST_F(Command_line, HelpAndVersion) {
     const Outcome help = run("--help");
-    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.exit_code, 0);
     for (const char* option :
          {"--headless", "--frames", "--frame-ms", "--seed", "--data-dir", "--scene", "--input",
           "--events", "--screenshot", "--window", "--fullscreen", "--version"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     const Outcome version = run("--version");
-    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.output.rfind("spookball ", 0), 0u);
 }
 
@@ -85,7 +76,7 @@ TEST_F(Command_line, BadArgumentsExitWithTwoAndOneLine) {
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.arguments);
-        EXPECT_EQ(r.code, 2) << c.arguments;
+        EXPECT_EQ(r.exit_code, 2) << c.arguments;
         EXPECT_NE(r.output.find(c.message), std::string::npos)
             << c.arguments << " said: " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
@@ -96,7 +87,7 @@ TEST_F(Command_line, BadInputScriptWritesNothing) {
     std::ofstream(at("input.txt")) << "1 touch_down 0 0.5 0.5\n2 wiggle\n";
     const Outcome bad =
         run(headless() + " --frames 5 --input " + at("input.txt") + " --events " + at("e.jsonl"));
-    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.exit_code, 2);
     EXPECT_NE(bad.output.find(at("input.txt") + ":2: unknown event kind 'wiggle'"),
               std::string::npos)
         << bad.output;
@@ -104,29 +95,36 @@ TEST_F(Command_line, BadInputScriptWritesNothing) {
 
     const Outcome missing =
         run(headless() + " --input " + at("absent.txt") + " --events " + at("e.jsonl"));
-    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.exit_code, 2);
     EXPECT_NE(missing.output.find(at("absent.txt")), std::string::npos);
     EXPECT_FALSE(fs::exists(at("e.jsonl")));
 }
 
 TEST_F(Command_line, HeadlessRunWritesTheSameEventsEveryTime) {
     const std::string arguments = headless() + " --frames 120 --seed 1 --events ";
-    ASSERT_EQ(run(arguments + at("a.jsonl")).code, 0);
-    ASSERT_EQ(run(arguments + at("b.jsonl")).code, 0);
+    ASSERT_EQ(run(arguments + at("a.jsonl")).exit_code, 0);
+    ASSERT_EQ(run(arguments + at("b.jsonl")).exit_code, 0);
     const std::string events = read(at("a.jsonl"));
     EXPECT_NE(events.find("\"event\":\"scene\""), std::string::npos) << events;
-    EXPECT_EQ(events, read(at("b.jsonl")));
+    EXPECT_TRUE(test::same_events(events, read(at("b.jsonl"))));
 }
 
 TEST_F(Command_line, ScriptedQuitEndsTheRunCleanly) {
+    // The run's frame bound is far off: the script's quit at frame 5 must end it, saving.
     std::ofstream(at("input.txt")) << "3 pause\n4 resume\n5 quit\n";
-    const Outcome r = run(headless() + " --input " + at("input.txt"));
-    EXPECT_EQ(r.code, 0) << r.output;
+    const Outcome r =
+        run(headless() + " --input " + at("input.txt") + " --events " + at("e.jsonl"));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    const std::string events = read(at("e.jsonl"));
+    const std::string last_line = events.substr(events.rfind('\n', events.size() - 2) + 1);
+    EXPECT_EQ(last_line, "{\"frame\":4,\"event\":\"saved\",\"ok\":1}\n")
+        << "the quit before frame 5 saves and ends the run; the log:\n"
+        << events;
 }
 
 TEST_F(Command_line, UnwritableEventsFileIsReported) {
     const Outcome r = run(headless() + " --frames 1 --events " + at("no/such/dir/e.jsonl"));
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.output.find("cannot write events file"), std::string::npos) << r.output;
 }
 

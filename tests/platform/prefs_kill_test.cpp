@@ -37,8 +37,8 @@ void store_generation(Pref_store& store, std::int32_t g) {
         store.set_int(key, static_cast<std::int32_t>(value));
 }
 
-// The child: load, then save generation after generation until killed. Before each save it
-// tells the parent which generation it is about to write.
+// The child: load, then save generation after generation until killed. It tells the parent
+// the generation it is about to write (g) and, once save returned, that it is written (-g).
 [[noreturn]] void save_forever(const std::string& folder, int report_fd) {
     Pref_store store(folder);
     std::int32_t g = store.get_int("generation", 0);
@@ -47,16 +47,24 @@ void store_generation(Pref_store& store, std::int32_t g) {
         if (::write(report_fd, &g, sizeof g) != sizeof g) ::_exit(3);
         store_generation(store, g);
         if (!store.save()) ::_exit(4);
+        const std::int32_t done = -g;
+        if (::write(report_fd, &done, sizeof done) != sizeof done) ::_exit(3);
     }
 }
 
-// The last generation the child announced, or -1 if none.
-std::int32_t last_announced(int fd) {
-    std::int32_t last = -1;
+/// What the child reported before it died: the last save it began and the last it finished
+/// (0 for none: it died before).
+struct Reports {
+    std::int32_t begun = 0;
+    std::int32_t finished = 0;
+};
+
+Reports read_reports(int fd) {
+    Reports reports;
     std::int32_t g = 0;
     while (::read(fd, &g, sizeof g) == sizeof g)
-        last = g;
-    return last;
+        (g > 0 ? reports.begun : reports.finished) = g > 0 ? g : -g;
+    return reports;
 }
 
 TEST(Prefs_kill, AKilledSaveLeavesExactlyOneCompleteGeneration) {
@@ -85,9 +93,9 @@ TEST(Prefs_kill, AKilledSaveLeavesExactlyOneCompleteGeneration) {
     std::uniform_int_distribution<long> wait_us(0, longest_wait.count());
 
     constexpr int kills = 400;
-    std::int32_t held = 0;  // the generation on disk after the last kill
-    int kept_new = 0;
-    int kept_old = 0;
+    std::int32_t held = 0;   // the generation on disk after the last kill
+    int inside_save = 0;     // kills while a save had begun and not returned
+    int left_temporary = 0;  // kills that left a half-written temporary file behind
     const auto test_begin = std::chrono::steady_clock::now();
     for (int kill = 0; kill < kills; ++kill) {
         int fds[2];
@@ -105,26 +113,30 @@ TEST(Prefs_kill, AKilledSaveLeavesExactlyOneCompleteGeneration) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
         ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        const std::int32_t announced = last_announced(fds[0]);
+        const Reports reports = read_reports(fds[0]);
         ::close(fds[0]);
 
-        for (const std::string& name : folder.names())
+        const std::vector<std::string> names = folder.names();
+        for (const std::string& name : names)
             ASSERT_TRUE(allowed_during_save.count(name)) << "kill " << kill << ": " << name;
+        if (std::any_of(names.begin(), names.end(),
+                        [](const std::string& name) { return name.ends_with(".tmp"); }))
+            ++left_temporary;
 
         testing::internal::CaptureStderr();
         Pref_store store(folder.path());
         const std::string err = testing::internal::GetCapturedStderr();
         ASSERT_EQ(err, "") << "kill " << kill;
 
+        // Every reload is a generation the child saved whole: the last one it finished, or,
+        // killed inside a save, possibly the one under way. Never older, never a mix.
         const std::int32_t g = store.get_int("generation", 0);
-        // The save under way when the child died, or the one before it; never older.
-        if (announced < 0) {
-            ASSERT_EQ(g, held) << "kill " << kill;
-        } else {
-            ASSERT_TRUE(g == announced || g == announced - 1)
-                << "kill " << kill << ": holds " << g << ", last save begun " << announced;
-            (g == announced ? kept_new : kept_old) += 1;
-        }
+        const std::int32_t finished = reports.finished > 0 ? reports.finished : held;
+        const bool in_save = reports.begun > finished;
+        if (in_save) ++inside_save;
+        ASSERT_TRUE(g == finished || (in_save && g == reports.begun))
+            << "kill " << kill << ": holds " << g << ", last save finished " << finished
+            << ", last begun " << reports.begun;
         if (g == 0) {
             ASSERT_TRUE(store.records().empty()) << "kill " << kill;
         } else {
@@ -143,11 +155,14 @@ TEST(Prefs_kill, AKilledSaveLeavesExactlyOneCompleteGeneration) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - test_begin).count();
     std::printf(
-        "%d kills in %.1f s (save %lld us, waits up to %lld us): %d ended after a "
-        "save, %d inside one; reached generation %d\n",
+        "%d kills in %.1f s (save %lld us, waits up to %lld us): %d inside a save, %d left a "
+        "temporary file; reached generation %d\n",
         kills, seconds, static_cast<long long>(save_time.count()),
-        static_cast<long long>(longest_wait.count()), kept_new, kept_old, held);
-    EXPECT_GT(held, 0);
+        static_cast<long long>(longest_wait.count()), inside_save, left_temporary, held);
+    // The kills must have hit saves under way, files half written, or the test showed nothing.
+    EXPECT_GT(inside_save, kills / 10);
+    EXPECT_GT(left_temporary, 0);
+    EXPECT_GT(held, 1);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -9,6 +7,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/sprite_atlas.h"
 #include "render_fixture.h"
+#include "support/game_run.h"
 
 namespace render_test {
 namespace {
@@ -232,18 +231,11 @@ TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
 
 TEST_F(Render_atlas, TheGameStopsWithExitCodeTwoOnABadList) {
     write("sprites.toml", "[ball]\nfile = 'ball.svg'\nsize = [1, 1]\n");
-    const std::string command = "SPOOKBALL_ASSETS=" + dir.string() + " " + SPOOKBALL_BINARY +
-                                " --headless --frames 1 --data-dir " + (dir / "data").string() +
-                                " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const test::Game_run run =
+        test::run_game("--headless --frames 1 --data-dir " + (dir / "data").string(),
+                       "SPOOKBALL_ASSETS=" + dir.string());
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(output.find("spookball: "), std::string::npos) << output;
     EXPECT_NE(output.find("sprite 'ball': key 'file'"), std::string::npos) << output;
 }

@@ -7,7 +7,7 @@
 
 // Counts heap allocations made through operator new while counting is on: the one sure way
 // to see a std::string or vector growing.
-#include "support/count_allocations.h"
+#include "support/allocation_counter.h"
 
 using test::allocations;
 using test::counting;
@@ -228,6 +228,7 @@ TEST_F(Ui_text, changing_between_warm_strings_allocates_nothing) {
 
     const char* texts[] = {"Score 1", "Score 25", "Score 12345", "Score 88888\r\n16 balls",
                            "Score 0\n2 balls"};
+    ASSERT_TRUE(test::counter_counts());
     allocations = 0;
     counting = true;
     for (int frame_index = 0; frame_index < 50; ++frame_index) {

@@ -25,7 +25,8 @@
 #include "platform/renderer.h"
 #include "platform/ui_system.h"
 #include "progression/records.h"
-#include "support/count_allocations.h"
+#include "support/allocation_counter.h"
+#include "support/event_log.h"
 #include "support/harness.h"
 #include "support/match_statics.h"
 
@@ -72,6 +73,11 @@ struct Steer_case {
     void (*setup)(View&);
     glm::vec2 wish;  // expected run direction; (0, 0) to stand
 };
+
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Steer_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Autoplay_steering : public testing::TestWithParam<Steer_case> {};
 
@@ -434,6 +440,7 @@ TEST_F(Autoplay_stick, deciding_and_pressing_allocate_nothing_once_warm) {
     const glm::vec2 d = player->steer(v);
     press_frame(d);
     press_frame(d);
+    ASSERT_TRUE(test::counter_counts());
     const long before = test::allocations.load();
     for (int i = 0; i < 20; ++i) {
         v.ball += v.ball_direction * 0.4f;
@@ -518,7 +525,8 @@ TEST(Autoplay_match, scores_on_normal_and_plays_the_same_match_from_the_same_see
     EXPECT_GE(occurrences(events, "\"event\":\"ghost_killed\""), 5);
     const std::string again = play_match(5, 3000, true, again_score, attached);
     EXPECT_EQ(again_score, score);
-    EXPECT_TRUE(match_events(events) == match_events(again)) << "same seed, same events";
+    EXPECT_TRUE(test::same_events(match_events(events), match_events(again)))
+        << "same seed, same events";
 }
 
 TEST(Autoplay_match, presses_on_through_the_guided_match) {

@@ -17,17 +17,19 @@ struct Booking_case {
     std::vector<int> parts;
     int earned;
     int new_progress;
-    float bar_before;  // bar points shown before the count (0 when a full bar rounds away)
+    float points_before;  // the stored progress in bar points: 250 for a full bar
+    float bar_before;     // bar pixels shown before the count, 500 for a full bar (0 when
+                          // a full bar rounds away)
 };
 
 TEST_F(Chest_window, BooksPointsIntoChestsAndThousandthsAndSaves) {
     const Booking_case cases[] = {
-        {"score and normal bonus cross one bar", 800, {120, 24}, 1, 376, 200.0f},
-        {"a quarter point short of a bar", 999, {1}, 1, 3, 0.0f},
-        {"nothing scored", 0, {0}, 0, 0, 0.0f},
-        {"more than two bars at once", 0, {600}, 2, 400, 0.0f},
-        {"exactly one bar", 4, {249}, 1, 0, 1.0f},
-        {"below a bar", 400, {60, 24, 60}, 0, 976, 100.0f},
+        {"score and normal bonus cross one bar", 800, {120, 24}, 1, 376, 200.0f, 400.0f},
+        {"a quarter point short of a bar", 999, {1}, 1, 3, 249.75f, 0.0f},
+        {"nothing scored", 0, {0}, 0, 0, 0.0f, 0.0f},
+        {"more than two bars at once", 0, {600}, 2, 400, 0.0f, 0.0f},
+        {"exactly one bar", 4, {249}, 1, 0, 1.0f, 2.0f},
+        {"below a bar", 400, {60, 24, 60}, 0, 976, 100.0f, 200.0f},
     };
     for (const Booking_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,8 +48,8 @@ TEST_F(Chest_window, BooksPointsIntoChestsAndThousandthsAndSaves) {
         EXPECT_EQ(window->points_for_double, sum);
         EXPECT_EQ(Records::new_chests.value, 5 + c.earned);
         EXPECT_EQ(Records::chest_progress.value, c.new_progress);
-        EXPECT_FLOAT_EQ(window->current_points, c.progress / 1000.0f * 250.0f);
-        EXPECT_FLOAT_EQ(bar_width(), c.bar_before / 250.0f * full_width);
+        EXPECT_FLOAT_EQ(window->current_points, c.points_before);
+        EXPECT_FLOAT_EQ(bar_width(), c.bar_before);
         // Saved to disk before anything is counted: leaving now loses nothing.
         platform::Pref_store on_disk(folder.path());
         EXPECT_EQ(on_disk.get_int("new_chests", -1), 5 + c.earned);
@@ -56,17 +58,22 @@ TEST_F(Chest_window, BooksPointsIntoChestsAndThousandthsAndSaves) {
 }
 
 TEST_F(Chest_window, DamagedProgressNeverBooksChestsThatWereNotEarned) {
-    for (const int stored : {5000, -300}) {
-        SCOPED_TRACE(stored);
+    // The stored thousandths are kept within 0..999 before the match's 10 points (40
+    // thousandths) are added: 999 + 40 books one chest and keeps 39, 0 + 40 keeps 40.
+    struct Case {
+        int stored;
+        int chests;
+        int progress;
+    };
+    for (const Case& c : {Case{5000, 3, 39}, Case{-300, 2, 40}}) {
+        SCOPED_TRACE(c.stored);
         Records::new_chests.store(2);
-        Records::chest_progress.store(stored);
+        Records::chest_progress.store(c.stored);
         window->queue.clear();
         queue({{0, 10}});
         window->store_calculation();
-        const int kept = stored < 0 ? 0 : 999;
-        const int total_quarters = kept + 40;  // 10 points are 40 thousandths
-        EXPECT_EQ(Records::new_chests.value, 2 + total_quarters / 1000);
-        EXPECT_EQ(Records::chest_progress.value, total_quarters % 1000);
+        EXPECT_EQ(Records::new_chests.value, c.chests);
+        EXPECT_EQ(Records::chest_progress.value, c.progress);
     }
 }
 
@@ -173,7 +180,7 @@ TEST_F(Chest_window, CountsEachPartAfterItsWaitAndPopsOneChestPerBarCrossed) {
     count_frames(wait_frames);
     EXPECT_EQ(label(0), "8");
     EXPECT_TRUE(window->bar->audio->is_playing());
-    EXPECT_NEAR(window->current_points, 200.0f + 250.0f / 30.0f, 1e-3f);
+    EXPECT_NEAR(window->current_points, 208.3333f, 1e-3f) << "200 and a frame's 250 / 30";
 
     // The bar crosses its end 50 points in, five frames later.
     int frames_to_chest = 0;
@@ -191,7 +198,7 @@ TEST_F(Chest_window, CountsEachPartAfterItsWaitAndPopsOneChestPerBarCrossed) {
     EXPECT_EQ(label(1), "24");
     EXPECT_TRUE(part_shown(1));
     EXPECT_FLOAT_EQ(window->current_points, 344.0f);
-    EXPECT_NEAR(bar_width(), 94.0f / 250.0f * full_width, 1e-3f);
+    EXPECT_NEAR(bar_width(), 188.0f, 1e-3f) << "94 of the 250 points of the 500-pixel bar";
     EXPECT_TRUE(window->new_chest_counter->game_object().active_self());
     EXPECT_EQ(window->new_chest_counter_number->text, "1");
     // Counting is only shown: the records were booked up front and stay as they were.

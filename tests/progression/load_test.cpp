@@ -102,6 +102,11 @@ struct Version_case {
     bool wipes;
 };
 
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Version_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Highscore_version : public Records_fixture,
                           public ::testing::WithParamInterface<Version_case> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "progression/records.h"
@@ -65,8 +66,19 @@ TEST_F(Stored_record, RacketRecordsAreMadeOncePerProcessInCatalogueOrder) {
     EXPECT_EQ(Records::racket_records[0].value, 1000);
     for (std::size_t i = 1; i < keys.size(); ++i)
         EXPECT_EQ(Records::racket_records[i].value, 0) << keys[i];
-    // They follow the fixed records in all_records, so the load reads them too.
-    EXPECT_EQ(Record::all_records[17], &Records::racket_records[0]);
+    // They follow the fixed records in all_records, so the load reads them too, in this
+    // order: the records file's keys.
+    std::vector<std::string> all_keys;
+    for (const Record* record : Record::all_records)
+        all_keys.push_back(record->key);
+    const std::vector<std::string> expected_keys = {
+        "unlock",         "new_unlock",      "preset_diff",     "highscore_version",
+        "play_music",     "tutorial_played", "selected_racket", "selected_racket_gold",
+        "new_chests",     "chest_progress",  "easy_highscore",  "normal_highscore",
+        "hard_highscore", "sound_volume",    "music_volume",    "screen_shake",
+        "fullscreen",     "racket_0",        "racket_0_gold",   "racket_4",
+        "racket_4_gold",  "racket_9",        "racket_9_gold"};
+    EXPECT_EQ(all_keys, expected_keys);
     EXPECT_EQ(Record::all_records.back(), &Records::racket_records.back());
 }
 
@@ -76,6 +88,11 @@ struct Chest_case {
     std::vector<std::int32_t> rackets;  // plain, gold, plain, gold, ...
     int left;
 };
+
+/// Names the case in test names and messages (otherwise its raw bytes, pointers included).
+void PrintTo(const Chest_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Left_chests : public Records_fixture, public ::testing::WithParamInterface<Chest_case> {};
 

@@ -1,11 +1,14 @@
 #pragma once
 
-// The heap-allocation counters of a test program. They count only in a program that
-// replaces its allocation operators: one of its source files includes
-// support/count_allocations.h. Any other file of that program may include this header.
+// The heap-allocation counter of the test programs. Every test program links the counter
+// target (support/count_allocations.cpp), which replaces the allocation operators; a test
+// still proves with counter_counts() that its own program's operator new is counted before
+// it trusts a zero.
 
 #include <atomic>
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -20,5 +23,17 @@ namespace detail {
     return std::malloc(size ? size : 1);
 }
 }  // namespace detail
+
+/// Success when one direct operator new moves the counter by exactly one (a direct call
+/// cannot be elided): without the replaced operators every count would read zero.
+inline ::testing::AssertionResult counter_counts() {
+    const long before = allocations.load();
+    ::operator delete(::operator new(16));
+    const long counted = allocations.load() - before;
+    if (counted == 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "one operator new moved the allocation counter by " << counted
+           << ": this program does not count its allocations";
+}
 
 }  // namespace test

@@ -1,9 +1,6 @@
-#pragma once
-
-// Replaces the global allocation operators of the test program whose one source file includes
-// this header, so its tests can count heap allocations (support/allocation_counter.h): a
-// per-frame path must make none once warm. Include it in exactly one source file of a test
-// program (a second would define the operators twice).
+// Replaces the global allocation operators of every test program (the counter target is linked
+// into each), so its tests can count heap allocations (support/allocation_counter.h): a per-frame
+// path must make none once warm.
 
 #include <new>
 
