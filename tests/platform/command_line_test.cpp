@@ -137,7 +137,7 @@ TEST_F(Command_line, ScriptedPauseAndResumeLeaveNoGameEventBetweenThem) {
     }
     const Outcome outcome = run(headless() + " --scene game --autoplay --seed 7 --frames 2000" +
                                 " --input " + at("away.txt") + " --events " + at("e.jsonl"));
-    ASSERT_EQ(outcome.code, 0) << outcome.output;
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
     std::istringstream lines(read(at("e.jsonl")));
     int before = 0, between = 0;
     for (std::string line; std::getline(lines, line);) {
