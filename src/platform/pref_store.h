@@ -31,7 +31,8 @@ public:
 
     /// Writes the records if they differ from the file; an unchanged save writes nothing.
     /// False when the disk refused (reported; the last good save stays on disk and the
-    /// records stay in memory for the next try).
+    /// records stay in memory for the next try), and for the whole run after a load that
+    /// met a records file it could not read (reported by that load; that file is kept).
     bool save();
     /// Reads the file again (else its backup), dropping unsaved changes.
     void load();

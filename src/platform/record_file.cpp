@@ -17,6 +17,11 @@ namespace {
 // Anything bigger is not a records file; reading stops there.
 constexpr std::size_t max_file_bytes = 4u << 20;
 
+// Ends the one line that says a file could not be read.
+constexpr const char* not_saving_note =
+    "; not saving this run, so that no file it could not read is replaced (the records stay "
+    "in memory)";
+
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t hash = 2166136261u;
     for (unsigned char c : bytes) {
@@ -59,6 +64,26 @@ bool sync_folder(const std::string& folder, std::string& error) {
     if (!ok) error = "syncing folder " + folder + ": " + errno_text(errno);
     ::close(fd);
     return ok;
+}
+
+// Opens a file for reading without ever blocking (a FIFO in its place would wait for a
+// writer forever). -1 with failure empty when there is no file, else with the reason.
+int open_regular(const std::string& path, std::string& failure) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) failure = errno_text(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        failure = errno_text(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
 }
 
 }  // namespace
@@ -111,11 +136,12 @@ std::string Record_file::serialise(const Records& records) const {
 
 Record_file::Parsed Record_file::read(const std::string& path) const {
     Parsed parsed;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string failure;
+    const int fd = open_regular(path, failure);
     if (fd < 0) {
-        if (errno != ENOENT) {
+        if (!failure.empty()) {
             parsed.state = Parsed::State::unreadable;
-            parsed.reason = errno_text(errno);
+            parsed.reason = failure;
         }
         return parsed;
     }
@@ -246,6 +272,7 @@ Record_file::Records Record_file::load() {
     have_file_ = false;
     on_disk_.clear();
     damaged_in_place_ = false;
+    saves_blocked_ = false;
     if (!on_disk()) return {};
     remove_stale_temporaries();
 
@@ -253,29 +280,40 @@ Record_file::Records Record_file::load() {
     if (main.state == Parsed::State::valid) {
         have_file_ = true;
         on_disk_ = std::move(main.bytes);
+        // The backup is read only when the file fails, but every save replaces it: one that
+        // is there and cannot be read must stay as it is.
+        std::string failure;
+        const int fd = open_regular(backup_path_, failure);
+        if (fd >= 0) ::close(fd);
+        if (!failure.empty()) {
+            saves_blocked_ = true;
+            report("cannot read " + backup_path_ + " (" + failure + ")" + not_saving_note);
+        }
         return std::move(main.records);
     }
     Parsed backup = read(backup_path_);
     if (main.state == Parsed::State::missing && backup.state == Parsed::State::missing) return {};
+    // A file that could not be read may hold the newest records and read again later: leave
+    // the disk exactly as it is and keep this run's records in memory.
+    saves_blocked_ =
+        main.state == Parsed::State::unreadable || backup.state == Parsed::State::unreadable;
 
     std::string line;
-    bool restore = true;
     switch (main.state) {
         case Parsed::State::missing:
             line = path_ + " is missing";
             break;
         case Parsed::State::unreadable:
             line = "cannot read " + path_ + " (" + main.reason + ")";
-            restore = false;  // it may read again later; do not replace it
             break;
         default: {
             line = path_ + " is damaged (" + main.reason + ")";
+            if (saves_blocked_) break;
             std::string moved_to;
             if (move_aside(path_, moved_to)) {
                 line += ", moved to " + file_name_of(moved_to);
             } else {
                 damaged_in_place_ = true;
-                restore = false;
                 line += ", cannot move it aside (" + moved_to + ")";
             }
         }
@@ -297,6 +335,7 @@ Record_file::Records Record_file::load() {
                 break;
             default: {
                 line += "; the backup is damaged too (" + backup.reason + ")";
+                if (saves_blocked_) break;
                 std::string moved_to;
                 if (move_aside(backup_path_, moved_to))
                     line += ", moved to " + file_name_of(moved_to);
@@ -306,12 +345,16 @@ Record_file::Records Record_file::load() {
         line += "; kept " + std::to_string(kept.size()) + " valid records";
         if (!kept.empty()) line += use_backup ? " of the backup" : " of the file";
     }
+    if (saves_blocked_) {
+        report(line + not_saving_note);
+        return kept;
+    }
     report(line);
     // Write what was recovered back at once, so a crash before the game's next save cannot
     // lose it. A failure here is reported by that save.
     std::string bytes = serialise(kept);
     std::string error;
-    if (restore && write_atomically(path_, bytes, error)) {
+    if (!damaged_in_place_ && write_atomically(path_, bytes, error)) {
         have_file_ = true;
         on_disk_ = std::move(bytes);
     }
@@ -373,6 +416,7 @@ bool Record_file::save(const Records& records) {
     if (!on_disk()) return true;
     std::string bytes = serialise(records);
     if (have_file_ && bytes == on_disk_) return true;
+    if (saves_blocked_) return false;  // said once, at load
     struct stat info;
     if (!have_file_ && records.empty() && ::lstat(path_.c_str(), &info) != 0 && errno == ENOENT &&
         ::lstat(backup_path_.c_str(), &info) != 0 && errno == ENOENT)

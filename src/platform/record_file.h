@@ -21,10 +21,12 @@ namespace platform {
 /// fsyncs the folder; the file it replaces is first written the same way to FILE.bak.
 /// A file that fails the checks is moved aside to FILE.damaged-N (never overwritten) and
 /// the backup is used instead, else the larger valid part of the two (the lines before the
-/// first bad one); what was recovered is written back as FILE at once. Problems go to
-/// stderr, one line per load that meets them; a failing save is reported once until a save
-/// works again. Temporaries have fixed names, so a crash leaves at most two, removed by the
-/// next load or save.
+/// first bad one); what was recovered is written back as FILE at once. A file that is there
+/// but cannot be read (no permission, an I/O error, too many open files, not a regular
+/// file) is never replaced or removed: the disk is left as it is and every save of that run
+/// refuses. Problems go to stderr, one line per load that meets them; a failing save is
+/// reported once until a save works again. Temporaries have fixed names, so a crash leaves
+/// at most two, removed by the next load or save.
 class Record_file final {
 public:
     using Records = std::map<std::string, std::int64_t, std::less<>>;
@@ -38,7 +40,8 @@ public:
     /// fails; clears temporary files left by a crash and reports damage on stderr.
     Records load();
     /// Makes the file hold exactly these records. Writes nothing when it already does.
-    /// False (reported on stderr, the old file intact) when the disk refused.
+    /// False (reported on stderr, the old file intact) when the disk refused, or when the
+    /// last load met a file it could not read (reported by that load).
     bool save(const Records& records);
 
     /// Keys are 1 to 64 characters of A-Z a-z 0-9 _ . - (so no key can break a line).
@@ -48,6 +51,8 @@ public:
 
     /// False when there is no folder: records then live in memory only.
     bool on_disk() const { return !folder_.empty(); }
+    /// True when the last load met a file it could not read: saves then write nothing.
+    bool saves_blocked() const { return saves_blocked_; }
     const std::string& path() const { return path_; }
     const std::string& backup_path() const { return backup_path_; }
     /// Files written (records, backup, repairs) since construction; an unchanged save adds
@@ -76,6 +81,8 @@ private:
     bool have_file_ = false;
     // A damaged file that could not be moved aside yet; retried before the next save.
     bool damaged_in_place_ = false;
+    // A file could not be read at the last load; nothing may replace it.
+    bool saves_blocked_ = false;
     bool write_failure_reported_ = false;
     int files_written_ = 0;
 };
