@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -14,8 +15,12 @@ namespace platform {
 
 namespace {
 
-// Anything bigger is not a records file; reading stops there.
+// Anything bigger is not a records file; reading stops there, and no save writes more.
 constexpr std::size_t max_file_bytes = 4u << 20;
+// The most of a damaged file's valid part that is kept.
+constexpr std::size_t recovery_bytes = max_file_bytes / 2;
+// Copies of damaged files moved aside that are kept, per file: the newest.
+constexpr int kept_damaged_copies = 3;
 
 // Ends the one line that says a file could not be read.
 constexpr const char* not_saving_note =
@@ -96,6 +101,8 @@ struct Record_file::Parsed {
     // The file's bytes, kept when valid.
     std::string bytes;
     std::string reason;
+    // Where the last valid record line ends.
+    std::size_t valid_end = 0;
 };
 
 Record_file::Record_file(std::string folder, std::string file_name, std::string kind,
@@ -166,10 +173,21 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
     }
     ::close(fd);
 
+    parsed = parse(bytes, too_big);
+    if (parsed.state == Parsed::State::damaged && parsed.valid_end > recovery_bytes) {
+        // What is recovered is written back: keep only the records that fit well within the
+        // limit, so that file loads again with room for more.
+        const std::size_t cut = std::string_view(bytes).rfind('\n', recovery_bytes - 1) + 1;
+        parsed.records = parse(std::string_view(bytes).substr(0, cut), false).records;
+    }
+    return parsed;
+}
+
+Record_file::Parsed Record_file::parse(std::string_view text, bool too_big) const {
+    Parsed parsed;
     parsed.state = Parsed::State::damaged;
     std::size_t pos = 0;
     int line_number = 0;
-    std::string_view text(bytes);
     auto next_line = [&](std::string_view& line) {
         const std::size_t newline = text.find('\n', pos);
         if (newline == std::string_view::npos) return false;
@@ -181,7 +199,7 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
 
     std::string_view line;
     if (!next_line(line)) {
-        parsed.reason = bytes.empty() ? "empty" : "no first line";
+        parsed.reason = text.empty() ? "empty" : "no first line";
         return parsed;
     }
     const std::string header = "#" + kind_ + " " + std::to_string(format_version);
@@ -213,7 +231,7 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
                 parsed.reason = "data after the end line";
             } else {
                 parsed.state = Parsed::State::valid;
-                parsed.bytes = std::move(bytes);
+                parsed.bytes = std::string(text);
             }
             return parsed;
         }
@@ -227,6 +245,7 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
             parsed.reason = "bad line " + std::to_string(line_number);
             return parsed;
         }
+        parsed.valid_end = pos;
     }
 }
 
@@ -241,31 +260,66 @@ void Record_file::remove_stale_temporaries() {
 }
 
 bool Record_file::move_aside(const std::string& path, std::string& moved_to) {
-    // link() never replaces an existing name, so no earlier damaged file is overwritten.
-    for (int n = 1; n < 10000; ++n) {
+    // Each copy takes the number after the highest one there, so the numbers tell the
+    // newest; link() never replaces an existing name, so no earlier copy is overwritten.
+    std::vector<long> numbers = damaged_copies(path);
+    const long first = numbers.empty() ? 1 : numbers.back() + 1;
+    bool moved = false;
+    long n = first;
+    for (; n < first + 100; ++n) {
         moved_to = path + ".damaged-" + std::to_string(n);
         if (::link(path.c_str(), moved_to.c_str()) == 0) {
             if (::unlink(path.c_str()) != 0) {
+                const std::string copy = moved_to;
                 moved_to = errno_text(errno);
-                ::unlink((path + ".damaged-" + std::to_string(n)).c_str());
+                ::unlink(copy.c_str());
                 return false;
             }
-            std::string ignored;
-            sync_folder(folder_, ignored);
-            return true;
+            moved = true;
+            break;
         }
         if (errno == EEXIST) continue;
         if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) {
             // No hard links here: claim a free name, then rename onto it.
             struct stat info;
             if (::lstat(moved_to.c_str(), &info) == 0) continue;
-            if (::rename(path.c_str(), moved_to.c_str()) == 0) return true;
+            if (::rename(path.c_str(), moved_to.c_str()) == 0) {
+                moved = true;
+                break;
+            }
         }
         moved_to = errno_text(errno);
         return false;
     }
-    moved_to = "too many damaged files";
-    return false;
+    if (!moved) {
+        moved_to = "no free name for a copy";
+        return false;
+    }
+    numbers.push_back(n);
+    // Only the newest few are kept, so damage on every start cannot fill the disk.
+    for (std::size_t i = 0; i + kept_damaged_copies < numbers.size(); ++i)
+        ::unlink((path + ".damaged-" + std::to_string(numbers[i])).c_str());
+    std::string ignored;
+    sync_folder(folder_, ignored);
+    return true;
+}
+
+std::vector<long> Record_file::damaged_copies(const std::string& path) const {
+    const std::string prefix = file_name_of(path) + ".damaged-";
+    std::vector<long> numbers;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, code)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        long number = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size() && number > 0)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 Record_file::Records Record_file::load() {
@@ -417,6 +471,14 @@ bool Record_file::save(const Records& records) {
     std::string bytes = serialise(records);
     if (have_file_ && bytes == on_disk_) return true;
     if (saves_blocked_) return false;  // said once, at load
+    if (bytes.size() > max_file_bytes) {
+        // A load would take such a file for a damaged one.
+        report_write_failure("cannot save " + path_ + " (the records take " +
+                             std::to_string(bytes.size()) + " bytes, more than the " +
+                             std::to_string(max_file_bytes) +
+                             " a records file may hold); the last good save is kept");
+        return false;
+    }
     struct stat info;
     if (!have_file_ && records.empty() && ::lstat(path_.c_str(), &info) != 0 && errno == ENOENT &&
         ::lstat(backup_path_.c_str(), &info) != 0 && errno == ENOENT)

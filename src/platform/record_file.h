@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,14 +20,16 @@ namespace platform {
 ///
 /// A save writes FILE.tmp (every write checked, then fsync), renames it over FILE and
 /// fsyncs the folder; the file it replaces is first written the same way to FILE.bak.
-/// A file that fails the checks is moved aside to FILE.damaged-N (never overwritten) and
-/// the backup is used instead, else the larger valid part of the two (the lines before the
-/// first bad one); what was recovered is written back as FILE at once. A file that is there
-/// but cannot be read (no permission, an I/O error, too many open files, not a regular
-/// file) is never replaced or removed: the disk is left as it is and every save of that run
-/// refuses. Problems go to stderr, one line per load that meets them; a failing save is
-/// reported once until a save works again. Temporaries have fixed names, so a crash leaves
-/// at most two, removed by the next load or save.
+/// A file that fails the checks (or is larger than 4 MiB) is moved aside to FILE.damaged-N
+/// (never overwritten; the three newest copies are kept) and the backup is used instead,
+/// else the larger valid part of the two (the lines before the first bad one, at most its
+/// first 2 MiB); what was recovered is written back as FILE at once. No save writes more
+/// than 4 MiB, so every file written loads again. A file that is there but cannot be read
+/// (no permission, an I/O error, too many open files, not a regular file) is never replaced
+/// or removed: the disk is left as it is and every save of that run refuses. Problems go to
+/// stderr, one line per load that meets them; a failing save is reported once until a save
+/// works again. Temporaries have fixed names, so a crash leaves at most two, removed by the
+/// next load or save.
 class Record_file final {
 public:
     using Records = std::map<std::string, std::int64_t, std::less<>>;
@@ -64,8 +67,11 @@ public:
 private:
     struct Parsed;
     Parsed read(const std::string& path) const;
+    Parsed parse(std::string_view text, bool too_big) const;
     bool write_atomically(const std::string& target, const std::string& bytes, std::string& error);
     bool move_aside(const std::string& path, std::string& moved_to);
+    /// The numbers N of the path.damaged-N copies in the folder, lowest first.
+    std::vector<long> damaged_copies(const std::string& path) const;
     void remove_stale_temporaries();
     void report_write_failure(const std::string& line);
     static void report(const std::string& line);
