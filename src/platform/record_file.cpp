@@ -327,6 +327,7 @@ Record_file::Records Record_file::load() {
     on_disk_.clear();
     damaged_in_place_ = false;
     saves_blocked_ = false;
+    recovered_ = false;
     if (!on_disk()) return {};
     remove_stale_temporaries();
 
@@ -396,6 +397,7 @@ Record_file::Records Record_file::load() {
             }
         }
         kept = std::move(use_backup ? backup.records : main.records);
+        recovered_ = true;
         line += "; kept " + std::to_string(kept.size()) + " valid records";
         if (!kept.empty()) line += use_backup ? " of the backup" : " of the file";
     }

@@ -56,6 +56,8 @@ public:
     bool on_disk() const { return !folder_.empty(); }
     /// True when the last load met a file it could not read: saves then write nothing.
     bool saves_blocked() const { return saves_blocked_; }
+    /// True when the last load found no whole file and kept the valid part of a damaged one.
+    bool recovered() const { return recovered_; }
     const std::string& path() const { return path_; }
     const std::string& backup_path() const { return backup_path_; }
     /// Files written (records, backup, repairs) since construction; an unchanged save adds
@@ -89,6 +91,7 @@ private:
     bool damaged_in_place_ = false;
     // A file could not be read at the last load; nothing may replace it.
     bool saves_blocked_ = false;
+    bool recovered_ = false;
     bool write_failure_reported_ = false;
     int files_written_ = 0;
 };

@@ -57,8 +57,13 @@ void Records::load_all(std::span<const int> racket_ids, const std::function<void
     if (!racket_records.empty()) racket_records.front().store(seen_number);
     Record::read_or_store_all();
     if (highscore_version.value != version) {
-        for (Record& record : high_scores)
-            record.store(0);
+        // The version rule is for a file the game wrote itself. In the valid part of a
+        // damaged one the version may be the line that changed: its highscores are kept.
+        const bool damaged_file =
+            platform::Engine::exists() && platform::Engine::get().prefs().recovered();
+        if (!damaged_file)
+            for (Record& record : high_scores)
+                record.store(0);
         highscore_version.store(version);
     }
     if (set_racket) set_racket();

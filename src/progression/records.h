@@ -70,8 +70,9 @@ public:
     /// The start-up load, once per process (later calls do nothing): creates the racket
     /// records from racket_ids (the catalogue's ids in order, as Global_settings holds
     /// them), reads every record from the store (writing defaults for missing keys), wipes
-    /// the highscores when their stored version is not the current one, calls set_racket
-    /// (apply the selected racket to the racket_in_use; may be empty) and saves.
+    /// the highscores when their stored version is not the current one (unless the store
+    /// kept what was valid of a damaged file, where the version may be the damage), calls
+    /// set_racket (apply the selected racket to the racket_in_use; may be empty) and saves.
     static void load_all(std::span<const int> racket_ids,
                          const std::function<void()>& set_racket = {});
 
