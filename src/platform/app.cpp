@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/no_ads.h"
 #include "platform/random.h"
+#include "platform/scene_manager.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_backend.h"
 #include "platform/time.h"
@@ -41,6 +42,23 @@ bool prepare_data_dir(const Options& options, std::string& dir, std::string& err
     return true;
 }
 
+/// An output file the run will write: its folder must be there and it must not be one.
+/// Checked at start-up, so a bad path fails before anything is written.
+bool check_output(const std::string& what, const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, code)) {
+        error = "cannot write " + what + " " + path + ": there is no folder " + folder.string();
+        return false;
+    }
+    if (fs::is_directory(path, code)) {
+        error = "cannot write " + what + " " + path + ": it is a folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 App::App() = default;
@@ -57,8 +75,22 @@ App::~App() {
 bool App::open(const Options& options, const Game_setup& setup, std::string& error) {
     options_ = options;
     setup_ = setup;
+    // Every argument is checked before anything is made or written.
     script_ = std::make_unique<Scripted_input>();
     if (!options.input_file.empty() && !script_->load(options.input_file, error)) return false;
+    if (!options.events_file.empty() && !check_output("events file", options.events_file, error))
+        return false;
+    for (const Screenshot_request& shot : options.screenshots)
+        if (!check_output("screenshot", shot.file, error)) return false;
+    const std::string first = options.scene.empty() ? setup.first_scene : options.scene;
+    if (setup.register_scenes) {
+        Scene_manager names;  // only asked which scenes there are
+        setup.register_scenes(names);
+        if (!names.has_scene(first)) {
+            error = "unknown scene '" + first + "'";
+            return false;
+        }
+    }
 
     std::string data_dir;
     if (!prepare_data_dir(options, data_dir, error)) return false;
@@ -70,7 +102,6 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     engine_ = std::make_unique<Engine>(Engine_config{data_dir, options.headless});
     if (options.no_ads) engine_->set_ads(std::make_unique<No_ads>(*engine_));
     if (setup.prepare && !setup.prepare(*engine_, options, error)) return false;
-    const std::string first = options.scene.empty() ? setup.first_scene : options.scene;
     if (!engine_->scenes().has_scene(first)) {
         error = "unknown scene '" + first + "'";
         return false;

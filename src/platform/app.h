@@ -10,12 +10,16 @@ namespace platform {
 
 class Backend;
 class Engine;
+class Scene_manager;
 class Scripted_input;
 
 /// What the game adds at start-up: registers its scenes and loads its assets. Returns
 /// false with a one-line reason when something it needs is missing or broken.
 struct Game_setup {
     std::function<bool(Engine&, const Options&, std::string& error)> prepare;
+    /// Registers the scenes prepare registers, and nothing else: the app checks --scene
+    /// with it before anything is made or written. May be unset (checked after prepare).
+    std::function<void(Scene_manager&)> register_scenes;
     /// The scene started when --scene is not given.
     std::string first_scene;
     /// Draws the frame that the logic just ran (the engine's renderer, once it exists).

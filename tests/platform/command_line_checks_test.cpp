@@ -33,7 +33,7 @@ void expect_refused(const test::Temp_folder& folder, const test::Game_end& end,
         << "events written";
 }
 
-TEST(Command_line_checks, AnInputThatIsNotARegularFileIsRefusedWithoutWaiting) {
+TEST(Command_line_checks, AFifoOrDeviceNamedOnTheCommandLineNeverHangsTheStart) {
     test::Temp_folder folder;
     const std::string fifo = folder.at("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -45,6 +45,42 @@ TEST(Command_line_checks, AnInputThatIsNotARegularFileIsRefusedWithoutWaiting) {
             headless(folder, {"--frames", "5", "--input", input, "--events", folder.at("e.jsonl")}),
             30);
         expect_refused(folder, end, "cannot read input script " + input + ": not a regular file");
+    }
+
+    // Events may go to a pipe someone reads; a FIFO nobody reads fails instead of waiting.
+    const test::Game_end end =
+        test::run_game(headless(folder, {"--frames", "5", "--events", fifo}), 30);
+    EXPECT_FALSE(end.timed_out) << "the game hung";
+    EXPECT_EQ(end.exit_code, 2) << end.err;
+    EXPECT_NE(end.err.find("cannot write events file " + fifo), std::string::npos) << end.err;
+}
+
+TEST(Command_line_checks, EveryArgumentIsCheckedBeforeAnythingIsWritten) {
+    test::Temp_folder folder;
+    const std::string events = folder.at("e.jsonl");
+    const std::string png_folder = folder.at("folder.png");
+    ASSERT_EQ(::mkdir(png_folder.c_str(), 0700), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--scene", ""}, "option --scene needs a scene name"},
+        {{"--events", ""}, "option --events needs a file"},
+        {{"--input", ""}, "option --input needs a file"},
+        {{"--scene", "nowhere", "--events", events}, "unknown scene 'nowhere'"},
+        {{"--frames", "9", "--events", events, "--screenshot",
+          "5:" + folder.at("no/such/folder/s.png")},
+         "cannot write screenshot " + folder.at("no/such/folder/s.png") + ": there is no folder " +
+             folder.at("no/such/folder")},
+        {{"--frames", "9", "--events", events, "--screenshot", "5:" + png_folder},
+         "cannot write screenshot " + png_folder + ": it is a folder"},
+        {{"--frames", "9", "--events", folder.at("none/e.jsonl")},
+         "cannot write events file " + folder.at("none/e.jsonl") + ": there is no folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        expect_refused(folder, test::run_game(headless(folder, c.arguments), 60), c.message);
     }
 }
 
