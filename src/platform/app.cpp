@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +22,30 @@
 namespace platform {
 
 namespace {
+
+// The last of SIGINT, SIGTERM and SIGHUP that arrived, 0 for none. The handler only sets it
+// (all a handler may safely do); the frame loop reads it and quits as a player would.
+volatile std::sig_atomic_t quit_signal = 0;
+
+void note_quit_signal(int number) {
+    quit_signal = number;
+}
+
+/// SIGINT, SIGTERM and SIGHUP end the run as a player quitting would, records saved and
+/// events flushed, before the next frame; a second one ends it at once. A signal the
+/// caller chose to ignore (nohup) stays ignored. SDL is told to leave them alone.
+void catch_quit_signals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = note_quit_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(number, &action, nullptr);
+    }
+}
 
 /// The data folder: --data-dir, else the user's data folder from SDL.
 bool prepare_data_dir(const Options& options, std::string& dir, std::string& error) {
@@ -130,7 +157,7 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
 bool App::run_frame() {
     if (closed_) return false;
     Backend_events polled = backend_->poll(*engine_);
-    if (polled.quit) quit_requested_ = true;
+    if (polled.quit || quit_signal != 0) quit_requested_ = true;
     if (polled.fullscreen_switched && engine_->on_fullscreen_switched)
         engine_->on_fullscreen_switched(polled.fullscreen);
     const int frame = Time::frame_count + 1;
@@ -221,6 +248,7 @@ int App::main(int argc, const char* const* argv, const Game_setup& setup) {
         std::printf("spookball %s\n", SPOOKBALL_VERSION);
         return 0;
     }
+    catch_quit_signals();
     App app;
     if (!app.open(options, setup, error)) {
         std::fprintf(stderr, "spookball: %s\n", error.c_str());

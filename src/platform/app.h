@@ -36,7 +36,8 @@ public:
     App& operator=(const App&) = delete;
 
     /// Parses the command line and runs the game to its end; returns the exit code
-    /// (0 normal quit, 2 bad input or missing assets).
+    /// (0 normal quit, 2 bad input or missing assets). SIGINT, SIGTERM and SIGHUP end the
+    /// run as a player quitting would (records saved, events flushed, exit code 0).
     static int main(int argc, const char* const* argv, const Game_setup& setup);
 
     /// Sets everything up; false with a reason (nothing written yet) on bad input.

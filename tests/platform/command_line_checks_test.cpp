@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/file_test_support.h"
+#include "platform/pref_store.h"
 #include "support/game_process.h"
 
 namespace {
@@ -81,6 +85,47 @@ TEST(Command_line_checks, EveryArgumentIsCheckedBeforeAnythingIsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         expect_refused(folder, test::run_game(headless(folder, c.arguments), 60), c.message);
+    }
+}
+
+// The events lines that contain text.
+std::vector<std::string> events_with(const std::string& path, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : test::lines_of(test::read_file(path)))
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+TEST(Command_line_checks, QuitSignalsEndTheRunAsAPlayerQuitting) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        test::Temp_folder folder;
+        const std::string events = folder.at("e.jsonl");
+        test::Game_process game(headless(folder, {"--scene", "game", "--autoplay", "--seed", "3",
+                                                  "--frames", "100000000", "--events", events}));
+        ASSERT_TRUE(game.started());
+        // Under way: the start-up save is on disk, and the match has run a while.
+        for (int wait = 0; wait < 600 && !test::file_exists(folder.at("data/records.txt")); ++wait)
+            ::usleep(50000);
+        ::usleep(500000);
+        game.send(number);
+        const test::Game_end end = game.wait(60);
+        EXPECT_EQ(end.exit_code, 0) << end.err << " (signal " << end.signal << ")";
+        EXPECT_EQ(end.err, "");
+
+        // The log is whole and ends with the quit's save, the records on disk are whole.
+        const std::string log = test::read_file(events);
+        const std::vector<std::string> saves = events_with(events, "\"event\":\"saved\"");
+        EXPECT_GE(saves.size(), 2u) << log.substr(0, 400);
+        if (!saves.empty()) {
+            EXPECT_EQ(log.back(), '\n');
+            EXPECT_EQ(test::lines_of(log).back(), saves.back());
+            EXPECT_NE(saves.back().find("\"ok\":1"), std::string::npos) << saves.back();
+        }
+        testing::internal::CaptureStderr();
+        const platform::Pref_store records(folder.at("data"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(records.has_key("easy_highscore"));
     }
 }
 
