@@ -21,9 +21,32 @@
 #include "platform/engine.h"
 #include "player/autoplay.h"
 
+namespace {
+
+void register_game_scenes(platform::Scene_manager& scenes) {
+    register_music_scene(scenes);
+    // A scene with only the basics, for tests and tools.
+    scenes.register_scene("empty", [](platform::Scene& scene) { add_scene_basics(scene); });
+    register_figures_scene(scenes);
+    register_widgets_scene(scenes);
+    register_sandbox_scene(scenes);
+    register_menu_scene(scenes);
+    register_chest_scene(scenes);
+    register_closet_scene(scenes);
+    register_chest_window_scene(scenes);
+    register_settings_sample_scene(scenes);
+    register_effects_scene(scenes);
+    register_hud_scene(scenes);
+    register_arena_scene(scenes);
+    register_game_scene(scenes);
+}
+
+}  // namespace
+
 platform::Game_setup game_setup() {
     platform::Game_setup setup;
     setup.first_scene = "menu";
+    setup.register_scenes = register_game_scenes;
     setup.prepare = [](platform::Engine& engine, const platform::Options& options,
                        std::string& error) {
         // Every picture is checked here, so a broken one stops start-up, not a match.
@@ -41,22 +64,7 @@ platform::Game_setup game_setup() {
         Autoplay::switched_on = options.autoplay;
         // Until the first frame is drawn, pointers are hit-tested at the window's size.
         engine.ui().set_screen_size(options.window_width, options.window_height);
-        register_music_scene(engine.scenes());
-        // A scene with only the basics, for tests and tools.
-        engine.scenes().register_scene("empty",
-                                       [](platform::Scene& scene) { add_scene_basics(scene); });
-        register_figures_scene(engine.scenes());
-        register_widgets_scene(engine.scenes());
-        register_sandbox_scene(engine.scenes());
-        register_menu_scene(engine.scenes());
-        register_chest_scene(engine.scenes());
-        register_closet_scene(engine.scenes());
-        register_chest_window_scene(engine.scenes());
-        register_settings_sample_scene(engine.scenes());
-        register_effects_scene(engine.scenes());
-        register_hud_scene(engine.scenes());
-        register_arena_scene(engine.scenes());
-        register_game_scene(engine.scenes());
+        register_game_scenes(engine.scenes());
         return true;
     };
     setup.draw = [](platform::Engine& engine, platform::Backend& backend) {

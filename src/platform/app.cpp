@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/no_ads.h"
 #include "platform/random.h"
+#include "platform/scene_manager.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_backend.h"
 #include "platform/time.h"
@@ -18,6 +22,30 @@
 namespace platform {
 
 namespace {
+
+// The last of SIGINT, SIGTERM and SIGHUP that arrived, 0 for none. The handler only sets it
+// (all a handler may safely do); the frame loop reads it and quits as a player would.
+volatile std::sig_atomic_t quit_signal = 0;
+
+void note_quit_signal(int number) {
+    quit_signal = number;
+}
+
+/// SIGINT, SIGTERM and SIGHUP end the run as a player quitting would, records saved and
+/// events flushed, before the next frame; a second one ends it at once. A signal the
+/// caller chose to ignore (nohup) stays ignored. SDL is told to leave them alone.
+void catch_quit_signals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = note_quit_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(number, &action, nullptr);
+    }
+}
 
 /// The data folder: --data-dir, else the user's data folder from SDL.
 bool prepare_data_dir(const Options& options, std::string& dir, std::string& error) {
@@ -41,6 +69,23 @@ bool prepare_data_dir(const Options& options, std::string& dir, std::string& err
     return true;
 }
 
+/// An output file the run will write: its folder must be there and it must not be one.
+/// Checked at start-up, so a bad path fails before anything is written.
+bool check_output(const std::string& what, const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, code)) {
+        error = "cannot write " + what + " " + path + ": there is no folder " + folder.string();
+        return false;
+    }
+    if (fs::is_directory(path, code)) {
+        error = "cannot write " + what + " " + path + ": it is a folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 App::App() = default;
@@ -57,8 +102,22 @@ App::~App() {
 bool App::open(const Options& options, const Game_setup& setup, std::string& error) {
     options_ = options;
     setup_ = setup;
+    // Every argument is checked before anything is made or written.
     script_ = std::make_unique<Scripted_input>();
     if (!options.input_file.empty() && !script_->load(options.input_file, error)) return false;
+    if (!options.events_file.empty() && !check_output("events file", options.events_file, error))
+        return false;
+    for (const Screenshot_request& shot : options.screenshots)
+        if (!check_output("screenshot", shot.file, error)) return false;
+    const std::string first = options.scene.empty() ? setup.first_scene : options.scene;
+    if (setup.register_scenes) {
+        Scene_manager names;  // only asked which scenes there are
+        setup.register_scenes(names);
+        if (!names.has_scene(first)) {
+            error = "unknown scene '" + first + "'";
+            return false;
+        }
+    }
 
     std::string data_dir;
     if (!prepare_data_dir(options, data_dir, error)) return false;
@@ -70,7 +129,6 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     engine_ = std::make_unique<Engine>(Engine_config{data_dir, options.headless});
     if (options.no_ads) engine_->set_ads(std::make_unique<No_ads>(*engine_));
     if (setup.prepare && !setup.prepare(*engine_, options, error)) return false;
-    const std::string first = options.scene.empty() ? setup.first_scene : options.scene;
     if (!engine_->scenes().has_scene(first)) {
         error = "unknown scene '" + first + "'";
         return false;
@@ -99,7 +157,7 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
 bool App::run_frame() {
     if (closed_) return false;
     Backend_events polled = backend_->poll(*engine_);
-    if (polled.quit) quit_requested_ = true;
+    if (polled.quit || quit_signal != 0) quit_requested_ = true;
     if (polled.fullscreen_switched && engine_->on_fullscreen_switched)
         engine_->on_fullscreen_switched(polled.fullscreen);
     const int frame = Time::frame_count + 1;
@@ -190,6 +248,7 @@ int App::main(int argc, const char* const* argv, const Game_setup& setup) {
         std::printf("spookball %s\n", SPOOKBALL_VERSION);
         return 0;
     }
+    catch_quit_signals();
     App app;
     if (!app.open(options, setup, error)) {
         std::fprintf(stderr, "spookball: %s\n", error.c_str());

@@ -10,12 +10,16 @@ namespace platform {
 
 class Backend;
 class Engine;
+class Scene_manager;
 class Scripted_input;
 
 /// What the game adds at start-up: registers its scenes and loads its assets. Returns
 /// false with a one-line reason when something it needs is missing or broken.
 struct Game_setup {
     std::function<bool(Engine&, const Options&, std::string& error)> prepare;
+    /// Registers the scenes prepare registers, and nothing else: the app checks --scene
+    /// with it before anything is made or written. May be unset (checked after prepare).
+    std::function<void(Scene_manager&)> register_scenes;
     /// The scene started when --scene is not given.
     std::string first_scene;
     /// Draws the frame that the logic just ran (the engine's renderer, once it exists).
@@ -32,7 +36,8 @@ public:
     App& operator=(const App&) = delete;
 
     /// Parses the command line and runs the game to its end; returns the exit code
-    /// (0 normal quit, 2 bad input or missing assets).
+    /// (0 normal quit, 2 bad input or missing assets). SIGINT, SIGTERM and SIGHUP end the
+    /// run as a player quitting would (records saved, events flushed, exit code 0).
     static int main(int argc, const char* const* argv, const Game_setup& setup);
 
     /// Sets everything up; false with a reason (nothing written yet) on bad input.

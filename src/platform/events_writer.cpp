@@ -1,5 +1,8 @@
 #include "platform/events_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -54,7 +57,18 @@ Events_writer::~Events_writer() {
 
 bool Events_writer::open(const std::string& path, std::string& error) {
     close();
-    file_ = std::fopen(path.c_str(), "wb");
+    // Without blocking: a FIFO nobody reads fails here instead of stopping the start-up.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            const int reason = errno;
+            ::close(fd);
+            errno = reason;
+        }
+    }
     if (!file_) {
         error = "cannot write events file " + path + ": " + std::strerror(errno);
         return false;

@@ -93,6 +93,10 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             }
         } else if (arg == "--scene") {
             if (!value(o.scene)) return false;
+            if (o.scene.empty()) {
+                error = "option --scene needs a scene name";
+                return false;
+            }
         } else if (arg == "--difficulty") {
             if (!int_value(0, 2, number)) return false;
             o.difficulty = static_cast<int>(number);
@@ -100,10 +104,18 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             o.tutorial = true;
         } else if (arg == "--input") {
             if (!value(o.input_file)) return false;
+            if (o.input_file.empty()) {
+                error = "option --input needs a file";
+                return false;
+            }
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--events") {
             if (!value(o.events_file)) return false;
+            if (o.events_file.empty()) {
+                error = "option --events needs a file";
+                return false;
+            }
         } else if (arg == "--screenshot") {
             std::string text;
             if (!value(text)) return false;

@@ -31,13 +31,17 @@ public:
 
     /// Writes the records if they differ from the file; an unchanged save writes nothing.
     /// False when the disk refused (reported; the last good save stays on disk and the
-    /// records stay in memory for the next try).
+    /// records stay in memory for the next try), and for the whole run after a load that
+    /// met a records file it could not read (reported by that load; that file is kept).
     bool save();
     /// Reads the file again (else its backup), dropping unsaved changes.
     void load();
 
     /// Keys are 1 to 64 characters of A-Z a-z 0-9 _ . -
     static bool is_valid_key(std::string_view key) { return Record_file::is_valid_key(key); }
+    /// True when the last load found no whole records file (nor backup) and kept the valid
+    /// part of a damaged one: any value in it may be a changed one.
+    bool recovered() const { return file_.recovered(); }
     /// Every record, sorted by key.
     const Record_file::Records& records() const { return records_; }
     /// The records file; empty when kept in memory only.

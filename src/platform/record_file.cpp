@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -14,8 +15,17 @@ namespace platform {
 
 namespace {
 
-// Anything bigger is not a records file; reading stops there.
+// Anything bigger is not a records file; reading stops there, and no save writes more.
 constexpr std::size_t max_file_bytes = 4u << 20;
+// The most of a damaged file's valid part that is kept.
+constexpr std::size_t recovery_bytes = max_file_bytes / 2;
+// Copies of damaged files moved aside that are kept, per file: the newest.
+constexpr int kept_damaged_copies = 3;
+
+// Ends the one line that says a file could not be read.
+constexpr const char* not_saving_note =
+    "; not saving this run, so that no file it could not read is replaced (the records stay "
+    "in memory)";
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t hash = 2166136261u;
@@ -61,6 +71,26 @@ bool sync_folder(const std::string& folder, std::string& error) {
     return ok;
 }
 
+// Opens a file for reading without ever blocking (a FIFO in its place would wait for a
+// writer forever). -1 with failure empty when there is no file, else with the reason.
+int open_regular(const std::string& path, std::string& failure) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) failure = errno_text(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        failure = errno_text(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 struct Record_file::Parsed {
@@ -71,6 +101,8 @@ struct Record_file::Parsed {
     // The file's bytes, kept when valid.
     std::string bytes;
     std::string reason;
+    // Where the last valid record line ends.
+    std::size_t valid_end = 0;
 };
 
 Record_file::Record_file(std::string folder, std::string file_name, std::string kind,
@@ -111,11 +143,12 @@ std::string Record_file::serialise(const Records& records) const {
 
 Record_file::Parsed Record_file::read(const std::string& path) const {
     Parsed parsed;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string failure;
+    const int fd = open_regular(path, failure);
     if (fd < 0) {
-        if (errno != ENOENT) {
+        if (!failure.empty()) {
             parsed.state = Parsed::State::unreadable;
-            parsed.reason = errno_text(errno);
+            parsed.reason = failure;
         }
         return parsed;
     }
@@ -140,10 +173,21 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
     }
     ::close(fd);
 
+    parsed = parse(bytes, too_big);
+    if (parsed.state == Parsed::State::damaged && parsed.valid_end > recovery_bytes) {
+        // What is recovered is written back: keep only the records that fit well within the
+        // limit, so that file loads again with room for more.
+        const std::size_t cut = std::string_view(bytes).rfind('\n', recovery_bytes - 1) + 1;
+        parsed.records = parse(std::string_view(bytes).substr(0, cut), false).records;
+    }
+    return parsed;
+}
+
+Record_file::Parsed Record_file::parse(std::string_view text, bool too_big) const {
+    Parsed parsed;
     parsed.state = Parsed::State::damaged;
     std::size_t pos = 0;
     int line_number = 0;
-    std::string_view text(bytes);
     auto next_line = [&](std::string_view& line) {
         const std::size_t newline = text.find('\n', pos);
         if (newline == std::string_view::npos) return false;
@@ -155,7 +199,7 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
 
     std::string_view line;
     if (!next_line(line)) {
-        parsed.reason = bytes.empty() ? "empty" : "no first line";
+        parsed.reason = text.empty() ? "empty" : "no first line";
         return parsed;
     }
     const std::string header = "#" + kind_ + " " + std::to_string(format_version);
@@ -187,7 +231,7 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
                 parsed.reason = "data after the end line";
             } else {
                 parsed.state = Parsed::State::valid;
-                parsed.bytes = std::move(bytes);
+                parsed.bytes = std::string(text);
             }
             return parsed;
         }
@@ -201,6 +245,7 @@ Record_file::Parsed Record_file::read(const std::string& path) const {
             parsed.reason = "bad line " + std::to_string(line_number);
             return parsed;
         }
+        parsed.valid_end = pos;
     }
 }
 
@@ -215,37 +260,74 @@ void Record_file::remove_stale_temporaries() {
 }
 
 bool Record_file::move_aside(const std::string& path, std::string& moved_to) {
-    // link() never replaces an existing name, so no earlier damaged file is overwritten.
-    for (int n = 1; n < 10000; ++n) {
+    // Each copy takes the number after the highest one there, so the numbers tell the
+    // newest; link() never replaces an existing name, so no earlier copy is overwritten.
+    std::vector<long> numbers = damaged_copies(path);
+    const long first = numbers.empty() ? 1 : numbers.back() + 1;
+    bool moved = false;
+    long n = first;
+    for (; n < first + 100; ++n) {
         moved_to = path + ".damaged-" + std::to_string(n);
         if (::link(path.c_str(), moved_to.c_str()) == 0) {
             if (::unlink(path.c_str()) != 0) {
+                const std::string copy = moved_to;
                 moved_to = errno_text(errno);
-                ::unlink((path + ".damaged-" + std::to_string(n)).c_str());
+                ::unlink(copy.c_str());
                 return false;
             }
-            std::string ignored;
-            sync_folder(folder_, ignored);
-            return true;
+            moved = true;
+            break;
         }
         if (errno == EEXIST) continue;
         if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) {
             // No hard links here: claim a free name, then rename onto it.
             struct stat info;
             if (::lstat(moved_to.c_str(), &info) == 0) continue;
-            if (::rename(path.c_str(), moved_to.c_str()) == 0) return true;
+            if (::rename(path.c_str(), moved_to.c_str()) == 0) {
+                moved = true;
+                break;
+            }
         }
         moved_to = errno_text(errno);
         return false;
     }
-    moved_to = "too many damaged files";
-    return false;
+    if (!moved) {
+        moved_to = "no free name for a copy";
+        return false;
+    }
+    numbers.push_back(n);
+    // Only the newest few are kept, so damage on every start cannot fill the disk.
+    for (std::size_t i = 0; i + kept_damaged_copies < numbers.size(); ++i)
+        ::unlink((path + ".damaged-" + std::to_string(numbers[i])).c_str());
+    std::string ignored;
+    sync_folder(folder_, ignored);
+    return true;
+}
+
+std::vector<long> Record_file::damaged_copies(const std::string& path) const {
+    const std::string prefix = file_name_of(path) + ".damaged-";
+    std::vector<long> numbers;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, code)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        long number = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size() && number > 0)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 Record_file::Records Record_file::load() {
     have_file_ = false;
     on_disk_.clear();
     damaged_in_place_ = false;
+    saves_blocked_ = false;
+    recovered_ = false;
     if (!on_disk()) return {};
     remove_stale_temporaries();
 
@@ -253,29 +335,40 @@ Record_file::Records Record_file::load() {
     if (main.state == Parsed::State::valid) {
         have_file_ = true;
         on_disk_ = std::move(main.bytes);
+        // The backup is read only when the file fails, but every save replaces it: one that
+        // is there and cannot be read must stay as it is.
+        std::string failure;
+        const int fd = open_regular(backup_path_, failure);
+        if (fd >= 0) ::close(fd);
+        if (!failure.empty()) {
+            saves_blocked_ = true;
+            report("cannot read " + backup_path_ + " (" + failure + ")" + not_saving_note);
+        }
         return std::move(main.records);
     }
     Parsed backup = read(backup_path_);
     if (main.state == Parsed::State::missing && backup.state == Parsed::State::missing) return {};
+    // A file that could not be read may hold the newest records and read again later: leave
+    // the disk exactly as it is and keep this run's records in memory.
+    saves_blocked_ =
+        main.state == Parsed::State::unreadable || backup.state == Parsed::State::unreadable;
 
     std::string line;
-    bool restore = true;
     switch (main.state) {
         case Parsed::State::missing:
             line = path_ + " is missing";
             break;
         case Parsed::State::unreadable:
             line = "cannot read " + path_ + " (" + main.reason + ")";
-            restore = false;  // it may read again later; do not replace it
             break;
         default: {
             line = path_ + " is damaged (" + main.reason + ")";
+            if (saves_blocked_) break;
             std::string moved_to;
             if (move_aside(path_, moved_to)) {
                 line += ", moved to " + file_name_of(moved_to);
             } else {
                 damaged_in_place_ = true;
-                restore = false;
                 line += ", cannot move it aside (" + moved_to + ")";
             }
         }
@@ -297,21 +390,27 @@ Record_file::Records Record_file::load() {
                 break;
             default: {
                 line += "; the backup is damaged too (" + backup.reason + ")";
+                if (saves_blocked_) break;
                 std::string moved_to;
                 if (move_aside(backup_path_, moved_to))
                     line += ", moved to " + file_name_of(moved_to);
             }
         }
         kept = std::move(use_backup ? backup.records : main.records);
+        recovered_ = true;
         line += "; kept " + std::to_string(kept.size()) + " valid records";
         if (!kept.empty()) line += use_backup ? " of the backup" : " of the file";
+    }
+    if (saves_blocked_) {
+        report(line + not_saving_note);
+        return kept;
     }
     report(line);
     // Write what was recovered back at once, so a crash before the game's next save cannot
     // lose it. A failure here is reported by that save.
     std::string bytes = serialise(kept);
     std::string error;
-    if (restore && write_atomically(path_, bytes, error)) {
+    if (!damaged_in_place_ && write_atomically(path_, bytes, error)) {
         have_file_ = true;
         on_disk_ = std::move(bytes);
     }
@@ -373,6 +472,15 @@ bool Record_file::save(const Records& records) {
     if (!on_disk()) return true;
     std::string bytes = serialise(records);
     if (have_file_ && bytes == on_disk_) return true;
+    if (saves_blocked_) return false;  // said once, at load
+    if (bytes.size() > max_file_bytes) {
+        // A load would take such a file for a damaged one.
+        report_write_failure("cannot save " + path_ + " (the records take " +
+                             std::to_string(bytes.size()) + " bytes, more than the " +
+                             std::to_string(max_file_bytes) +
+                             " a records file may hold); the last good save is kept");
+        return false;
+    }
     struct stat info;
     if (!have_file_ && records.empty() && ::lstat(path_.c_str(), &info) != 0 && errno == ENOENT &&
         ::lstat(backup_path_.c_str(), &info) != 0 && errno == ENOENT)

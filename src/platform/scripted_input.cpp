@@ -1,11 +1,14 @@
 #include "platform/scripted_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 namespace platform {
 
@@ -128,19 +131,34 @@ bool Scripted_input::parse(std::string_view text, std::string_view file_name, st
 }
 
 bool Scripted_input::load(const std::string& path, std::string& error) {
-    std::error_code ignored;
-    std::ifstream file(path, std::ios::binary);
-    if (!file || !std::filesystem::is_regular_file(path, ignored)) {
-        error = "cannot read input script " + path;
+    // Checked before anything is read, and opened without blocking: a FIFO or a device
+    // named here would otherwise wait for a writer, or never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read input script " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read input script " + path;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot read input script " + path + ": not a regular file";
+        ::close(fd);
         return false;
     }
-    return parse(text.str(), path, error);
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read input script " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return parse(text, path, error);
 }
 
 }  // namespace platform

@@ -26,7 +26,8 @@ class Scripted_input final {
 public:
     /// Parses script text. On a bad line returns false with "NAME:LINE: reason" in error.
     bool parse(std::string_view text, std::string_view file_name, std::string& error);
-    /// Reads and parses a file; an unreadable file is an error too.
+    /// Reads and parses a file; an unreadable file, or anything but a regular file (a FIFO,
+    /// a device, a folder), is an error too, found without blocking.
     bool load(const std::string& path, std::string& error);
 
     /// The events for this frame (frame 0 counts as frame 1), in script order.

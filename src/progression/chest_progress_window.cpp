@@ -91,7 +91,7 @@ void Chest_progress_window::store_calculation() {
 
     const float total = current_points + static_cast<float>(points_for_double);
     const int earned = static_cast<int>(total / bar_points);
-    if (earned != 0) Records::new_chests.store(Records::new_chests.value + earned);
+    if (earned != 0) Records::new_chests.add(earned);
     Records::chest_progress.store(
         platform::math::round_to_int(std::fmod(total, bar_points) / bar_points * progress_scale));
 

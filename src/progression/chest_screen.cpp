@@ -128,7 +128,7 @@ void Chest_screen::open_chest() {
     Record& gold = *current_racket.gold_record;
 
     if (record.value > Records::gold_number - 1)
-        gold.store(gold.value + 1);
+        gold.add(1);
     else
         record.store(Records::gold_number);
     // A racket leaves the draw once both its variants are unlocked. On consistent records

@@ -18,9 +18,18 @@ void report(const Record& record) {
 
 }  // namespace
 
-Record::Record(std::string record_key, std::int32_t initial)
-    : key(std::move(record_key)), value(initial), default_value_(initial) {
+Record::Record(std::string record_key, std::int32_t initial, std::int32_t min_value,
+               std::int32_t max_value)
+    : key(std::move(record_key)),
+      value(initial),
+      default_value_(initial),
+      min_value_(min_value),
+      max_value_(max_value) {
     all_records.push_back(this);
+}
+
+std::int32_t Record::clamped(std::int64_t new_value) const {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(new_value, min_value_, max_value_));
 }
 
 void Record::write() {
@@ -30,10 +39,17 @@ void Record::write() {
 }
 
 void Record::store(std::int32_t new_value) {
+    new_value = clamped(new_value);
     if (new_value == value) return;
     value = new_value;
     dirty = true;
     write();
+}
+
+void Record::add(std::int64_t amount) {
+    // Any step beyond the 32-bit range ends at the same end of the range.
+    constexpr std::int64_t longest = std::int64_t{1} << 32;
+    store(clamped(value + std::clamp(amount, -longest, longest)));
 }
 
 void Record::read_or_store() {
@@ -43,7 +59,12 @@ void Record::read_or_store() {
         write();
         return;
     }
-    value = prefs.get_int(key, value);
+    const std::int32_t stored = prefs.get_int(key, value);
+    value = clamped(stored);
+    if (value != stored) {
+        write();
+        return;
+    }
     report(*this);
 }
 
@@ -54,6 +75,7 @@ void Record::read_or_store_all() {
 }
 
 void Record::update_from_remote(std::int32_t remote_value) {
+    remote_value = clamped(remote_value);
     if (value < remote_value) {
         value = remote_value;
         dirty = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +14,17 @@
 ///
 /// Every write of a record to the store, and every load of one, adds an events line
 /// `record` with the fields key and value.
+///
+/// Each record has the range its meaning allows (a count is never negative, a switch is 0
+/// or 1); a value from the store outside it is clamped into it at load, and nothing stores
+/// a value outside it, so the game's arithmetic on records cannot overflow.
 class Record final {
 public:
-    /// Sets key and value and appends the record to all_records; does not touch the store.
-    Record(std::string key, std::int32_t default_value);
+    /// Sets key, value and range and appends the record to all_records; does not touch the
+    /// store. default_value lies within [min_value, max_value].
+    Record(std::string key, std::int32_t default_value,
+           std::int32_t min_value = std::numeric_limits<std::int32_t>::min(),
+           std::int32_t max_value = std::numeric_limits<std::int32_t>::max());
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
@@ -35,13 +43,22 @@ public:
 
     /// The value given at creation.
     std::int32_t default_value() const { return default_value_; }
+    /// The range of the value, both ends included.
+    std::int32_t min_value() const { return min_value_; }
+    std::int32_t max_value() const { return max_value_; }
+    /// new_value clamped into the range.
+    std::int32_t clamped(std::int64_t new_value) const;
 
-    /// A different value is taken, marked dirty and written to the store at once; an equal
-    /// value changes nothing. Without an engine only the memory copy changes.
+    /// The value, clamped into the range, is taken when it differs, marked dirty and written
+    /// to the store at once; an equal value changes nothing. Without an engine only the
+    /// memory copy changes.
     void store(std::int32_t new_value);
+    /// Stores value + amount, stopping at the ends of the range.
+    void add(std::int64_t amount);
     /// Writes the current value when the store has no entry for key, else takes the stored
-    /// value. Leaves dirty alone. (There is no editor build, so the editor's "reset data"
-    /// override never applies.)
+    /// value clamped into the range (writing it back when it was outside). Leaves dirty
+    /// alone. (There is no editor build, so the editor's "reset data" override never
+    /// applies.)
     void read_or_store();
     /// read_or_store on every record of all_records, in order.
     static void read_or_store_all();
@@ -66,4 +83,6 @@ private:
     void write();
 
     std::int32_t default_value_;
+    std::int32_t min_value_;
+    std::int32_t max_value_;
 };

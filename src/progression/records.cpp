@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <string>
 
 #include "platform/engine.h"
@@ -11,22 +12,29 @@
 
 // Defined in table order: the order of definition is the order of creation within this file,
 // and so the order of Record::all_records.
-Record Records::unlock("unlock", 0);
-Record Records::new_unlock("new_unlock", 0);
-Record Records::preset_diff("preset_diff", 0);
-Record Records::highscore_version("highscore_version", Records::current_highscore_version);
-Record Records::play_music("play_music", 1);
-Record Records::tutorial_played("tutorial_played", 0);
-Record Records::selected_racket("selected_racket", 0);
-Record Records::selected_racket_gold("selected_racket_gold", 0);
-Record Records::new_chests("new_chests", 0);
-Record Records::chest_progress("chest_progress", 0);
-std::array<Record, 3> Records::high_scores = {
-    Record("easy_highscore", 0), Record("normal_highscore", 0), Record("hard_highscore", 0)};
-Record Records::sound_volume("sound_volume", 100);
-Record Records::music_volume("music_volume", 100);
-Record Records::screen_shake("screen_shake", 1);
-Record Records::fullscreen("fullscreen", 0);
+namespace {
+
+constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+Record Records::unlock("unlock", 0, 0, 2);
+Record Records::new_unlock("new_unlock", 0, 0, 1);
+Record Records::preset_diff("preset_diff", 0, 0, 2);
+Record Records::highscore_version("highscore_version", Records::current_highscore_version, 0, most);
+Record Records::play_music("play_music", 1, 0, 1);
+Record Records::tutorial_played("tutorial_played", 0, 0, 1);
+Record Records::selected_racket("selected_racket", 0, 0, most);
+Record Records::selected_racket_gold("selected_racket_gold", 0, 0, 1);
+Record Records::new_chests("new_chests", 0, 0, most);
+Record Records::chest_progress("chest_progress", 0, 0, 999);
+std::array<Record, 3> Records::high_scores = {Record("easy_highscore", 0, 0, most),
+                                              Record("normal_highscore", 0, 0, most),
+                                              Record("hard_highscore", 0, 0, most)};
+Record Records::sound_volume("sound_volume", 100, 0, 100);
+Record Records::music_volume("music_volume", 100, 0, 100);
+Record Records::screen_shake("screen_shake", 1, 0, 1);
+Record Records::fullscreen("fullscreen", 0, 0, 1);
 std::deque<Record> Records::racket_records;
 
 void Records::fill_racket_records(std::span<const int> racket_ids) {
@@ -35,8 +43,8 @@ void Records::fill_racket_records(std::span<const int> racket_ids) {
     if (racket_ids.empty()) return;
     for (const int id : racket_ids) {
         const std::string name = "racket_" + std::to_string(id);
-        racket_records.emplace_back(name, 0);
-        racket_records.emplace_back(name + "_gold", 0);
+        racket_records.emplace_back(name, 0, 0, seen_number);
+        racket_records.emplace_back(name + "_gold", 0, 0, seen_number);
     }
     racket_records.front().store(seen_number);
 }
@@ -49,8 +57,13 @@ void Records::load_all(std::span<const int> racket_ids, const std::function<void
     if (!racket_records.empty()) racket_records.front().store(seen_number);
     Record::read_or_store_all();
     if (highscore_version.value != version) {
-        for (Record& record : high_scores)
-            record.store(0);
+        // The version rule is for a file the game wrote itself. In the valid part of a
+        // damaged one the version may be the line that changed: its highscores are kept.
+        const bool damaged_file =
+            platform::Engine::exists() && platform::Engine::get().prefs().recovered();
+        if (!damaged_file)
+            for (Record& record : high_scores)
+                record.store(0);
         highscore_version.store(version);
     }
     if (set_racket) set_racket();
@@ -58,15 +71,18 @@ void Records::load_all(std::span<const int> racket_ids, const std::function<void
 }
 
 int Records::calculate_left_chests() {
-    int opened = 0;
+    // In 64 bits: a records file may hold anything, and the count stays in int's range.
+    std::int64_t opened = 0;
     for (std::size_t i = 0; i < racket_records.size(); ++i) {
         const std::int32_t record = racket_records[i].value;
         if (i % 2 == 0)
             opened += record > 0 ? 1 : 0;
         else
-            opened += std::min(record, gold_number);
+            opened += std::clamp(record, 0, gold_number);
     }
-    return new_chests.value - opened + 1;
+    const std::int64_t left = std::int64_t{new_chests.value} - opened + 1;
+    return static_cast<int>(std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 void Records::store_all_data() {

@@ -10,7 +10,8 @@
 
 /// Every persisted value of the game, created at program start in this order (which is
 /// also their order in Record::all_records), and the operations on all of them.
-/// Values change only through Record::store (and the leaderboard merge).
+/// Values change only through Record::store (and the leaderboard merge), and stay in the
+/// range each record's comment gives.
 class Records final {
 public:
     Records() = delete;
@@ -29,20 +30,20 @@ public:
     static Record new_unlock;
     /// Difficulty chosen last in the main menu (0 easy, 1 normal, 2 hard).
     static Record preset_diff;
-    /// Version of the highscore records (current_highscore_version).
+    /// Version of the highscore records (current_highscore_version), 0 or more.
     static Record highscore_version;
     /// 1 music on, 0 music off.
     static Record play_music;
     /// 1 once the player left the main menu for the first time.
     static Record tutorial_played;
-    /// id of the racket used in play, and 1 when its gold variant is used.
+    /// id of the racket used in play (0 or more), and 1 when its gold variant is used.
     static Record selected_racket;
     static Record selected_racket_gold;
-    /// Chests earned since the first run; never decreases.
+    /// Chests earned since the first run, 0 or more; never decreases.
     static Record new_chests;
     /// Fill of the chest bar in thousandths, 0..999.
     static Record chest_progress;
-    /// Highscores by difficulty (0 easy, 1 normal, 2 hard); keys "easy_highscore",
+    /// Highscores by difficulty (0 easy, 1 normal, 2 hard), 0 or more; keys "easy_highscore",
     /// "normal_highscore", "hard_highscore" are also the leaderboard names.
     static std::array<Record, 3> high_scores;
     /// The player's settings, kept after the game's progress. Volumes of the sound effects
@@ -69,8 +70,9 @@ public:
     /// The start-up load, once per process (later calls do nothing): creates the racket
     /// records from racket_ids (the catalogue's ids in order, as Global_settings holds
     /// them), reads every record from the store (writing defaults for missing keys), wipes
-    /// the highscores when their stored version is not the current one, calls set_racket
-    /// (apply the selected racket to the racket_in_use; may be empty) and saves.
+    /// the highscores when their stored version is not the current one (unless the store
+    /// kept what was valid of a damaged file, where the version may be the damage), calls
+    /// set_racket (apply the selected racket to the racket_in_use; may be empty) and saves.
     static void load_all(std::span<const int> racket_ids,
                          const std::function<void()>& set_racket = {});
 
