@@ -146,8 +146,8 @@ void Render_context::flush() {
             v.color = to_sdl_color(c * tint_ / 255.0f);
         }
     }
-    SDL_RenderGeometry(target_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    guard_.draw(target_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                indices_.data(), static_cast<int>(indices_.size()));
     ++draw_calls_;
     vertices_.clear();
     indices_.clear();

@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/geometry_guard.h"
+
 namespace platform {
 
 class Sprite_mask;
@@ -80,6 +82,7 @@ private:
     std::vector<SDL_Vertex> clip_in_, clip_out_;
     std::vector<SDL_Vertex> scratch_vertices_;
     std::vector<SDL_FPoint> scratch_points_;
+    Geometry_guard guard_;
     int draw_calls_ = 0;
 };
 

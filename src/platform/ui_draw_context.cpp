@@ -113,8 +113,8 @@ void Ui_draw_context::add_quad(const glm::mat3& to_screen, glm::vec2 lo, glm::ve
 
 void Ui_draw_context::flush(SDL_Texture* texture) {
     if (!indices_.empty() && renderer_)
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+        guard_.draw(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                    indices_.data(), static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
 }

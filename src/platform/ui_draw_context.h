@@ -9,6 +9,8 @@
 #include <glm/ext/vector_int2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/geometry_guard.h"
+
 namespace platform {
 
 class Font;
@@ -51,6 +53,7 @@ private:
     float height_ = 0.0f;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    Geometry_guard guard_;
 };
 
 }  // namespace platform
