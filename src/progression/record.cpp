@@ -18,9 +18,14 @@ void report(const Record& record) {
 
 }  // namespace
 
+std::vector<Record*>& Record::registry() {
+    static std::vector<Record*> records;
+    return records;
+}
+
 Record::Record(std::string record_key, std::int32_t initial)
     : key(std::move(record_key)), value(initial), default_value_(initial) {
-    all_records.push_back(this);
+    registry().push_back(this);
 }
 
 void Record::write() {
