@@ -18,6 +18,9 @@
 #include "platform/scripted_input.h"
 #include "platform/sdl_backend.h"
 #include "platform/time.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
 
 namespace platform {
 
@@ -144,6 +147,12 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
         auto window = std::make_unique<Sdl_backend>(options.window_width, options.window_height,
                                                     options.fullscreen);
         if (!window->open(error)) return false;
+#ifdef __EMSCRIPTEN__
+        // A seeded page is a test run: game time steps by a fixed frame, as headless runs
+        // do, so two runs with the same seed play the same match.
+        if (options.has_seed)
+            window->set_fixed_frame_time(static_cast<double>(options.frame_ms) / 1000.0);
+#endif
         backend_ = std::move(window);
     }
     // Outputs last, so bad input above leaves nothing written.
@@ -248,6 +257,19 @@ int App::main(int argc, const char* const* argv, const Game_setup& setup) {
         std::printf("spookball %s\n", SPOOKBALL_VERSION);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page loaded the records into this folder before main (web/pre.js).
+    if (options.data_dir.empty()) options.data_dir = web::records_dir;
+    auto browser_app = std::make_unique<App>();
+    if (!browser_app->open(options, setup, error)) {
+        std::fprintf(stderr, "spookball: %s\n", error.c_str());
+        web::report_exit(2);
+        return 2;
+    }
+    // The browser owns the loop: main returns and each animation frame runs one frame.
+    web::run(std::move(browser_app));
+    return 0;
+#else
     catch_quit_signals();
     App app;
     if (!app.open(options, setup, error)) {
@@ -262,6 +284,7 @@ int App::main(int argc, const char* const* argv, const Game_setup& setup) {
         return 2;
     }
     return 0;
+#endif
 }
 
 }  // namespace platform

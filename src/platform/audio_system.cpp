@@ -30,6 +30,28 @@ struct Voice {
     int looping = -1;
 };
 
+/// Puts a voice at offset seconds into its buffer.
+void seek_source(ALuint source, ALuint buffer, double offset) {
+#ifdef __EMSCRIPTEN__
+    // The browser's OpenAL throws on a seek of a stopped source or one past the buffer's
+    // end (and a stopped source would start from 0 anyway): rewind it and stay inside.
+    ALint state = AL_INITIAL;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) alSourceRewind(source);
+    ALint size = 0, bits = 16, channels = 1, frequency = 0;
+    alGetBufferi(buffer, AL_SIZE, &size);
+    alGetBufferi(buffer, AL_BITS, &bits);
+    alGetBufferi(buffer, AL_CHANNELS, &channels);
+    alGetBufferi(buffer, AL_FREQUENCY, &frequency);
+    const int frame_bytes = std::max(1, bits / 8 * channels);
+    const double length = frequency > 0 ? static_cast<double>(size / frame_bytes) / frequency : 0.0;
+    offset = std::clamp(offset, 0.0, std::max(0.0, length - 0.001));
+#else
+    (void)buffer;
+#endif
+    alSourcef(source, AL_SEC_OFFSET, static_cast<float>(offset));
+}
+
 }  // namespace
 
 struct Audio_system::Device {
@@ -146,8 +168,7 @@ void Audio_system::set_paused(bool paused) {
             ALint state = AL_STOPPED;
             alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
             // A voice started during the pause never left its start; put it where the clock is.
-            if (state != AL_PAUSED)
-                alSourcef(voice.source, AL_SEC_OFFSET, static_cast<float>(source->position_));
+            if (state != AL_PAUSED) seek_source(voice.source, voice.buffer, source->position_);
             alSourcePlay(voice.source);
         }
     }
@@ -293,7 +314,7 @@ void Audio_system::start_voice(int index, double offset) {
     if (!device_ || index < 0) return;
     Voice& voice = device_->voices[static_cast<std::size_t>(index)];
     if (voice.buffer == 0) return;  // its data was unloaded
-    if (offset > 0.0) alSourcef(voice.source, AL_SEC_OFFSET, static_cast<float>(offset));
+    if (offset > 0.0) seek_source(voice.source, voice.buffer, offset);
     // While paused the voice stays silent; set_paused(false) starts it from the clock.
     if (!paused_) alSourcePlay(voice.source);
 }
@@ -302,7 +323,7 @@ void Audio_system::seek_voice(int index, double offset) {
     if (!device_ || index < 0) return;
     Voice& voice = device_->voices[static_cast<std::size_t>(index)];
     if (voice.buffer == 0) return;
-    alSourcef(voice.source, AL_SEC_OFFSET, static_cast<float>(std::max(offset, 0.0)));
+    seek_source(voice.source, voice.buffer, std::max(offset, 0.0));
 }
 
 bool Audio_system::voice_audible(int index) const {

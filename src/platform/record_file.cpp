@@ -1,5 +1,7 @@
 #include "platform/record_file.h"
 
+#include "platform/storage_sync.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -508,6 +510,7 @@ bool Record_file::save(const Records& records) {
     }
     have_file_ = true;
     on_disk_ = std::move(bytes);
+    records_saved();
     if (!backup_error.empty() || !error.empty()) {
         // The records are in place; only the backup or a folder sync failed.
         report_write_failure("saved " + path_ + " but " +

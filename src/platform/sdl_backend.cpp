@@ -9,6 +9,9 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/time.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
 
 namespace platform {
 
@@ -70,6 +73,18 @@ int SDLCALL app_event_filter(void*, SDL_Event* event) {
         case SDL_APP_TERMINATING:
             Engine::get().quit();
             return 0;
+#ifdef __EMSCRIPTEN__
+        // A hidden page (another tab, a locked phone) gets no more animation frames and may
+        // be discarded: it takes the background path at once, as a phone app would.
+        case SDL_WINDOWEVENT:
+            if (event->window.event == SDL_WINDOWEVENT_HIDDEN) {
+                Engine::get().set_paused(true);
+                // No frame may follow to write the events of the pause (its save).
+                Engine::get().events().flush();
+            }
+            if (event->window.event == SDL_WINDOWEVENT_SHOWN) Engine::get().set_paused(false);
+            return 1;
+#endif
         case SDL_APP_LOWMEMORY:
         case SDL_APP_DIDENTERBACKGROUND:
         case SDL_APP_WILLENTERFOREGROUND:
@@ -101,7 +116,14 @@ bool Sdl_backend::open(std::string& error) {
                 "; try --headless";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The canvas is sized in pixels by web::fit_canvas; the browser paces the frames.
+    Uint32 flags = 0;
+    const Uint32 renderer_flags = SDL_RENDERER_ACCELERATED;
+#else
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const Uint32 renderer_flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+#endif
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Spookball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                window_width_, window_height_, flags);
@@ -109,8 +131,7 @@ bool Sdl_backend::open(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError() + "; try --headless";
         return false;
     }
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -121,6 +142,9 @@ bool Sdl_backend::open(std::string& error) {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
         Time::refresh_rate = mode.refresh_rate;
     SDL_SetEventFilter(app_event_filter, nullptr);
+#ifdef __EMSCRIPTEN__
+    web::fit_canvas(window_);
+#endif
     update_size();
     last_counter_ = SDL_GetPerformanceCounter();
     next_frame_due_ = last_counter_;
@@ -151,6 +175,10 @@ Backend_events Sdl_backend::poll(Engine& engine) {
         return glm::vec2(x_points * pixel_ratio_,
                          static_cast<float>(pixel_height_) - y_points * pixel_ratio_);
     };
+#ifdef __EMSCRIPTEN__
+    // Resizes and turns of the phone show up as a new size of the canvas's box.
+    if (web::fit_canvas(window_)) update_size();
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -193,13 +221,13 @@ Backend_events Sdl_backend::poll(Engine& engine) {
                 break;
             }
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID || touch_copy(e.motion.timestamp)) break;
                 Input::queue_mouse_move(
                     to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || touch_copy(e.button.timestamp)) break;
                 const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
@@ -215,6 +243,7 @@ Backend_events Sdl_backend::poll(Engine& engine) {
             case SDL_FINGERUP: {
                 // Finger ids are 64-bit and arbitrary; fold them to the small ids the game keeps.
                 const int id = static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF);
+                last_touch_ms_ = e.tfinger.timestamp;
                 const glm::vec2 p(e.tfinger.x * static_cast<float>(pixel_width_),
                                   (1.0f - e.tfinger.y) * static_cast<float>(pixel_height_));
                 if (e.type == SDL_FINGERDOWN) Input::queue_touch_down(id, p);
@@ -234,11 +263,24 @@ double Sdl_backend::frame_seconds() {
     const double seconds = static_cast<double>(now - last_counter_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
     last_counter_ = now;
-    return seconds;
+    return fixed_frame_seconds_ > 0.0 ? fixed_frame_seconds_ : seconds;
+}
+
+bool Sdl_backend::touch_copy(std::uint32_t timestamp_ms) const {
+#ifdef __EMSCRIPTEN__
+    // Browsers follow a tap with mouse events of their own (when the page does not stop
+    // them); a mouse event this soon after a touch is that copy, not a second pointer.
+    constexpr std::uint32_t copy_window_ms = 800;
+    return last_touch_ms_ != 0 && timestamp_ms - last_touch_ms_ < copy_window_ms;
+#else
+    (void)timestamp_ms;
+    return false;
+#endif
 }
 
 void Sdl_backend::present() {
     SDL_RenderPresent(renderer_);
+#ifndef __EMSCRIPTEN__
     // The renderer syncs to every refresh or not at all; a vsync count above 1 is reached
     // by the pacing below (every other refresh at 120 Hz with a target of 60).
     const bool want_vsync = Time::vsync_count > 0;
@@ -256,6 +298,7 @@ void Sdl_backend::present() {
         SDL_Delay(static_cast<Uint32>((next_frame_due_ - now) * 1000 / frequency));
         now = SDL_GetPerformanceCounter();
     }
+#endif
 }
 
 bool Sdl_backend::save_png(const std::string& path, std::string& error) {

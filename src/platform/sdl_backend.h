@@ -19,6 +19,9 @@ public:
 
     Backend_events poll(Engine& engine) override;
     double frame_seconds() override;
+    /// Makes every frame last this many seconds of game time whatever the clock says
+    /// (reproducible runs); 0 goes back to the clock.
+    void set_fixed_frame_time(double seconds) { fixed_frame_seconds_ = seconds; }
     SDL_Renderer* renderer() override { return renderer_; }
     int width() const override { return pixel_width_; }
     int height() const override { return pixel_height_; }
@@ -30,6 +33,8 @@ public:
 private:
     void toggle_fullscreen();
     void update_size();
+    /// True for a mouse event that only copies a touch (browsers make them).
+    bool touch_copy(std::uint32_t timestamp_ms) const;
 
     int window_width_;
     int window_height_;
@@ -40,9 +45,11 @@ private:
     int pixel_height_ = 0;
     float pixel_ratio_ = 1.0f;  // drawable pixels per window point
     std::uint64_t last_counter_ = 0;
+    double fixed_frame_seconds_ = 0.0;
     std::uint64_t next_frame_due_ = 0;
     bool mouse_held_ = false;
-    bool vsync_on_ = true;  // the renderer is made with vsync
+    std::uint32_t last_touch_ms_ = 0;  // SDL time of the last finger event
+    bool vsync_on_ = true;             // the renderer is made with vsync
 };
 
 }  // namespace platform

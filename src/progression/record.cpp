@@ -18,6 +18,11 @@ void report(const Record& record) {
 
 }  // namespace
 
+std::vector<Record*>& Record::registry() {
+    static std::vector<Record*> records;
+    return records;
+}
+
 Record::Record(std::string record_key, std::int32_t initial, std::int32_t min_value,
                std::int32_t max_value)
     : key(std::move(record_key)),
@@ -25,7 +30,7 @@ Record::Record(std::string record_key, std::int32_t initial, std::int32_t min_va
       default_value_(initial),
       min_value_(min_value),
       max_value_(max_value) {
-    all_records.push_back(this);
+    registry().push_back(this);
 }
 
 std::int32_t Record::clamped(std::int64_t new_value) const {

@@ -35,9 +35,12 @@ public:
     /// "not yet reported to the leaderboard service".
     bool dirty = false;
 
-    /// Every record ever made, in creation order (Records's table first). Constant-initialised,
-    /// so it exists before any record registers itself.
-    static inline std::vector<Record*> all_records;
+    /// The list of every record, made on first use: records register through it as they
+    /// are made, whatever order the program's statics are made in (not every standard
+    /// library can make a vector at compile time, so a plain static list may come later).
+    static std::vector<Record*>& registry();
+    /// Every record ever made, in creation order (Records's table first): registry().
+    static inline std::vector<Record*>& all_records = registry();
     /// True once the leaderboard scores were requested in this process.
     static inline bool data_synced = false;
 
