@@ -4,10 +4,12 @@
 # built-in player for about five minutes, then given up), its result screen, the chest
 # screen with the chest it earned opened, the closet with the new racket chosen, and a match
 # played with it. Screenshots of each step land in OUT (default /tmp/spookball-walk).
-# Needs a built game (./test.sh or ./play.sh builds it).
+# The virtual display takes a free number (SPOOKBALL_DISPLAY=N asks for :N, and fails if
+# that is taken). Needs a built game (./test.sh or ./play.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
+source scripts/virtual-display.sh
 spookball_install_deps xvfb xdotool x11-apps imagemagick
 
 OUT=${1:-/tmp/spookball-walk}
@@ -15,11 +17,11 @@ GAME=build/spookball
 [ -x "$GAME" ] || { echo "error: $GAME not built; run ./test.sh first" >&2; exit 2; }
 rm -rf "$OUT" && mkdir -p "$OUT/data"
 
-export DISPLAY=:${SPOOKBALL_DISPLAY:-78}
-Xvfb "$DISPLAY" -screen 0 800x1100x24 >/dev/null 2>&1 &
-display_pid=$!
-trap 'kill $game_pid $display_pid 2>/dev/null || true' EXIT
-sleep 1
+# Only what this script started is stopped, by its pid.
+game_pid=
+trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true; spookball_stop_display' EXIT
+spookball_start_display 800x1100 "$OUT/xvfb.log"
+echo "virtual display $DISPLAY"
 "$GAME" --autoplay --seed 11 --data-dir "$OUT/data" --events "$OUT/events.jsonl" --no-ads \
     >"$OUT/game.log" 2>&1 &
 game_pid=$!
@@ -60,6 +62,7 @@ done
 shot 12_closet_end
 click 0.667 0.917; sleep 6; shot 13_match
 kill "$game_pid"; wait "$game_pid" 2>/dev/null || true
+game_pid=
 grep -o '"scene","name":"[a-z]*"' "$OUT/events.jsonl" | tr '\n' ' '; echo
 grep -o '"key":"selected_racket","value":[0-9]*' "$OUT/events.jsonl" | tail -1
 echo "screenshots in $OUT"
