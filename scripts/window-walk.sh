@@ -4,12 +4,15 @@
 # built-in player for about five minutes, then given up), its result screen, the chest
 # screen with the chest it earned opened, the closet with the new racket chosen, and a match
 # played with it. Screenshots of each step land in OUT (default /tmp/spookball-walk).
-# Needs a built game (./test.sh or ./play.sh builds it). It then checks what it walked: the
-# game still running at the end, every screenshot taken and no two alike, the screens in
-# order, the guided match recorded as played and a new racket chosen; exit code 1 if not.
+# The virtual display takes a free number (SPOOKBALL_DISPLAY=N asks for :N, and fails if
+# that is taken). Needs a built game (./test.sh or ./play.sh builds it). It then checks what
+# it walked: the game still running at the end, every screenshot taken and no two alike, the
+# screens in order, the guided match recorded as played and a new racket chosen; exit code 1
+# if not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
+source scripts/virtual-display.sh
 spookball_install_deps xvfb xdotool x11-apps imagemagick
 
 OUT=${1:-/tmp/spookball-walk}
@@ -17,18 +20,11 @@ GAME=${SPOOKBALL_GAME:-build/spookball}
 [ -x "$GAME" ] || { echo "error: $GAME not built; run ./test.sh first" >&2; exit 2; }
 rm -rf "$OUT" && mkdir -p "$OUT/data"
 
-# The first free display number from SPOOKBALL_DISPLAY (default 78).
-number=${SPOOKBALL_DISPLAY:-78}
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-    number=$((number + 1))
-done
-export DISPLAY=:$number
-Xvfb "$DISPLAY" -screen 0 800x1100x24 -nolisten tcp >/dev/null 2>&1 &
-display_pid=$!
+# Only what this script started is stopped, by its pid.
 game_pid=
-trap 'kill $game_pid $display_pid 2>/dev/null || true' EXIT
-sleep 1
-kill -0 "$display_pid" 2>/dev/null || { echo "error: Xvfb did not start on $DISPLAY" >&2; exit 2; }
+trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true; spookball_stop_display' EXIT
+spookball_start_display 800x1100 "$OUT/xvfb.log"
+echo "virtual display $DISPLAY"
 # Ten minutes of frames at most: the walk takes about seven.
 "$GAME" --autoplay --seed 11 --frames 36000 --data-dir "$OUT/data" --events "$OUT/events.jsonl" \
     --no-ads >"$OUT/game.log" 2>&1 &
