@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,12 @@ TEST(Command_line_checks, QuitSignalsEndTheRunAsAPlayerQuitting) {
         game.send(number);
         const test::Game_end end = game.wait(60);
         EXPECT_EQ(end.exit_code, 0) << end.err << " (signal " << end.signal << ")";
-        EXPECT_EQ(end.err, "");
+        // Nothing on stderr but a debug build's diagnostic of the display's dots per inch.
+        std::string complaints;
+        std::istringstream err(end.err);
+        for (std::string line; std::getline(err, line);)
+            if (line.rfind("dpi: ", 0) != 0) complaints += line + "\n";
+        EXPECT_EQ(complaints, "");
 
         // The log is whole and ends with the quit's save, the records on disk are whole.
         const std::string log = test::read_file(events);
