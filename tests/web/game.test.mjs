@@ -172,6 +172,71 @@ describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
   });
 });
 
+describe('the page around the game', () => {
+  let context;
+  let page;
+  before(async () => {
+    context = await freshContext();
+    page = await context.newPage();
+    await page.setViewport(h.phone);
+    page.spookballLog = { console: [], errors: [] };
+    page.on('pageerror', (error) => page.spookballLog.errors.push(String(error)));
+    // Every value the progress bar shows while the page loads.
+    await page.evaluateOnNewDocument(() => {
+      window.progressSeen = [];
+      new MutationObserver(() => {
+        const bar = document.getElementById('bar');
+        if (bar) window.progressSeen.push(Number(bar.getAttribute('aria-valuenow')));
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
+    });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await h.waitForFrames(page, 30);
+  });
+  after(async () => context.close());
+
+  test('the loading bar counts the download up to the full size', async () => {
+    const seen = await page.evaluate(() => window.progressSeen);
+    assert.ok(new Set(seen).size >= 5, `several steps shown: ${seen}`);
+    seen.forEach((v, i) => assert.ok(i === 0 || v >= seen[i - 1], `never goes back: ${seen}`));
+    assert.equal(seen.at(-1), 100);
+  });
+
+  const size = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { top: r.top, cssHeight: r.height, width: c.width, height: c.height };
+  });
+
+  test('turned sideways and back, the canvas follows at the capped ratio', async () => {
+    await page.setViewport(h.phoneLandscape);
+    await until(page, () => document.getElementById('canvas').width === 1688, undefined, 10000);
+    await framesPass(page, 10);
+    assert.deepEqual(await size(), { top: 0, cssHeight: 390, width: 1688, height: 780 });
+    await assertPicture(page, 'sideways', 0.9);
+    await page.setViewport(h.phone);
+    await until(page, () => document.getElementById('canvas').width === 780, undefined, 10000);
+    await framesPass(page, 10);
+    assert.deepEqual(await size(), { top: 0, cssHeight: 844, width: 780, height: 1688 });
+    await assertPicture(page, 'upright again');
+    assertNoErrors(page);
+  });
+
+  test('the canvas keeps clear of the notch and the home bar', async () => {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+    try {
+      await until(page, () => document.getElementById('canvas').getBoundingClientRect().top === 47,
+        undefined, 10000);
+      await framesPass(page, 10);
+      assert.deepEqual(await size(), { top: 47, cssHeight: 844 - 47 - 34, width: 780, height: 2 * (844 - 81) });
+      await assertPicture(page, 'between the safe areas');
+    } finally {
+      await session.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+    }
+    assertNoErrors(page);
+  });
+});
+
 describe('a match on a phone', () => {
   let context;
   let page;
