@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/file_test_support.h"
@@ -14,6 +15,10 @@ struct Damage_case {
     const char* name;
     std::function<std::string(std::string)> damage;
 };
+
+void PrintTo(const Damage_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // One changed bit in the version's line: the file fails its checksum and, with no backup,
 // its lines are all the game has.
