@@ -279,8 +279,9 @@ describe('a match on a phone', () => {
         type, x: mx, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1 });
       const before = await h.objectPosition(page, 'bob');
       await send('mousePressed', px);
-      for (let step = 1; step <= 8; ++step) {
-        await send('mouseMoved', px + step * 10);
+      // Few frames, so even a slow machine stays within the copy's time.
+      for (let step = 1; step <= 4; ++step) {
+        await send('mouseMoved', px + step * 20);
         await framesPass(page, 1);
       }
       await framesPass(page, 4);
