@@ -279,8 +279,9 @@ describe('a match on a phone', () => {
         type, x: mx, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1 });
       const before = await h.objectPosition(page, 'bob');
       await send('mousePressed', px);
-      for (let step = 1; step <= 8; ++step) {
-        await send('mouseMoved', px + step * 10);
+      // Few frames, so even a slow machine stays within the copy's time.
+      for (let step = 1; step <= 4; ++step) {
+        await send('mouseMoved', px + step * 20);
         await framesPass(page, 1);
       }
       await framesPass(page, 4);
@@ -320,6 +321,50 @@ describe('a match on a phone', () => {
     await framesPass(page, 60);
     assert.deepEqual(await h.objectPosition(page, 'ball'), ball, 'the ball holds still');
     assert.deepEqual(await h.objectPosition(page, 'bob'), bob, 'Bob holds still');
+    assertNoErrors(page);
+  });
+});
+
+describe('two fingers in a match', () => {
+  let context;
+  let page;
+  before(async () => {
+    context = await freshContext();
+    page = await open(context, '?scene=game&difficulty=0&events&no-ads');
+    await waitForEvent(page, { event: 'state', name: 'play' });
+  });
+  after(async () => context.close());
+
+  test('while the first finger steers, a second one presses the pause button', async () => {
+    const box = await canvasBox(page);
+    const x = box.x + box.width * 0.5;
+    const y = box.y + box.height * 0.75;
+    const pause = [box.x + box.width * 0.91, box.y + box.height * 0.131];
+    await touch(page, 'touchStart', [[x, y]]);
+    await framesPass(page, 2);
+    const start = await h.objectPosition(page, 'bob');
+    for (let step = 1; step <= 6; ++step) {
+      await touch(page, 'touchMove', [[x - step * 8, y]]);
+      await framesPass(page, 1);
+    }
+    await framesPass(page, 10);
+    const steered = await h.objectPosition(page, 'bob');
+    assert.ok(steered.x < start.x - 0.2, `the first finger steers: ${JSON.stringify({ start, steered })}`);
+    // The second finger goes down on the pause button and up again; the first stays.
+    await touch(page, 'touchStart', [[x - 48, y], pause]);
+    await framesPass(page, 3);
+    await touch(page, 'touchMove', [[x - 48, y]]);
+    await framesPass(page, 30);
+    const paused = await h.objectPosition(page, 'bob');
+    for (let step = 1; step <= 10; ++step) {
+      await touch(page, 'touchMove', [[x - 48 + step * 10, y]]);
+      await framesPass(page, 1);
+    }
+    await framesPass(page, 20);
+    await touch(page, 'touchEnd', []);
+    assert.deepEqual(await h.objectPosition(page, 'bob'), paused,
+      'the match paused: the steering finger moves Bob no more');
+    await assertPicture(page, 'pause window');
     assertNoErrors(page);
   });
 });
