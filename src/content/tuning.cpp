@@ -248,13 +248,13 @@ void read_match(Reader& reader, const toml::table& root, Tuning& tuning) {
     reader.get(*t, p, "swing_tilt_angle", m.swing_tilt_angle);
     reader.get(*t, p, "racket_cooldown", m.racket_cooldown);
     reader.get(*t, p, "max_speed", m.max_speed);
-    reader.get(*t, p, "acc_time", m.acc_time);
+    reader.get(*t, p, "acc_time", m.acceleration_time);
     reader.get(*t, p, "jump_length", m.jump_length);
     reader.get(*t, p, "jump_squash", m.jump_squash);
     reader.get(*t, p, "bounce_back_squash", m.bounce_back_squash);
     reader.get(*t, p, "float_anim_frames", m.float_animation_frames);
     reader.get(*t, p, "invincible_time", m.invincible_time);
-    reader.get(*t, p, "invinc_blink_alpha", m.invinc_blink_alpha);
+    reader.get(*t, p, "invinc_blink_alpha", m.invincible_blink_alpha);
     reader.get(*t, p, "min_direction_change", m.min_direction_change);
     reader.get(*t, p, "max_direction_change", m.max_direction_change);
     reader.get(*t, p, "float_time", m.float_time);
@@ -263,7 +263,7 @@ void read_match(Reader& reader, const toml::table& root, Tuning& tuning) {
     reader.get(*t, p, "ghost_lazyness", m.ghost_lazyness);
     reader.get(*t, p, "lazyness_start_seconds", m.lazyness_start_seconds);
     reader.get(*t, p, "ghost_spawn_angle", m.ghost_spawn_angle);
-    reader.get(*t, p, "transp_alpha", m.transp_alpha);
+    reader.get(*t, p, "transp_alpha", m.transparent_alpha);
     reader.get(*t, p, "knife_reach_angle", m.knife_reach_angle);
     if (!reader.ok()) return;
 

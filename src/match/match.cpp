@@ -333,13 +333,13 @@ void Match::update_stick_visuals() {
 void Match::update_frame_rate() {
     if (!fps_display || !(debug_build || fps_display->enabled())) return;
     frame_counter += 1;
-    frame_ounter_f += platform::Time::unscaled_delta_time;
+    frame_seconds += platform::Time::unscaled_delta_time;
     if (frame_counter < 4) return;
     const float rate =
-        frame_ounter_f > 0.0f ? static_cast<float>(frame_counter) / frame_ounter_f : 0.0f;
+        frame_seconds > 0.0f ? static_cast<float>(frame_counter) / frame_seconds : 0.0f;
     fps = static_cast<int>(std::nearbyint(rate));
     frame_counter = 0;
-    frame_ounter_f = 0.0f;
+    frame_seconds = 0.0f;
     fps_display->game_object().set_active(true);
     fps_display->size = {1.0f, static_cast<float>(60 - fps) / 10.0f};
 }

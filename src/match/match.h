@@ -125,7 +125,7 @@ public:
     float dpi = 96.0f;
     /// Frame-rate display.
     int frame_counter = 0;
-    float frame_ounter_f = 0.0f;
+    float frame_seconds = 0.0f;
     int fps = 0;
     /// Spawn probability ramps (nasty, and normal versus easy).
     float current_ramp_chance = 0.0f;

@@ -56,13 +56,13 @@ struct Match_tuning {
     float swing_tilt_angle = 20.0f;
     int racket_cooldown = 12;
     float max_speed = 7.0f;
-    int acc_time = 6;
+    int acceleration_time = 6;
     float jump_length = 0.8f;
     float jump_squash = 0.7f;
     float bounce_back_squash = 0.8f;
     int float_animation_frames = 4;
     int invincible_time = 60;
-    float invinc_blink_alpha = 0.3f;
+    float invincible_blink_alpha = 0.3f;
     int min_direction_change = 30;
     int max_direction_change = 90;
     int float_time = 45;
@@ -71,7 +71,7 @@ struct Match_tuning {
     float ghost_lazyness = 0.25f;
     float lazyness_start_seconds = 3.0f;
     float ghost_spawn_angle = 15.0f;
-    float transp_alpha = 0.5f;
+    float transparent_alpha = 0.5f;
     float knife_reach_angle = 110.0f;
     /// Keyframe times of the match's sequences, each at least as long as its callbacks
     /// need (4, 1, 4, 1, 3 and 5 segments).

@@ -145,7 +145,7 @@ void Chef::do_update() {
             // Defeated: it keeps the hurt look and drifts out on the side it faces.
             if (character.sprites) character.sprites->change_sprite(1);
             if (character.renderer)
-                Tint::set_alpha(*character.renderer, match->tuning.transp_alpha);
+                Tint::set_alpha(*character.renderer, match->tuning.transparent_alpha);
             ghost->state_machine.state = &ghost->leaving_state;
             character.change_direction(character.turned_right() ? glm::vec2(1.0f, 0.0f)
                                                                 : glm::vec2(-1.0f, 0.0f));

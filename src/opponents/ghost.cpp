@@ -149,7 +149,7 @@ void Ghost::create_animation() {
                 platform::Sprite_renderer::Mask_interaction::visible_inside_mask;
             character->renderer->mask = hole;
         }
-        set_alpha(match->tuning.transp_alpha);
+        set_alpha(match->tuning.transparent_alpha);
     };
     // Rise out of the growing hole, stretching to 1.5 times the height.
     animation.next_keyframe(

@@ -150,7 +150,7 @@ void Bob::build_states() {
             start_animation(breathing);
     };
     run.enter_action = [this] {
-        acc_timer.start(match->tuning.acc_time);
+        acc_timer.start(match->tuning.acceleration_time);
         start_animation(start_running);
     };
     run.update_action = [this] { running_step(); };
@@ -195,7 +195,7 @@ void Bob::do_update() {
         character->body->set_enabled(true);
     if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && character->renderer) {
         const float p = Curves::pingpong_010(blink_timer.normalized_time());
-        const float low = match->tuning.invinc_blink_alpha;
+        const float low = match->tuning.invincible_blink_alpha;
         Tint::set_alpha(*character->renderer, low + (1.0f - low) * (1.0f - p) * (1.0f - p));
     }
 
@@ -309,7 +309,7 @@ void Bob::running_step() {
     const glm::vec2 run_direction = input->stick_data.run_direction;
     const glm::vec2 d = wall_slide_direction(run_direction, n);
     if (platform::math::angle(run_direction, last_run_vector) > 90.5f)
-        acc_timer.start(match->tuning.acc_time);
+        acc_timer.start(match->tuning.acceleration_time);
     last_run_vector = run_direction;
     const float max_speed = match->tuning.max_speed;
     character->rigid_body->set_velocity(d * max_speed * acc_timer.normalized_time());

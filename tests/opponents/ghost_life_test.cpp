@@ -69,7 +69,7 @@ TEST_F(Ghost_life, ATakenGhostRisesOutOfItsHoleBeforeItCanBeHit) {
     EXPECT_EQ(g.hit_points, g.max_hit_points);
     EXPECT_TRUE(masked(g));
     EXPECT_EQ(g.character->renderer->mask, g.hole);
-    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->tuning.transp_alpha);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->tuning.transparent_alpha);
     EXPECT_FALSE(g.shadow_sprite->game_object().active_self());
     EXPECT_TRUE(g.hole->game_object().active_self());
     EXPECT_TRUE(g.field.contains(position(g)));
@@ -325,7 +325,7 @@ TEST_F(Ghost_life, TheBigGhostTakesFiveHitsAndLeavesAfterTheLast) {
     step();
     EXPECT_EQ(g.state_machine.state, &g.leaving_state);
     EXPECT_EQ(sprite_set(g), 1);
-    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->tuning.transp_alpha);
+    EXPECT_FLOAT_EQ(g.character->renderer->color.w, match->tuning.transparent_alpha);
     EXPECT_NEAR(angle(heading(g), {right ? 1.0f : -1.0f, 0.0f}), 0.0f, 1e-3f)
         << "out on the side it faces";
 

@@ -13,7 +13,7 @@ TEST_F(Bob_motion, SpeedRampsUpOverTheAccelerationTime) {
     EXPECT_TRUE(state_is(bob->run));
     EXPECT_FLOAT_EQ(glm::length(driver->velocity), 0.0f);
 
-    // acc_time 6 frames is 12 ticks at 60 fps; max_speed 7.
+    // acceleration_time 6 frames is 12 ticks at 60 fps; max_speed 7.
     struct Case {
         int frame;
         float speed;

@@ -193,7 +193,7 @@ TEST_F(Bob_hurt, UntouchableAndBlinkingForTheInvincibleTime) {
     // invincible_time 60 frames = 120 ticks: touchable again, and hurt again at once.
     EXPECT_EQ(hurt_again, 120);
     EXPECT_EQ(match->half_balls, balls - 2);
-    EXPECT_NEAR(lowest_alpha, match->tuning.invinc_blink_alpha, 0.05f);
+    EXPECT_NEAR(lowest_alpha, match->tuning.invincible_blink_alpha, 0.05f);
 }
 
 }  // namespace
