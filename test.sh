@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 source scripts/install-deps.sh
 # librsvg2-bin: rsvg-convert, the reference renderer the art's tests compare the sprites with.
 # libxtst-dev: the window tests drive the window through the X server's test extension.
-spookball_install_deps librsvg2-bin libxtst-dev
+# xdotool: the display script's test asks the X servers it starts for their screens.
+spookball_install_deps librsvg2-bin libxtst-dev xdotool
 
 build_dir=${BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
