@@ -131,9 +131,9 @@ describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
   test('the menu draws, and the loading screen has gone', async () => {
     await framesPass(page, 60);
     await assertPicture(page, 'menu');
-    const loading = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).opacity);
-    await until(page, () => getComputedStyle(document.getElementById('loading')).opacity === '0');
-    assert.ok(Number(loading) <= 1);
+    // The loading screen fades out over the first frames and lets touches through.
+    await until(page, () => getComputedStyle(document.getElementById('loading')).opacity === '0', undefined, 5000);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).pointerEvents), 'none');
     assertNoErrors(page);
   });
 
