@@ -83,4 +83,5 @@ const server = createServer((request, response) => {
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving http://127.0.0.1:${server.address().port}/ from ${site}`);
 });
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));
+// Stops at once: kept-alive connections of a browser would hold a graceful close open.
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(0));

@@ -78,7 +78,7 @@ async function framesPass(page, count) {
 }
 
 async function until(page, predicate, arg, timeout = 60000) {
-  await page.waitForFunction(predicate, { timeout, polling: 50 }, arg);
+  await h.poll(page, predicate, arg, timeout);
 }
 
 async function waitForEvent(page, match, timeout = 60000) {
@@ -131,9 +131,9 @@ describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
   test('the menu draws, and the loading screen has gone', async () => {
     await framesPass(page, 60);
     await assertPicture(page, 'menu');
-    const loading = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).opacity);
-    await until(page, () => getComputedStyle(document.getElementById('loading')).opacity === '0');
-    assert.ok(Number(loading) <= 1);
+    // The loading screen fades out over the first frames and lets touches through.
+    await until(page, () => getComputedStyle(document.getElementById('loading')).opacity === '0', undefined, 5000);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).pointerEvents), 'none');
     assertNoErrors(page);
   });
 
@@ -399,6 +399,24 @@ describe('records, offline start and installing', () => {
     assert.deepEqual(fresh.map((e) => e.value), [0], 'where a fresh install starts from none');
     assert.ok(second.some((e) => e.event === 'saved' && e.ok === 1 && e.frame === 30), 'saved at its end');
     await page.close();
+  });
+
+  test('the records of a match survive the tab being closed in the middle of it', async () => {
+    const tab = await open(context, '?scene=game&difficulty=1&autoplay&seed=5&events&no-ads', h.desktop);
+    await until(tab, () => Module.spookballEvents.map((l) => JSON.parse(l))
+      .some((e) => e.event === 'score' && e.value >= 3), undefined, 120000);
+    // Another tab keeps the browser's profile open while this one goes.
+    const other = await context.newPage();
+    await tab.close({ runBeforeUnload: true });
+    const page = await open(context, '?scene=game&difficulty=1&frames=5&no-ads');
+    assert.equal(await h.waitForExit(page), 0);
+    const file = await page.evaluate(() => FS.readFile('/records/records.txt', { encoding: 'utf8' }));
+    const best = Number((file.match(/^normal_highscore (\d+)$/m) || [])[1]);
+    assert.ok(best >= 3, `the best score of the closed match was kept: ${best}`);
+    const names = await page.evaluate(() => FS.readdir('/records'));
+    assert.ok(names.includes('records.txt.bak'), `with the save before it as the backup: ${names}`);
+    await page.close();
+    await other.close();
   });
 
   test('the browser finds the app installable', async () => {

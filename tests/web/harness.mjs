@@ -91,18 +91,31 @@ export async function openGame(browser, url, viewport = phone) {
   return page;
 }
 
+/// Asks the page every 50 ms until predicate(arg) (run in the page, may be async) is true;
+/// throws after timeout ms. A predicate that throws (the game not loaded yet) counts as false.
+export async function poll(page, predicate, arg, timeout = 60000) {
+  const end = Date.now() + timeout;
+  let last = '';
+  for (;;) {
+    try {
+      if (await page.evaluate(predicate, arg)) return;
+    } catch (error) {
+      last = ` (last: ${error.message})`;
+    }
+    if (Date.now() > end) throw new Error(`waited ${timeout} ms for ${predicate}${last}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 /// Waits until the page has drawn frame n (counted from 1) or the run ended.
 export async function waitForFrames(page, n, timeout = 60000) {
-  await page.waitForFunction(
-    (count) => (window.spookballFrameTimes && window.spookballFrameTimes.length >= count) ||
-      window.spookballExitCode !== undefined,
-    { timeout, polling: 50 },
-    n);
+  await poll(page, (count) => (window.spookballFrameTimes && window.spookballFrameTimes.length >= count) ||
+    window.spookballExitCode !== undefined, n, timeout);
 }
 
 /// Waits until the game's run ended (--frames) and returns its exit code.
 export async function waitForExit(page, timeout = 120000) {
-  await page.waitForFunction(() => window.spookballExitCode !== undefined, { timeout, polling: 100 });
+  await poll(page, () => window.spookballExitCode !== undefined, undefined, timeout);
   return page.evaluate(() => window.spookballExitCode);
 }
 
