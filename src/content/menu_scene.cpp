@@ -1,6 +1,8 @@
 #include "content/menu_scene.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -64,8 +66,16 @@ constexpr vec2 settings_content_size{440.0f, 560.0f};
 
 const char* const difficulty_names[3] = {"Easy", "Normal", "Hard"};
 const char* const difficulty_symbols[3] = {"diffi_easy", "diffi_normal", "diffi_hard"};
-/// Why a difficulty is locked: a match on the one before it reaching round 5 opens it.
-const char* const difficulty_tips[3] = {"", "Reach round 5 on Easy", "Reach round 5 on Normal"};
+/// How a locked difficulty opens, by the highest one open so far: a match on the one before
+/// it reaching round 5 opens it, so hard asks for normal first while normal is locked too.
+const std::vector<std::string> unlock_tips[3] = {
+    {},
+    {"Reach round 5 on Easy"},
+    {"Reach round 5 on Easy,\nthen on Normal", "Reach round 5 on Normal"}};
+/// The names on the raised purple face, and on the gray face of a locked difficulty, where
+/// night would read at under 2:1.
+constexpr vec4 label_color = night;
+constexpr vec4 locked_label_color = cream;
 
 /// A strip of the screen pinned to its top (edge 1) or bottom (edge 0), centred across.
 Game_object& edge_bar(platform::Scene& scene, Game_object& parent, const char* name, float edge,
@@ -127,14 +137,17 @@ Difficulty_button& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Gam
     Game_object& back = ui.element("text_background", labels, {label_x, row_y[i] + 3.0f},
                                    {highlight_width[i], highlight_height});
     d.text_background = &back.transform();
-    ui.label("label", labels, {label_x, row_y[i] + 3.0f}, {220.0f, 60.0f}, difficulty_names[i],
-             40.0f, night);
+    d.label = &ui.label("label", labels, {label_x, row_y[i] + 3.0f}, {220.0f, 60.0f},
+                        difficulty_names[i], 40.0f, label_color);
+    d.label_color = label_color;
+    d.locked_label_color = locked_label_color;
 
     if (i > 0) {
         platform::Image& tip =
             ui.image("tooltip", tips, {0.0f, row_y[i]}, {400.0f, 96.0f}, "ui_tip", true);
-        ui.label("text", tip.game_object(), {0.0f, 0.0f}, {360.0f, 60.0f}, difficulty_tips[i],
-                 26.0f, cream);
+        d.unlock_tips = unlock_tips[i];
+        d.tooltip_text = &ui.label("text", tip.game_object(), {0.0f, 0.0f}, {360.0f, 76.0f},
+                                   d.unlock_tips.back().c_str(), 26.0f, cream);
         auto& pop = tip.game_object().add<Pop>();
         pop.leave_time = 75;  // frames
         tip.game_object().set_active(false);
