@@ -16,6 +16,7 @@
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/child_image_blink.h"
+#include "frontend/credits_pages.h"
 #include "frontend/difficulty_button.h"
 #include "frontend/fader.h"
 #include "frontend/menu.h"
@@ -200,9 +201,11 @@ Button_window& build_settings_window(platform::Scene& scene, Ui_builder& ui, Gam
         ui.image("settings_window", canvas, {0.0f, 0.0f}, {480.0f, 800.0f}, "ui_panel", true);
     panel.raycast_target = true;
     Game_object& window = panel.game_object();
-    ui.label("title", window, {0.0f, 350.0f}, {440.0f, 64.0f}, "Settings", 48.0f, night);
+    platform::Text& title =
+        ui.label("title", window, {0.0f, 350.0f}, {440.0f, 64.0f}, "Settings", 48.0f, night);
     Game_object& content = ui.element("content", window, {0.0f, 20.0f}, settings_content_size);
     build_settings_content(scene, content);
+    if (auto* credits = content.get<Credits_pages>()) credits->title = &title;
     Press_button& close = ui.button("close", window, {0.0f, -330.0f}, {220.0f, 84.0f}, "ui_button");
     ui.caption(close, {200.0f, 60.0f}, "Close", 38.0f);
     auto& bundle = window.add<Button_window>();
@@ -221,10 +224,12 @@ Slide_in& build_quit_window(Ui_builder& ui, Game_object& canvas, Menu& menu,
     panel.raycast_target = true;
     ui.label("question", panel.game_object(), {0.0f, 62.0f}, {380.0f, 64.0f}, "Quit the game?",
              40.0f, night);
+    // The answer asked for is the main action, on the right as on the game's other windows;
+    // staying is the quiet one on the left.
     menu.quit_button =
-        &ui.button("quit", panel.game_object(), {-95.0f, -58.0f}, {170.0f, 84.0f}, "ui_button");
+        &ui.button("quit", panel.game_object(), {95.0f, -58.0f}, {170.0f, 84.0f}, "ui_button");
     ui.caption(*menu.quit_button, {150.0f, 60.0f}, "Quit", 36.0f);
-    menu.stay_button = &ui.button("stay", panel.game_object(), {95.0f, -58.0f}, {170.0f, 84.0f},
+    menu.stay_button = &ui.button("stay", panel.game_object(), {-95.0f, -58.0f}, {170.0f, 84.0f},
                                   "ui_button_purple");
     ui.caption(*menu.stay_button, {150.0f, 60.0f}, "Stay", 36.0f);
     return ui.window(root, &pop_sound);

@@ -19,6 +19,7 @@
 #include "core/global_settings.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
+#include "frontend/credits_pages.h"
 #include "frontend/difficulty_button.h"
 #include "frontend/fader.h"
 #include "frontend/menu.h"
@@ -467,10 +468,21 @@ TEST_F(Menu_scene, TheSettingsButtonAndTheWindowsOwnButtonOpenAndCloseIt) {
     frames(20);
     EXPECT_TRUE(window.active_self());
 
+    // The credits retitle the window while they show.
+    Game_object* content = h->engine.scenes().active_scene()->find("content");
+    ASSERT_NE(content, nullptr);
+    Credits_pages* credits = content->get<Credits_pages>();
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(credits->title, nullptr);
+    EXPECT_EQ(credits->title->text, "Settings");
+    tap(*h->engine.scenes().active_scene()->find("credits_button"));
+    EXPECT_EQ(credits->title->text, "Credits");
+
     ASSERT_NE(menu->settings_window->button, nullptr);
     tap(menu->settings_window->button->game_object());
     frames(10);
     EXPECT_FALSE(window.active_self());
+    EXPECT_EQ(credits->title->text, "Settings") << "closing the window leaves the credits";
 }
 
 TEST_F(Menu_scene, TheMusicToggleStoresTheChoiceAndStopsTheMusic) {
