@@ -69,7 +69,11 @@ constexpr float ui_y(float world_y) {
 /// Outer edge of the top wall: the floor's top (6.2) and the 0.6 thick wall.
 constexpr float arena_top = 6.8f;
 constexpr float band_y = ui_y(arena_top + 1.1f);
-constexpr float score_y = 230.0f;  // the rest relative to the band's centre
+constexpr float score_y = 120.0f;  // the rest relative to the band's centre
+/// The score drops in from this far above its place after a point. At its highest its
+/// rect's top stays under the screen's top edge even where the screen shows least above
+/// the arena (9:16 and every wider shape: the camera keeps their height).
+constexpr float score_drop = 150.0f;
 constexpr float strike_y = -290.0f;
 constexpr float strike_font = 430.0f;
 constexpr float reserve_x = -2330.0f;
@@ -118,7 +122,7 @@ void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Match& match) 
     platform::Text& score =
         ui.label("score", bar, {0.0f, score_y}, {2200.0f, 600.0f}, "0", 520.0f, cream);
     auto& drop = score.game_object().add<Score_drop_animation>();
-    drop.offset = 260.0f;
+    drop.offset = score_drop;
     drop.start_on_enable = false;  // started by each point
     drop.animation.keyframe_times = {24};
     score.game_object().set_active(false);  // the round banner shows it

@@ -16,7 +16,9 @@
 #include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
 #include "frontend/message_window.h"
+#include "frontend/score_drop_animation.h"
 #include "match/ball_reserve_display.h"
+#include "match/ball_reserve_icon.h"
 #include "match/match.h"
 #include "match/tutorial.h"
 #include "match/pause_window.h"
@@ -179,6 +181,61 @@ TEST_F(Hud_fixture, TopBarStaysAboveTheArenaOnEveryScreen) {
             const platform::Rect r = part->transform().screen_rect;
             EXPECT_GE(r.y, top - 0.5f) << part->name;
             EXPECT_LE(r.y + r.height, static_cast<float>(s.height) + 0.5f) << part->name;
+        }
+    }
+}
+
+TEST_F(Hud_fixture, EveryTopBarElementStaysOnScreenThroughItsAnimations) {
+    // On the web the canvas is the page less the phone's safe areas, so on the screen is
+    // inside them. Each frame of the score's drop and of the marks' pops, both rows of marks.
+    match->score_ui->text = "888";
+    match->score_ui->game_object().set_active(true);
+    match->ball_display->game_object().set_active(true);
+    auto& drop = *match->score_ui->game_object().get<Score_drop_animation>();
+    std::vector<const Game_object*> parts = {
+        &match->score_ui->game_object(), &match->ball_display->game_object(),
+        &match->pause->game_object(), &match->minus_full->game_object()};
+    for (const Pop_in_out* mark : match->x_display)
+        parts.push_back(&mark->game_object());
+    for (const Ball_reserve_icon* icon : match->ball_display->ball_display)
+        parts.push_back(&icon->game_object());
+
+    const struct {
+        int width, height;
+    } screens[] = {{540, 960}, {432, 960}, {720, 960}, {960, 540}, {1080, 2340}, {960, 960}};
+    for (const auto& s : screens) {
+        for (const float row_x : {match->x_display_position, -1165.0f}) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + ", row at " +
+                         std::to_string(row_x));
+            set_screen(s.width, s.height);
+            hud.strike_row->transform().rect.anchored_position.x = row_x;
+            h.frames(60);
+            const float rest_top = match->score_ui->transform().screen_rect.y +
+                                   match->score_ui->transform().screen_rect.height;
+            for (Pop_in_out* mark : match->x_display) {
+                mark->game_object().set_active(true);
+                mark->do_pop_in();
+            }
+            match->minus_full->game_object().set_active(true);
+            match->minus_full->do_pop_in();
+            drop.animation.start();
+            float highest = 0.0f;
+            for (int f = 0; f < 50; ++f) {
+                h.frames(1);
+                for (const Game_object* part : parts) {
+                    const platform::Rect r = part->transform().screen_rect;
+                    EXPECT_GE(r.x, -0.5f) << part->name << " at frame " << f;
+                    EXPECT_GE(r.y, -0.5f) << part->name << " at frame " << f;
+                    EXPECT_LE(r.x + r.width, s.width + 0.5f) << part->name << " at frame " << f;
+                    EXPECT_LE(r.y + r.height, s.height + 0.5f) << part->name << " at frame " << f;
+                }
+                const platform::Rect score = match->score_ui->transform().screen_rect;
+                highest = std::max(highest, score.y + score.height);
+            }
+            // The drop ran: the score was seen well above its rest.
+            const float pixels_per_unit = match->score_ui->transform().screen_rect.height /
+                                          match->score_ui->transform().rect.size_delta.y;
+            EXPECT_GT(highest - rest_top, 0.8f * drop.offset * pixels_per_unit);
         }
     }
 }
