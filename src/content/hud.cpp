@@ -87,9 +87,16 @@ constexpr float pause_size = 640.0f;
 constexpr float symbol_rest = 26.0f;
 constexpr float symbol_sink = 47.0f;
 
-constexpr float tip_font = 320.0f;
-/// Tips hang from just under the top wall, away from the serve and the player's start.
-constexpr float tip_top = 6.05f;
+/// The stick's hint, where the thumb first goes (world y, in the lower third).
+constexpr float stick_hint_y = -9.6f;
+/// Tips hang from just under the arena's bottom wall (its outer edge mirrors the top's),
+/// in the band between it and the stick's hint: ghosts roam above it, the thumb works
+/// below it. A two-line tip fits the band even at the largest point of its pop; the one
+/// with a button pauses the game and reaches further down.
+constexpr float tip_top = -arena_top - 0.05f;
+constexpr float tip_height = 780.0f;
+constexpr float tip_button_height = 900.0f;
+constexpr float tip_font = 280.0f;
 constexpr float caption_font = 340.0f;
 
 /// A tinted chip with a word on it.
@@ -195,19 +202,20 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
         {"tip_walls", "Each wall hit is a strike.\nThe 4th one costs a ball!", true},
         {"tip_ghosts", "Hit the ghosts with the ball:\n25 points end a round", false},
     };
-    const vec2 panel_size{5600.0f, 1400.0f};
+    const vec2 panel_size{5600.0f, tip_height};
     Tutorial& tutorial = match.game_object().add<Tutorial>();
     tutorial.match = &match;
     match.tutorial = &tutorial;
     for (const Tip& tip : tips) {
-        const float height = panel_size.y + (tip.has_button ? 900.0f : 0.0f);
-        platform::Image& panel = ui.image(tip.name, root, {0.0f, ui_y(tip_top) - height * 0.5f},
-                                          {panel_size.x, height}, "ui_tip", true);
+        const float height = panel_size.y + (tip.has_button ? tip_button_height : 0.0f);
+        // Hung by its top edge, so its pop grows it downwards, away from the arena.
+        platform::Image& panel = ui.image(tip.name, root, {0.0f, ui_y(tip_top)},
+                                          {panel_size.x, height}, "ui_tip", true, {0.5f, 1.0f});
         Game_object& object = panel.game_object();
         ui.label("text", object, {0.0f, (height - panel_size.y) * 0.5f},
-                 panel_size - vec2(500.0f, 300.0f), tip.text, tip_font, cream);
+                 panel_size - vec2(500.0f, 100.0f), tip.text, tip_font, cream);
         if (tip.has_button) {
-            Press_button& ok = ui.button("end_tutorial", object, {0.0f, -height * 0.5f + 560.0f},
+            Press_button& ok = ui.button("end_tutorial", object, {0.0f, -height * 0.5f + 500.0f},
                                          {2000.0f, 760.0f}, "ui_button", "ui_icon_play");
             tutorial.continue_button = ok.game_object().get<Button_state>();
         }
@@ -414,7 +422,7 @@ void build_world_visuals(platform::Scene& scene, Match& match) {
 
     // In the lower third, where the thumb rests.
     platform::Sprite_renderer& hint =
-        world_sprite(scene, "thumb_hint", "stick_hint", {0.0f, -9.6f}, 0);
+        world_sprite(scene, "thumb_hint", "stick_hint", {0.0f, stick_hint_y}, 0);
     hint.game_object().set_active(false);
     match.thumb_hint = &hint.game_object();
 

@@ -29,6 +29,7 @@
 #include "platform/input.h"
 #include "platform/options.h"
 #include "platform/scene.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/time.h"
 #include "support/harness.h"
@@ -328,6 +329,43 @@ TEST_F(Hud_fixture, StrikeLessonMovesAndTakesPressesWhileTimeStands) {
 
     press(match->tutorial->continue_button->game_object());
     EXPECT_TRUE(match->tutorial->continue_button->is_down);
+}
+
+TEST_F(Hud_fixture, TipsHideNoPlayOnEveryScreen) {
+    // Every frame of each tip's pop: under the arena's bottom wall, on screen, and those
+    // shown during play above the stick's hint, where the thumb first goes.
+    const platform::Sprite_renderer& hint = *match->thumb_hint->get<platform::Sprite_renderer>();
+    const float hint_top = hint.transform().position().y + hint.drawn_size().y * 0.5f;
+    const struct {
+        int width, height;
+    } screens[] = {{540, 960}, {432, 960}, {720, 960}, {960, 540}, {1080, 2340}};
+    for (const auto& s : screens) {
+        set_screen(s.width, s.height);
+        h.frames(1);
+        for (Pop* tip : match->tutorial->tips) {
+            const bool pauses = tip == match->tutorial->tips[2];  // the strike lesson
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
+                         tip->game_object().name);
+            tip->game_object().set_active(true);
+            float largest = 0.0f;
+            for (int f = 0; f < 30; ++f) {
+                h.frames(1);
+                const platform::Rect r = tip->transform().screen_rect;
+                largest = std::max(largest, r.height);
+                EXPECT_LE(r.y + r.height, screen_y(-arena_top) + 0.5f) << "over the arena";
+                EXPECT_GE(r.y, -0.5f);
+                EXPECT_GE(r.x, -0.5f);
+                EXPECT_LE(r.x + r.width, s.width + 0.5f);
+                if (!pauses) {
+                    EXPECT_GE(r.y, screen_y(hint_top) - 0.5f) << "over the stick's hint";
+                }
+            }
+            // The pop was seen at its largest, above the size it settles to.
+            EXPECT_GT(largest, tip->transform().screen_rect.height * (tip->max_scale - 0.05f) /
+                                   tip->one_scale);
+            tip->game_object().set_active(false);
+        }
+    }
 }
 
 TEST_F(Hud_fixture, PointLabelGoesBackToItsPoolAndIsReused) {
