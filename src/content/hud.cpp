@@ -98,6 +98,8 @@ constexpr float tip_height = 780.0f;
 constexpr float tip_button_height = 900.0f;
 constexpr float tip_font = 280.0f;
 constexpr float caption_font = 340.0f;
+/// The caption of the result screen's buttons that lead on.
+constexpr float next_font = 520.0f;
 
 /// A tinted chip with a word on it.
 Game_object& make_chip(Ui_builder& ui, const char* name, Game_object& parent, vec2 centre,
@@ -367,8 +369,10 @@ void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
     Press_button& home = ui.button("home", object, {-1350.0f, -2500.0f}, {1700.0f, 900.0f},
                                    "ui_button_purple", "ui_icon_home");
     match.home = home.game_object().get<Button_state>();
-    Press_button& next = ui.button("continue", object, {950.0f, -2500.0f}, {2300.0f, 900.0f},
-                                   "ui_button", "ui_icon_play");
+    // Captioned, not the play arrow: it leads on to the chest points, not into a match.
+    Press_button& next =
+        ui.button("continue", object, {950.0f, -2500.0f}, {2300.0f, 900.0f}, "ui_button");
+    ui.caption(next, {2100.0f, 700.0f}, "Next", next_font);
     auto& breathe = next.game_object().add<Pulse>();
     breathe.factor = 0.06f;
 
@@ -401,8 +405,8 @@ void build_unlock_window(Ui_builder& ui, Game_object& root, Match& match,
     match.normal_unlock = notes[0];
     match.hard_unlock = notes[1];
 
-    Press_button& ok =
-        ui.button("ok", object, {0.0f, -1300.0f}, {2300.0f, 900.0f}, "ui_button", "ui_icon_play");
+    Press_button& ok = ui.button("ok", object, {0.0f, -1300.0f}, {2300.0f, 900.0f}, "ui_button");
+    ui.caption(ok, {2100.0f, 700.0f}, "Next", next_font);
     Slide_in& slide = ui.window(object, &pop_sound);
     auto& window = object.add<Button_window>();
     window.button = ok.game_object().get<Button_state>();

@@ -10,11 +10,13 @@
 #include "content/hud_scene.h"
 #include "content/scene_basics.h"
 #include "content/scenes.h"
+#include "content/ui_builder.h"
 #include "core/pool.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
+#include "frontend/press_button.h"
 #include "frontend/message_window.h"
 #include "frontend/score_drop_animation.h"
 #include "match/ball_reserve_display.h"
@@ -26,6 +28,7 @@
 #include "effects/pop_in_out.h"
 #include "platform/camera.h"
 #include "platform/headless_backend.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/options.h"
 #include "platform/scene.h"
@@ -365,6 +368,35 @@ TEST_F(Hud_fixture, TipsHideNoPlayOnEveryScreen) {
                                    tip->one_scale);
             tip->game_object().set_active(false);
         }
+    }
+}
+
+TEST_F(Hud_fixture, ThePlayArrowOnlyGivesPlayBackAndTheResultScreenLeadsOnByCaption) {
+    // The arrow means "play": on the resume and the strike lesson's buttons. The result
+    // screen's buttons that lead on to the next window say so in words.
+    const Button_state* gives_play_back[] = {match->pause_window->window->button,
+                                             match->tutorial->continue_button};
+    const platform::Sprite* arrow = Ui_builder::sprite("ui_icon_play");
+    std::vector<Game_object*> roots;
+    h.engine.scenes().find_scene("hud_test")->roots(roots);
+    std::vector<Press_button*> buttons;
+    for (Game_object* root : roots)
+        root->get_all_in_children<Press_button>(buttons, true);
+    ASSERT_FALSE(buttons.empty());
+    for (const Press_button* b : buttons) {
+        if (!b->symbol_image || b->symbol_image->sprite != arrow) continue;
+        const Button_state* state = b->game_object().get<Button_state>();
+        EXPECT_NE(std::find(std::begin(gives_play_back), std::end(gives_play_back), state),
+                  std::end(gives_play_back))
+            << b->game_object().name << " shows the play arrow";
+    }
+    for (const Button_window* window : {match->end_window, match->unlock_window}) {
+        SCOPED_TRACE(window->game_object().name);
+        const Press_button* b = window->button->game_object().get<Press_button>();
+        ASSERT_NE(b->symbol, nullptr);
+        const platform::Text* caption = b->symbol->game_object().get<platform::Text>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, "Next");
     }
 }
 
