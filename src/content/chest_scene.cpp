@@ -150,7 +150,7 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     screen.empty_note_text->line_spacing = 1.15f;
     screen.no_chest_note = "No chest to open.\nEvery " +
                            std::to_string(Chest_progress_window::whole_bar_fill) +
-                           " points you score\nin matches earn one!";
+                           " points you score\nin matches earns one!";
     screen.complete_note = "Every racket is yours,\ngold ones too!";
     note.set_active(false);
     screen.empty_note = &note;
