@@ -250,7 +250,9 @@ int App::main(int argc, const char* const* argv, const Game_setup& setup) {
         return 2;
     }
     if (options.show_help) {
-        std::fputs(usage_text(), stdout);
+        Scene_manager scenes;  // only asked which scenes there are
+        if (setup.register_scenes) setup.register_scenes(scenes);
+        std::fputs(help_text(scenes.scene_names()).c_str(), stdout);
         return 0;
     }
     if (options.show_version) {
