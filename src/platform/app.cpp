@@ -146,6 +146,7 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     } else {
         auto window = std::make_unique<Sdl_backend>(options.window_width, options.window_height,
                                                     options.fullscreen);
+        window->remember_place(engine_->prefs(), options.window_size_given);
         if (!window->open(error)) return false;
 #ifdef __EMSCRIPTEN__
         // A seeded page is a test run: game time steps by a fixed frame, as headless runs

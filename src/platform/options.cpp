@@ -160,6 +160,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             }
             o.window_width = static_cast<int>(w);
             o.window_height = static_cast<int>(h);
+            o.window_size_given = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--keyboard") {

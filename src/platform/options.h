@@ -28,6 +28,7 @@ struct Options {
     std::vector<Screenshot_request> screenshots;
     int window_width = 540;
     int window_height = 960;
+    bool window_size_given = false;  // --window: the size asked for, not the one kept
     bool fullscreen = false;
     bool keyboard = false;
     bool no_ads = false;

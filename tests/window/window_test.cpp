@@ -8,11 +8,16 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,12 +31,15 @@
 #include "platform/events_writer.h"
 #include "platform/file_test_support.h"
 #include "platform/options.h"
+#include "platform/pref_store.h"
+#include "platform/time.h"
 #include "platform/scene_manager.h"
 #include "player/bob.h"
 #include "player/character.h"
 #include "progression/records.h"
 #include "support/game_run.h"
 #include "support/match_statics.h"
+#include "support/picture.h"
 #include "support/required.h"
 
 namespace {
@@ -143,6 +151,21 @@ protected:
                SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
+    /// The X window behind the game's window.
+    Window x_window() const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+                   ? info.info.x11.window
+                   : None;
+    }
+    /// Runs frames until the frame count reaches frame (false when the run ends first).
+    bool run_to_frame(int frame) {
+        while (platform::Time::frame_count < frame)
+            if (!app->run_frame()) return false;
+        return true;
+    }
+
     Display* display = nullptr;
     test::Temp_folder folder;
     std::unique_ptr<platform::App> app;
@@ -250,6 +273,86 @@ TEST_F(Window_run, ClosingTheWindowQuitsAndSaves) {
     const std::string log = logged();
     EXPECT_NE(log.rfind(R"("event":"saved","ok":1)"), std::string::npos) << log;
     EXPECT_EQ(test::saved_records(folder.at("data"))["sound_volume"], 40);
+}
+
+// ---- The window itself: its icon, fullscreen without a window manager, its place kept ----
+
+TEST_F(Window_run, TheWindowCarriesTheGamesIcon) {
+    open();
+    const Atom icon_atom = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, x_window(), icon_atom, 0, LONG_MAX, False, XA_CARDINAL,
+                                 &type, &format, &count, &left, &data),
+              Success);
+    ASSERT_NE(data, nullptr) << "no icon on the window";
+    const auto* words = reinterpret_cast<const unsigned long*>(data);
+    ASSERT_GE(count, 2u);
+    const unsigned long width = words[0], height = words[1];
+    EXPECT_EQ(width, 128u);
+    EXPECT_EQ(height, 128u);
+    ASSERT_EQ(count, 2 + width * height);
+    // ARGB: the rounded corner is clear, the middle is the ghost's pale blue.
+    // Each pixel is a 32-bit value in a long.
+    const auto pixel = [&](unsigned long x, unsigned long y) {
+        return words[2 + y * width + x] & 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "corner";
+    const unsigned long middle = pixel(width / 2, height / 2);
+    EXPECT_EQ(middle >> 24, 0xFFu);
+    EXPECT_GT(middle & 0xFF, 200u) << std::hex << middle;
+    XFree(data);
+}
+
+TEST_F(Window_run, TheWindowOpensWhereAndHowBigItWasLeft) {
+    open();
+    SDL_SetWindowSize(window, 600, 900);
+    SDL_SetWindowPosition(window, 120, 40);
+    ASSERT_TRUE(frames(20));
+    close_window();
+    EXPECT_FALSE(frames(10));
+    std::map<std::string, int> saved = test::saved_records(folder.at("data"));
+    EXPECT_EQ(saved["window_width"], 600);
+    EXPECT_EQ(saved["window_height"], 900);
+    EXPECT_EQ(saved["window_x"], 120);
+    EXPECT_EQ(saved["window_y"], 40);
+
+    open();
+    int width = 0, height = 0, left = 0, top = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowPosition(window, &left, &top);
+    EXPECT_EQ(width, 600);
+    EXPECT_EQ(height, 900);
+    EXPECT_EQ(left, 120);
+    EXPECT_EQ(top, 40);
+    EXPECT_EQ(app->backend().width(), 600) << "drawn at the kept size";
+
+    // A size the player asks for wins over the kept one.
+    platform::Options asked;
+    asked.window_width = 400;
+    asked.window_height = 720;
+    asked.window_size_given = true;
+    open(asked);
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 720);
+}
+
+TEST_F(Window_run, ADamagedKeptPlaceIsIgnored) {
+    {
+        std::filesystem::create_directories(folder.at("data"));
+        platform::Pref_store prefs(folder.at("data"));
+        prefs.set_int("window_width", 3);  // no window is that narrow
+        prefs.set_int("window_height", 900);
+        ASSERT_TRUE(prefs.save());
+    }
+    open();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
 }
 
 }  // namespace
