@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/svg_raster.h"
 #include "platform/time.h"
+#include "platform/x11_window.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_page.h"
 #endif
@@ -167,6 +168,17 @@ bool Sdl_backend::open(std::string& error) {
     }
 #ifndef __EMSCRIPTEN__
     set_window_icon(window_);
+    windowed_ = {x, y, window_width_, window_height_};
+    SDL_Rect bounds;
+    if (SDL_WINDOWPOS_ISCENTERED(x) &&
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+        windowed_.x = bounds.x + (bounds.w - window_width_) / 2;
+        windowed_.y = bounds.y + (bounds.h - window_height_) / 2;
+    }
+    // Started fullscreen without a window manager: nobody else makes the window that big.
+    if (fullscreen_)
+        place_window_without_manager(window_, true, windowed_.x, windowed_.y, windowed_.width,
+                                     windowed_.height);
 #endif
     renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -245,8 +257,16 @@ void Sdl_backend::store_place() {
 }
 
 void Sdl_backend::toggle_fullscreen() {
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    }
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifndef __EMSCRIPTEN__
+    place_window_without_manager(window_, fullscreen_, windowed_.x, windowed_.y, windowed_.width,
+                                 windowed_.height);
+#endif
     update_size();
 }
 

@@ -66,6 +66,7 @@ private:
     bool vsync_on_ = true;             // the renderer is made with vsync
     Pref_store* places_ = nullptr;     // where the window's place is kept, if anywhere
     bool size_given_ = true;
+    Window_rect windowed_;  // the window's place before it went fullscreen
 };
 
 }  // namespace platform

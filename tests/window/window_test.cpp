@@ -306,6 +306,99 @@ TEST_F(Window_run, TheWindowCarriesTheGamesIcon) {
     XFree(data);
 }
 
+/// True when an EWMH window manager runs on the display.
+bool window_manager_runs(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                       &format, &count, &left, &data);
+    if (data) XFree(data);
+    return count == 1;
+}
+
+/// What the screen shows of the window matches the game's own picture of that frame (saved
+/// by --screenshot) box by box, and the window has the picture's size.
+void expect_shown(Display* display, Window x_window, const std::string& shot, int width,
+                  int height) {
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, x_window, &attributes));
+    EXPECT_EQ(attributes.width, width);
+    EXPECT_EQ(attributes.height, height);
+    const test::Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << shot;
+    EXPECT_EQ(picture.width(), width) << "the game drew for another size than the window's";
+    EXPECT_EQ(picture.height(), height);
+    XImage* image = XGetImage(display, x_window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    constexpr int grid = 4;
+    for (int row = 0; row < grid; ++row) {
+        for (int column = 0; column < grid; ++column) {
+            const test::Box box{static_cast<float>(column) / grid, static_cast<float>(row) / grid,
+                                static_cast<float>(column + 1) / grid,
+                                static_cast<float>(row + 1) / grid};
+            double r = 0, g = 0, b = 0;
+            long n = 0;
+            for (int y = static_cast<int>(box.top * attributes.height);
+                 y < static_cast<int>(box.bottom * attributes.height); y += 3)
+                for (int x = static_cast<int>(box.left * attributes.width);
+                     x < static_cast<int>(box.right * attributes.width); x += 3) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    r += static_cast<double>((p >> 16) & 0xFF);
+                    g += static_cast<double>((p >> 8) & 0xFF);
+                    b += static_cast<double>(p & 0xFF);
+                    ++n;
+                }
+            const test::Rgb game = picture.mean(box);
+            const double shown_r = r / static_cast<double>(n), shown_g = g / static_cast<double>(n),
+                         shown_b = b / static_cast<double>(n);
+            EXPECT_LT(std::abs(shown_r - game.r) + std::abs(shown_g - game.g) +
+                          std::abs(shown_b - game.b),
+                      12.0)
+                << "box " << column << "," << row << ": shown rgb(" << shown_r << ", " << shown_g
+                << ", " << shown_b << "), drawn " << game;
+        }
+    }
+    XDestroyImage(image);
+}
+
+TEST_F(Window_run, WithoutAWindowManagerFullscreenShowsTheWholePicture) {
+    if (window_manager_runs(display)) GTEST_SKIP() << "a window manager runs on this display";
+    platform::Options options;
+    options.screenshots = {{80, folder.at("fullscreen.png")}, {160, folder.at("window.png")}};
+    open(options);
+    pointer_to(0.5f, 0.5f);
+    ASSERT_TRUE(frames(10));
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window, &left, &top);
+    const int screen_width = DisplayWidth(display, DefaultScreen(display));
+    const int screen_height = DisplayHeight(display, DefaultScreen(display));
+
+    key(XK_F11, true);
+    key(XK_F11, false);
+    ASSERT_TRUE(run_to_frame(80));
+    ASSERT_TRUE(fullscreen());
+    XSync(display, False);
+    expect_shown(display, x_window(), folder.at("fullscreen.png"), screen_width, screen_height);
+
+    key(XK_Alt_L, true);
+    key(XK_Return, true);
+    key(XK_Return, false);
+    key(XK_Alt_L, false);
+    ASSERT_TRUE(run_to_frame(160));
+    ASSERT_FALSE(fullscreen());
+    XSync(display, False);
+    expect_shown(display, x_window(), folder.at("window.png"), 540, 960);
+    int left_after = 0, top_after = 0;
+    SDL_GetWindowPosition(window, &left_after, &top_after);
+    EXPECT_EQ(left_after, left) << "back where it was";
+    EXPECT_EQ(top_after, top);
+}
+
 TEST_F(Window_run, TheWindowOpensWhereAndHowBigItWasLeft) {
     open();
     SDL_SetWindowSize(window, 600, 900);
