@@ -14,6 +14,16 @@ namespace {
 using platform::Window_place;
 using platform::Window_rect;
 
+void expect_place(const Window_place& got, const Window_place& expected, const char* what) {
+    EXPECT_EQ(got.width, expected.width) << what;
+    EXPECT_EQ(got.height, expected.height) << what;
+    EXPECT_EQ(got.has_position, expected.has_position) << what;
+    if (got.has_position && expected.has_position) {
+        EXPECT_EQ(got.x, expected.x) << what;
+        EXPECT_EQ(got.y, expected.y) << what;
+    }
+}
+
 TEST(First_window, KeepsItsShapeAndFitsTheUsableBounds) {
     struct Case {
         const char* what;
@@ -69,14 +79,7 @@ TEST(Kept_window_place, ReadsBackWhatWasStoredAndDropsDamage) {
             prefs.set_int(key, value);
         const std::optional<Window_place> read = platform::read_window_place(prefs);
         ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.what;
-        if (!read) continue;
-        EXPECT_EQ(read->width, c.expected->width) << c.what;
-        EXPECT_EQ(read->height, c.expected->height) << c.what;
-        EXPECT_EQ(read->has_position, c.expected->has_position) << c.what;
-        if (read->has_position) {
-            EXPECT_EQ(read->x, c.expected->x) << c.what;
-            EXPECT_EQ(read->y, c.expected->y) << c.what;
-        }
+        if (read) expect_place(*read, *c.expected, c.what);
     }
 }
 
@@ -99,38 +102,21 @@ TEST(Kept_window_place, FitsTheDisplaysThereAreNow) {
     struct Case {
         const char* what;
         Window_place kept;
-        std::vector<Window_rect> usable;
         Window_place expected;
     };
     const Case cases[] = {
-        {"on the first screen", {540, 960, true, 100, 50}, two_screens, {540, 960, true, 100, 50}},
-        {"on the second, shrunk to it",
-         {540, 1200, true, 2000, 0},
-         two_screens,
-         {540, 984, true, 2000, 0}},
-        {"on a screen since unplugged",
-         {540, 960, true, 3500, 100},
-         two_screens,
-         {540, 960, false, 0, 0}},
-        {"only a corner showing",
-         {540, 960, true, -500, -900},
-         two_screens,
-         {540, 960, false, 0, 0}},
+        {"on the first screen", {540, 960, true, 100, 50}, {540, 960, true, 100, 50}},
+        {"on the second, shrunk to it", {540, 1200, true, 2000, 0}, {540, 984, true, 2000, 0}},
+        {"on a screen since unplugged", {540, 960, true, 3500, 100}, {540, 960, false, 0, 0}},
+        {"only a corner showing", {540, 960, true, -500, -900}, {540, 960, false, 0, 0}},
         {"no position, larger than the first screen",
          {2500, 1200, false, 0, 0},
-         two_screens,
          {1920, 1040, false, 0, 0}},
     };
     for (const Case& c : cases) {
-        const std::optional<Window_place> fitted = platform::fit_to_displays(c.kept, c.usable);
+        const std::optional<Window_place> fitted = platform::fit_to_displays(c.kept, two_screens);
         ASSERT_TRUE(fitted.has_value()) << c.what;
-        EXPECT_EQ(fitted->width, c.expected.width) << c.what;
-        EXPECT_EQ(fitted->height, c.expected.height) << c.what;
-        EXPECT_EQ(fitted->has_position, c.expected.has_position) << c.what;
-        if (fitted->has_position) {
-            EXPECT_EQ(fitted->x, c.expected.x) << c.what;
-            EXPECT_EQ(fitted->y, c.expected.y) << c.what;
-        }
+        expect_place(*fitted, c.expected, c.what);
     }
     EXPECT_FALSE(platform::fit_to_displays({540, 960, false, 0, 0}, {}).has_value());
 }
