@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Layout_case {
     const char* override_dir;
     const char* expected;  // under the root, or as is when it starts with '/'
 };
+
+void PrintTo(const Layout_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Asset_paths : public ::testing::TestWithParam<Layout_case> {};
 

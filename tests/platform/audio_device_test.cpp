@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -287,11 +288,17 @@ struct Quiet_case {
     bool libraries_speak;
 };
 
+void PrintTo(const Quiet_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Audio_without_alsa_device : public Audio_default_device,
                                   public ::testing::WithParamInterface<Quiet_case> {};
 
 TEST_P(Audio_without_alsa_device, TheRunSaysSoInItsOwnLine) {
-    if (!drivers_chosen("alsa")) GTEST_SKIP() << "needs a process of its own (CTest gives one)";
+    // OpenAL Soft reads its log level once per process, too.
+    if (!drivers_chosen(GetParam().log_level ? "alsa, logged" : "alsa"))
+        GTEST_SKIP() << "needs a process of its own (CTest gives one)";
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!alsa) GTEST_SKIP() << "no ALSA library on this system";
     dlclose(alsa);
