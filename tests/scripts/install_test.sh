@@ -75,6 +75,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 
 desktop-file-validate "$usr/share/applications/$app.desktop" || fail "desktop-file-validate"
+grep -qx "Icon=$app" "$usr/share/applications/$app.desktop" || fail "the menu entry names another icon"
 # --strict fails on warnings too; validate-tree also checks that the menu entry named as
 # the launchable is installed.
 appstreamcli validate --no-net --strict "$usr/share/metainfo/$app.metainfo.xml" ||

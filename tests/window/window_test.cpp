@@ -306,6 +306,29 @@ TEST_F(Window_run, TheWindowCarriesTheGamesIcon) {
     XFree(data);
 }
 
+// The desktop finds the menu entry (and its name and icon) for a window by the window's
+// class: the installed entry is named so and says so.
+TEST_F(Window_run, TheWindowIsNamedAfterItsMenuEntry) {
+    std::string entry_file;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SPOOKBALL_TEST_HELPERS) + "/packaging"))
+        if (entry.path().extension() == ".desktop") entry_file = entry.path().string();
+    ASSERT_FALSE(entry_file.empty()) << "no menu entry made by the build";
+    const std::string entry = test::read_file(entry_file);
+    const auto field = entry.find("\nStartupWMClass=");
+    ASSERT_NE(field, std::string::npos) << entry;
+    const auto start = field + std::string("\nStartupWMClass=").size();
+    const std::string wm_class = entry.substr(start, entry.find('\n', start) - start);
+    EXPECT_EQ(std::filesystem::path(entry_file).stem().string(), wm_class);
+
+    open();
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(display, x_window(), &hint));
+    EXPECT_EQ(std::string(hint.res_class ? hint.res_class : ""), wm_class);
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+}
+
 /// True when an EWMH window manager runs on the display.
 bool window_manager_runs(Display* display) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
