@@ -5,10 +5,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -52,6 +57,28 @@ void seek_source(ALuint source, ALuint buffer, double offset) {
     alSourcef(source, AL_SEC_OFFSET, static_cast<float>(offset));
 }
 
+#ifndef __EMSCRIPTEN__
+/// ALSA's error handler that prints nothing (its C signature, variadic).
+void silent_alsa_errors(const char*, int, const char*, int, const char*, ...) {}
+
+/// A machine without a sound device gets the game's one line about it, not the sound
+/// libraries' own: OpenAL Soft logs nothing below its errors-off level, and ALSA (which
+/// OpenAL Soft loads, and which prints its probing errors itself) gets a silent handler.
+/// A player who set ALSOFT_LOGLEVEL wants those lines, and keeps them.
+void quiet_sound_libraries() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The library OpenAL Soft will open, if the system has it; loaded now only to set its
+    // handler, and kept loaded so the handler stays set.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using Set_handler = int (*)(Handler);
+    if (auto set = reinterpret_cast<Set_handler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(silent_alsa_errors);
+}
+#endif
+
 }  // namespace
 
 struct Audio_system::Device {
@@ -67,6 +94,9 @@ Audio_system::Audio_system(bool use_device) {
     assert(!current_system && "only one Audio_system at a time");
     current_system = this;
     playing_.reserve(max_voices);
+#ifndef __EMSCRIPTEN__
+    if (use_device) quiet_sound_libraries();
+#endif
     if (use_device && !open_device(nullptr))
         std::fprintf(stderr, "spookball: no audio device could be opened; playing silent\n");
 }
