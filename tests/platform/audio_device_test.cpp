@@ -168,16 +168,17 @@ TEST_F(Audio_device, ClipDestroyedMidPlayOnlySilencesItsSources) {
     EXPECT_TRUE(source.is_playing());
 }
 
-TEST_F(Audio_device, MasterVolumeIsTheListenerGain) {
+TEST_F(Audio_device, MasterVolumeOverTheHeadroomIsTheListenerGainAndTheOutputIsLimited) {
     audio().volume = 0.25f;
     h->frames(1);
     ALfloat gain = 0.0f;
     alGetListenerf(AL_GAIN, &gain);
-    EXPECT_FLOAT_EQ(gain, 0.25f);
+    EXPECT_FLOAT_EQ(gain, 0.25f * platform::Audio_system::headroom);
     audio().volume = 3.0f;
     h->frames(1);
     alGetListenerf(AL_GAIN, &gain);
-    EXPECT_FLOAT_EQ(gain, 1.0f);
+    EXPECT_FLOAT_EQ(gain, platform::Audio_system::headroom);
+    EXPECT_TRUE(audio().output_limited());
 }
 
 TEST_F(Audio_device, ClosingTheDeviceMidPlayGoesSilent) {
