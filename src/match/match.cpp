@@ -1,4 +1,5 @@
 #include "match/match.h"
+#include "match/result_screen.h"
 #include "match/tutorial.h"
 
 #include <cstdio>
@@ -99,7 +100,6 @@ void Match::awake() {
     change_level();
 
     Objects::activate_only(difficulty_tiles, Match_choice::difficulty_index);
-    Objects::activate_only(end_difficulty_chips, Match_choice::difficulty_index);
 
     use_layers(layers);
     chars_sort_layer = static_cast<int>(platform::Sorting_layer::characters);
@@ -107,11 +107,8 @@ void Match::awake() {
     appear_animation.keyframe_times = tuning.appear_keyframes;
     start_animation.keyframe_times = tuning.start_keyframes;
     end_round_animation.keyframe_times = tuning.end_round_keyframes;
-    game_over_animation.keyframe_times = tuning.game_over_keyframes;
-    highscore_animation.keyframe_times = tuning.highscore_keyframes;
     generate_animations();
     generate_state_machine();
-    create_highscore_animation();
 
     camera = platform::Camera::main();
     if (camera) camera_start_position = camera->transform().position();
@@ -276,8 +273,7 @@ void Match::give_up() {
 void Match::back_pressed() {
     if (fader && fader->leaving()) return;
     if (state_machine.state == &game_over_state) {
-        const bool result_shown = is_active(end_window) || is_active(chest_window);
-        if (result_shown && fader) {
+        if (result_screen && result_screen->shown() && fader) {
             fader->new_scene_name = "menu";
             leave_game();
         }
@@ -378,7 +374,9 @@ void Match::generate_state_machine() {
         platform::event("state").field("name", "game_over");
         game_over_entry();
     };
-    game_over_state.update_action = [this] { result_screen_update(); };
+    game_over_state.update_action = [this] {
+        if (result_screen) result_screen->do_update();
+    };
 
     state_machine.state = Match_choice::is_tutorial ? &start_state : &start_round_state;
 }
@@ -456,7 +454,6 @@ void Match::game_over_entry() {
     platform::event("game_over").field("score", score);
     if (Records::play_music.value > 0 && Music::instance && Music::instance->audio)
         Music::instance->audio->start_fade(30);
-    game_over_animation.start();
     if (bob) {
         bob->make_invincible();
         bob->invincible_timer.stop();
@@ -466,7 +463,7 @@ void Match::game_over_entry() {
     set_active(ingame, false);
     if (ball && ball->pointer) ball->pointer->game_object().set_active(false);
     if (power_up) power_up->do_reset();
-    result_screen_entry();
+    if (result_screen) result_screen->game_over();
     process_data();
 }
 
@@ -477,11 +474,13 @@ void Match::process_data() {
     Record& best = Records::high_scores[static_cast<std::size_t>(Match_choice::difficulty_index)];
     if (old_score_value < score) best.store(score);
     bool unlocked = false;
-    if (Match_choice::difficulty_index == Difficulty::easy && round >= 5 && Records::unlock.value <= 0) {
+    if (Match_choice::difficulty_index == Difficulty::easy && round >= 5 &&
+        Records::unlock.value <= 0) {
         Records::unlock.store(1);
         new_unlock = 1;
         unlocked = true;
-    } else if (Match_choice::difficulty_index == Difficulty::normal && round >= 5 && Records::unlock.value < 2) {
+    } else if (Match_choice::difficulty_index == Difficulty::normal && round >= 5 &&
+               Records::unlock.value < 2) {
         Records::unlock.store(2);
         new_unlock = 2;
         unlocked = true;
@@ -492,8 +491,7 @@ void Match::process_data() {
 void Match::leave_game() {
     Match_choice::is_tutorial = false;
     if (fader) fader->fade_out(true, false);
-    if (game_over_music && game_over_music->audio && game_over_music->audio->is_playing())
-        game_over_music->start_fade(6);
+    if (result_screen) result_screen->on_leave();
     process_data();
     if (Match_choice::racket_in_use.racket && Match_choice::racket_in_use.racket->audio)
         Match_choice::racket_in_use.racket->audio->unload_data();

@@ -1,13 +1,8 @@
 #include "audio/sound_player.h"
 #include "core/curves.h"
 #include "core/tint.h"
-#include "effects/connect_transform.h"
-#include "effects/hit_effect.h"
 #include "frontend/button_state.h"
-#include "frontend/button_window.h"
-#include "frontend/child_image_blink.h"
 #include "frontend/fader.h"
-#include "frontend/pop.h"
 #include "frontend/slide_in.h"
 #include "frontend/message_window.h"
 #include "match/match.h"
@@ -20,7 +15,6 @@
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/player_input.h"
-#include "progression/records.h"
 
 namespace {
 
@@ -31,20 +25,9 @@ void play(Sound_player* sound) {
     if (sound) sound->play();
 }
 
-void show(platform::Game_object* object, bool active) {
-    if (object) object->set_active(active);
-}
-
 template <class T>
 void show(T* component, bool active) {
     if (component) component->game_object().set_active(active);
-}
-
-void burst(Hit_effect* effect) {
-    if (!effect) return;
-    effect->single_spawn();
-    if (Connect_transform* connect = effect->game_object().get<Connect_transform>())
-        connect->do_connect();
 }
 
 }  // namespace
@@ -112,50 +95,4 @@ void Match::generate_animations() {
         if (fader) fader->fade_out(false, false);
     });
     end_round_animation.next_keyframe();
-
-    // The game-over reveal.
-    game_over_animation.next_keyframe({}, [this] {
-        show(end_window, true);
-        reset_x_display();
-        if (fader) fader->fade_out_background();
-        if (input) input->disabled = true;
-        if (Records::play_music.value > 0) play(game_over_music);
-        Button_state* button = end_window ? end_window->button : nullptr;
-        if (new_highscore_labels && new_highscore_labels->active_in_hierarchy()) {
-            highscore_animation.start();
-            show(button, false);
-        } else if (button) {
-            if (auto* animation = button->game_object().get<Animation_sequence_component>()) {
-                animation->start_on_enable = false;
-                animation->animation.stop();
-            }
-        }
-    });
-}
-
-void Match::create_highscore_animation() {
-    highscore_animation.start_callback = [this] {
-        show(border, false);
-        show(new_highscore, false);
-        show(end_score, false);
-    };
-    highscore_animation.next_keyframe({}, [this] {
-        show(new_highscore, true);
-        play(pling1);
-        burst(highscore_effects.size() > 0 ? highscore_effects[0] : nullptr);
-    });
-    highscore_animation.next_keyframe({}, [this] {
-        show(end_score, true);
-        if (end_score)
-            if (Pop* pop = end_score->game_object().get<Pop>()) pop->animation.start();
-        play(pling2);
-        burst(highscore_effects.size() > 1 ? highscore_effects[1] : nullptr);
-    });
-    highscore_animation.next_keyframe({}, [this] {
-        show(border, true);
-        if (border)
-            if (Child_image_blink* blink = border->get<Child_image_blink>())
-                blink->animation.start();
-        show(end_window ? end_window->button : nullptr, true);
-    });
 }

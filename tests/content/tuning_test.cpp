@@ -11,6 +11,7 @@
 #include "content/sounds.h"
 #include "content/tuning.h"
 #include "match/match.h"
+#include "match/result_screen.h"
 #include "platform/assets.h"
 #include "platform/audio_system.h"
 #include "platform/file_test_support.h"
@@ -240,6 +241,9 @@ TEST_F(Tuning_file, TheMatchWakesWithTheTableItWasHanded) {
     object.set_active(false);
     Match& match = object.add<Match>();
     match.tuning = tuning.match;
+    Result_screen& result = object.add<Result_screen>();
+    result.match = &match;
+    match.result_screen = &result;
     object.set_active(true);
     EXPECT_FLOAT_EQ(match.tuning.field().x, -4.0f) << "the field is centred on the origin";
     EXPECT_FLOAT_EQ(match.tuning.field().y, -3.0f);
@@ -248,7 +252,7 @@ TEST_F(Tuning_file, TheMatchWakesWithTheTableItWasHanded) {
     EXPECT_EQ(match.tuning.difficulties[1].start_lazy, 11);
     EXPECT_EQ(match.tuning.ball_colors, tuning.match.ball_colors);
     EXPECT_EQ(match.appear_animation.keyframe_times, tuning.match.appear_keyframes);
-    EXPECT_EQ(match.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
+    EXPECT_EQ(result.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
 }
 
 TEST_F(Tuning_file, SyntaxErrorsNameTheLine) {

@@ -1,8 +1,17 @@
+#include "match/result_screen.h"
+
 #include <charconv>
 #include <string>
 
 #include "audio/sound_player.h"
+#include "core/animation_sequence_component.h"
 #include "core/global_settings.h"
+#include "core/objects.h"
+#include "core/require.h"
+#include "effects/connect_transform.h"
+#include "effects/hit_effect.h"
+#include "frontend/child_image_blink.h"
+#include "frontend/pop.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/fade_in_button.h"
@@ -12,10 +21,13 @@
 #include "frontend/slide_in.h"
 #include "match/match.h"
 #include "platform/ads_service.h"
+#include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
+#include "player/player_input.h"
 #include "progression/chest_progress_window.h"
+#include "progression/records.h"
 
 namespace {
 
@@ -33,6 +45,31 @@ void show_number(platform::Text* label, int number) {
 
 void set_active(platform::Game_object* object, bool active) {
     if (object) object->set_active(active);
+}
+
+void play(Sound_player* sound) {
+    if (sound) sound->play();
+}
+
+void show(platform::Game_object* object, bool active) {
+    set_active(object, active);
+}
+
+template <class T>
+void show(T* component, bool active) {
+    if (component) component->game_object().set_active(active);
+}
+
+template <class T>
+bool is_active(const T* component) {
+    return component && component->game_object().active_in_hierarchy();
+}
+
+void burst(Hit_effect* effect) {
+    if (!effect) return;
+    effect->single_spawn();
+    if (Connect_transform* connect = effect->game_object().get<Connect_transform>())
+        connect->do_connect();
 }
 
 bool clicked(const Button_state* button) {
@@ -53,7 +90,10 @@ bool reward_ready() {
 
 }  // namespace
 
-void Match::result_screen_entry() {
+void Result_screen::game_over() {
+    game_over_animation.start();
+    const int score = match->score;
+    const int old_score_value = match->old_score_value;
     show_number(end_score, score);
     show_number(old_score, old_score_value);
 
@@ -79,7 +119,9 @@ void Match::result_screen_entry() {
     chest_window->store_calculation();
 }
 
-void Match::result_screen_update() {
+void Result_screen::do_update() {
+    Fader* fader = match->fader;
+    const int new_unlock = match->new_unlock;
     game_over_animation.update();
     highscore_animation.update();
     if (!chest_window) return;
@@ -89,10 +131,10 @@ void Match::result_screen_update() {
     // Leaving: replay, or on to the chest screen.
     if (window.button_window && clicked(window.button_window->button)) {
         if (fader) fader->new_scene_name = "game";
-        leave_game();
+        match->leave_game();
     } else if (window.chest_screen_button && clicked(window.chest_screen_button->button)) {
         if (fader) fader->new_scene_name = "chest";
-        leave_game();
+        match->leave_game();
     }
 
     // The end window, then the unlock note when a difficulty was unlocked, then the chests.
@@ -150,4 +192,72 @@ void Match::result_screen_update() {
         window.store_calculation();
         window.do_start();
     }
+}
+
+bool Result_screen::shown() const {
+    return is_active(end_window) || is_active(chest_window);
+}
+
+void Result_screen::on_leave() {
+    if (game_over_music && game_over_music->audio && game_over_music->audio->is_playing())
+        game_over_music->start_fade(music_fade_frames);
+}
+
+// ----- Set-up and the sequences.
+
+void Result_screen::awake() {
+    require(match, "Result_screen::match");
+    Objects::activate_only(end_difficulty_chips, Match_choice::difficulty_index);
+    game_over_animation.keyframe_times = match->tuning.game_over_keyframes;
+    highscore_animation.keyframe_times = match->tuning.highscore_keyframes;
+    generate_animations();
+    create_highscore_animation();
+}
+
+void Result_screen::generate_animations() {
+    // The game-over reveal.
+    game_over_animation.next_keyframe({}, [this] {
+        show(end_window, true);
+        match->reset_x_display();
+        if (match->fader) match->fader->fade_out_background();
+        if (match->input) match->input->disabled = true;
+        if (Records::play_music.value > 0) play(game_over_music);
+        Button_state* button = end_window ? end_window->button : nullptr;
+        if (new_highscore_labels && new_highscore_labels->active_in_hierarchy()) {
+            highscore_animation.start();
+            show(button, false);
+        } else if (button) {
+            if (auto* animation = button->game_object().get<Animation_sequence_component>()) {
+                animation->start_on_enable = false;
+                animation->animation.stop();
+            }
+        }
+    });
+}
+
+void Result_screen::create_highscore_animation() {
+    highscore_animation.start_callback = [this] {
+        show(border, false);
+        show(new_highscore, false);
+        show(end_score, false);
+    };
+    highscore_animation.next_keyframe({}, [this] {
+        show(new_highscore, true);
+        play(pling1);
+        burst(highscore_effects.size() > 0 ? highscore_effects[0] : nullptr);
+    });
+    highscore_animation.next_keyframe({}, [this] {
+        show(end_score, true);
+        if (end_score)
+            if (Pop* pop = end_score->game_object().get<Pop>()) pop->animation.start();
+        play(pling2);
+        burst(highscore_effects.size() > 1 ? highscore_effects[1] : nullptr);
+    });
+    highscore_animation.next_keyframe({}, [this] {
+        show(border, true);
+        if (border)
+            if (Child_image_blink* blink = border->get<Child_image_blink>())
+                blink->animation.start();
+        show(end_window ? end_window->button : nullptr, true);
+    });
 }
