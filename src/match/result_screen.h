@@ -62,6 +62,8 @@ public:
     /// Checks that the builder gave match; shows the difficulty played and builds the
     /// sequences.
     void awake() override;
+    /// Checks that the builder gave every part above (the chips may be empty).
+    void start() override;
     /// The match is over: the reveal starts, the scores show and the chest points are booked.
     void game_over();
     /// Each frame of the match's game-over state.

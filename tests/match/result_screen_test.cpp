@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "progression/match_choice.h"
+#include "effects/hit_effect.h"
 #include "match/result_fixture.h"
 #include "progression/records.h"
 
@@ -221,6 +222,56 @@ TEST_F(Result, LeavingDuringTheSecondCountDoesNotBookTheVideoAgain) {
     EXPECT_EQ(scene_name(), "menu");
     EXPECT_EQ(Records::new_chests.value, chests);
     EXPECT_EQ(Records::chest_progress.value, progress);
+}
+
+TEST_F(Result, APartTheBuilderLeftOutStopsTheScreenNamingIt) {
+    // A second screen with the parts of the fixture's and those of the highscore show.
+    const auto wake = [&](void (*drop)(Result_screen&)) {
+        platform::Scene& scene = *h->scene;
+        auto& object = scene.create("result_copy");
+        object.set_active(false);
+        Result_screen& copy = object.add<Result_screen>();
+        copy.match = match;
+        copy.end_window = result->end_window;
+        copy.unlock_window = result->unlock_window;
+        copy.chest_window = result->chest_window;
+        copy.end_score = result->end_score;
+        copy.old_score = result->old_score;
+        copy.score_labels = result->score_labels;
+        copy.new_highscore_labels = result->new_highscore_labels;
+        copy.normal_unlock = result->normal_unlock;
+        copy.hard_unlock = result->hard_unlock;
+        copy.game_over_music = result->game_over_music;
+        copy.pling1 = copy.pling2 = result->game_over_music;
+        copy.border = &scene.create("border");
+        copy.new_highscore = &scene.create("new_highscore");
+        for (int i = 0; i < 2; ++i)
+            copy.highscore_effects.push_back(&scene.create("burst").add<Hit_effect>());
+        drop(copy);
+        object.set_active(true);
+        h->frames(1, frame_seconds);
+    };
+    wake([](Result_screen&) {});  // every part given: it wakes
+
+    const struct {
+        const char* missing;
+        void (*drop)(Result_screen&);
+    } cases[] = {
+        {"Result_screen::chest_window", [](Result_screen& r) { r.chest_window = nullptr; }},
+        {"Result_screen::end_window->button",
+         [](Result_screen& r) { r.end_window->button = nullptr; }},
+        {"Result_screen::unlock_window->slide_in",
+         [](Result_screen& r) { r.unlock_window->slide_in = nullptr; }},
+        {"Result_screen::hard_unlock", [](Result_screen& r) { r.hard_unlock = nullptr; }},
+        {"Result_screen::pling2", [](Result_screen& r) { r.pling2 = nullptr; }},
+        {"Result_screen::highscore_effects \\(two\\)",
+         [](Result_screen& r) { r.highscore_effects.pop_back(); }},
+        {"Result_screen: the match's fader", [](Result_screen& r) { r.match->fader = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(wake(c.drop), std::string("scene reference missing: ") + c.missing);
+    }
 }
 
 struct Leave_case {
