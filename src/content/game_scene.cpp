@@ -26,7 +26,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite_atlas.h"
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 
 namespace {
 
