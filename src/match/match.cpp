@@ -208,7 +208,8 @@ void Match::update() {
 
     // 10. Trail.
     if (ball_trail && ball) {
-        ball_trail->add_point(ball->last_position);
+        ball_trail->add_point(ball->last_position, calculate_ball_color_index(),
+                              ball->trail_factors());
         ball_trail->do_update();
     }
 

@@ -49,7 +49,8 @@ public:
             ball->set_velocity(ball->body->velocity());
         }
         if (match->ball_trail) {
-            match->ball_trail->add_point(ball->last_position);
+            match->ball_trail->add_point(ball->last_position, match->calculate_ball_color_index(),
+                                         ball->trail_factors());
             match->ball_trail->do_update();
         }
         // Stand-in for the motion-blur step, which keeps the last positions.
