@@ -15,7 +15,7 @@
 #include "frontend/button_state.h"
 #include "frontend/message_window.h"
 #include "match/ball_reserve_display.h"
-#include "match/arena_marker_tiles.h"
+#include "opponents/arena_marker_tiles.h"
 #include "match/match.h"
 #include "match/difficulty_symbols.h"
 #include "match/ball_reserve_icon.h"
