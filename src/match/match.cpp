@@ -11,12 +11,14 @@
 #include "core/global_settings.h"
 #include "core/freeze_data.h"
 #include "core/objects.h"
+#include "core/require.h"
 #include "core/singleton.h"
 #include "core/timers.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/fade_in.h"
 #include "frontend/fader.h"
+#include "frontend/message_window.h"
 #include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
 #include "frontend/slide_in.h"
@@ -59,15 +61,6 @@ constexpr bool debug_build = false;
 constexpr bool debug_build = true;
 #endif
 
-void set_active(platform::Game_object* object, bool active) {
-    if (object) object->set_active(active);
-}
-
-template <class T>
-void set_active(T* component, bool active) {
-    if (component) component->game_object().set_active(active);
-}
-
 template <class T>
 bool is_active(const T* component) {
     return component && component->game_object().active_in_hierarchy();
@@ -81,10 +74,36 @@ bool clicked(const Button_state* button) {
 
 // ----- Set-up.
 
+void Match::require_parts() const {
+    require(tutorial, "Match::tutorial");
+    require(score_ui, "Match::score_ui");
+    require(round_number_wall, "Match::round_number_wall");
+    require(round_window, "Match::round_window");
+    require(round_window->text, "Match::round_window->text");
+    require(round_window->animation, "Match::round_window->animation");
+    require(pause, "Match::pause");
+    require(pause_home, "Match::pause_home");
+    require(home, "Match::home");
+    require(ingame, "Match::ingame");
+    for (const Pop_in_out* mark : x_display)
+        require(mark, "Match::x_display (an entry)");
+    require(minus_full, "Match::minus_full");
+    require(ball_display, "Match::ball_display");
+    require(appear, "Match::appear");
+    require(disappear, "Match::disappear");
+    require(reward_sound, "Match::reward_sound");
+    require(reward_sound->audio, "Match::reward_sound->audio");
+    require(thumb, "Match::thumb");
+    require(circle, "Match::circle");
+    require(thumb_hint, "Match::thumb_hint");
+    require(fps_display, "Match::fps_display");
+}
+
 void Match::awake() {
+    require_parts();
     if (debug_build) std::fprintf(stderr, "dpi: %g\n", static_cast<double>(dpi));
 
-    if (!x_display.empty() && x_display[0] && x_display[0]->transform().parent())
+    if (!x_display.empty() && x_display[0]->transform().parent())
         x_display_position = x_display[0]->transform().parent()->rect.anchored_position.x;
 
     // The menu hands the index over; anything outside the three difficulties plays easy.
@@ -121,7 +140,7 @@ void Match::awake() {
     ghost_list.reserve(16);
     dead_ghosts.reserve(16);
 
-    if (minus_full && !x_display.empty() && x_display[0] && x_display[0]->transform().parent())
+    if (!x_display.empty() && x_display[0]->transform().parent())
         minus_full->transform().rect.anchored_position = {
             0.0f, x_display[0]->transform().parent()->rect.anchored_position.y};
 }
@@ -227,10 +246,10 @@ void Match::update() {
     update_camera();
 
     // 13. Ball reserve.
-    if (ball_display) ball_display->do_update();
+    ball_display->do_update();
 
     // 14. Pause.
-    if (pause && pause->down) start_pause_window();
+    if (pause->down) start_pause_window();
     if (pause_window && pause_window->animation.just_finished()) undo_pause();
     if (pause_window && pause_window->window && clicked(pause_window->window->button))
         pause_window->animation.start();
@@ -295,8 +314,8 @@ void Match::update_stick_visuals() {
     if (!input) return;
     const Player_input::Stick_data& stick = input->stick_data;
     const bool show = stick.touched && !paused;
-    set_active(thumb ? &thumb->game_object() : nullptr, show);
-    set_active(circle ? &circle->game_object() : nullptr, show);
+    thumb->game_object().set_active(show);
+    circle->game_object().set_active(show);
     if (camera) {
         // The stick's positions are reference pixels; the camera works in the screen's.
         const auto world_at = [this](glm::vec2 stick_point) {
@@ -308,27 +327,20 @@ void Match::update_stick_visuals() {
         const float pixels_per_unit =
             static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
         const float units_per_inch = dpi / pixels_per_unit;
-        if (thumb) {
-            thumb->set_position(world_at(stick.position));
-            thumb->set_local_scale(glm::vec3(units_per_inch * tuning.stick_head_size));
-        }
-        if (circle) {
-            circle->set_position(world_at(stick.center));
-            const float thumb_scale = thumb ? thumb->local_scale().x : 0.0f;
-            circle->set_local_scale(
-                glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb_scale));
-        }
+        thumb->set_position(world_at(stick.position));
+        thumb->set_local_scale(glm::vec3(units_per_inch * tuning.stick_head_size));
+        circle->set_position(world_at(stick.center));
+        circle->set_local_scale(
+            glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb->local_scale().x));
     }
-    if (thumb_hint) {
-        const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
-        thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
-                               end_round_animation.finished() && start_animation.finished() &&
-                               appear_animation.finished() && mobile);
-    }
+    const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
+    thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
+                           end_round_animation.finished() && start_animation.finished() &&
+                           appear_animation.finished() && mobile);
 }
 
 void Match::update_frame_rate() {
-    if (!fps_display || !(debug_build || fps_display->enabled())) return;
+    if (!(debug_build || fps_display->enabled())) return;
     frame_counter += 1;
     frame_seconds += platform::Time::unscaled_delta_time;
     if (frame_counter < 4) return;
@@ -384,7 +396,7 @@ void Match::generate_state_machine() {
 
 void Match::tutorial_start_update() {
     appear_animation.update();
-    if (tutorial && tutorial->start_update(appear_animation.just_finished()))
+    if (tutorial->start_update(appear_animation.just_finished()))
         state_machine.state = &start_round_state;
 }
 
@@ -421,8 +433,7 @@ void Match::play_update() {
         reset_wall_hits();
         spawn_timer.stop();
         if (power_up) power_up->do_reset();
-        if (reward_sound && reward_sound->audio)
-            reward_sound->audio->play_delayed(reward_sound_delay);
+        reward_sound->audio->play_delayed(reward_sound_delay);
     }
 
     spawn_step(counted_ghosts, counted_score);
@@ -431,19 +442,17 @@ void Match::play_update() {
 }
 
 void Match::tutorial_play_update() {
-    if (tutorial) tutorial->play_update();
+    tutorial->play_update();
 }
 
 void Match::advance_round() {
     round += 1;
     platform::event("round").field("value", round);
-    if (round_number_wall) {
-        char buffer[16];
-        const int length = std::snprintf(buffer, sizeof buffer, "%d", round);
-        round_number_wall->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-    }
+    char buffer[16];
+    const int length = std::snprintf(buffer, sizeof buffer, "%d", round);
+    round_number_wall->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
     change_level();
-    set_active(ball_display, false);
+    ball_display->game_object().set_active(false);
     state_machine.state = &start_round_state;
     if (power_up) {
         power_up->started_this_round = false;
@@ -461,7 +470,7 @@ void Match::game_over_entry() {
     }
     if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
     ball_timer.stop();
-    set_active(ingame, false);
+    ingame->set_active(false);
     if (ball && ball->pointer) ball->pointer->game_object().set_active(false);
     if (power_up) power_up->do_reset();
     if (result_screen) result_screen->game_over();

@@ -247,8 +247,10 @@ public:
 
     // ----- Set-up, per-frame order, round flow, leaving (match.cpp).
 
-    /// Set-up of the match, in the documented order.
+    /// Set-up of the match, in the documented order, once the parts are checked.
     void awake() override;
+    /// Stops the game naming the first required part the builder did not give.
+    void require_parts() const;
     /// The ghost pools go with the scene (they hold its objects and recipes).
     void on_destroy() override;
     /// Sets the layer fields and masks from given.

@@ -21,15 +21,6 @@ namespace {
 // Where the player figure appears at each round start.
 constexpr glm::vec3 appear_position{0.0f, -3.16f, 0.0f};
 
-void play(Sound_player* sound) {
-    if (sound) sound->play();
-}
-
-template <class T>
-void show(T* component, bool active) {
-    if (component) component->game_object().set_active(active);
-}
-
 }  // namespace
 
 void Match::set_player_alpha(float sprite_alpha, float shadow) {
@@ -60,7 +51,7 @@ void Match::generate_animations() {
         for (std::size_t i = dead_ghosts.size(); i-- > 0;)
             if (i < dead_ghosts.size()) dead_ghosts[i]->remove_dead();
     });
-    appear_animation.next_keyframe({}, [this] { play(appear); });
+    appear_animation.next_keyframe({}, [this] { appear->play(); });
     appear_animation.next_keyframe(
         [this](float t) { set_player_alpha(t, Curves::remap_from_01(t, 0.0f, shadow_alpha)); });
     appear_animation.next_keyframe({}, [this] {
@@ -69,24 +60,24 @@ void Match::generate_animations() {
 
     // The round banner.
     start_animation.start_callback = [this] {
-        show(score_ui, true);
+        score_ui->game_object().set_active(true);
         grant_round_reserve();
-        show(pause, false);
-        show(round_window, true);
+        pause->game_object().set_active(false);
+        round_window->game_object().set_active(true);
         if (fader) fader->fade_out_background();
         // Memory housekeeping would go here; this build has no collector to run.
     };
     start_animation.next_keyframe({}, [this] {
-        if (round_window && round_window->animation) round_window->animation->do_slide_out();
+        round_window->animation->do_slide_out();
         if (fader) fader->fade_in_background();
-        show(pause, true);
+        pause->game_object().set_active(true);
     });
 
     // The end of a round; the round advances when its last segment ends.
     end_round_animation.next_keyframe({}, [this] {
-        show(pause, false);
+        pause->game_object().set_active(false);
         if (input) input->disabled = true;
-        play(disappear);
+        disappear->play();
     });
     end_round_animation.next_keyframe([this](float t) {
         set_player_alpha(1.0f - t, Curves::remap_from_01(t, shadow_alpha, 0.0f));

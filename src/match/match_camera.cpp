@@ -30,7 +30,7 @@ void Match::do_pause() {
     platform::Time::time_scale = 0.0f;
     paused = true;
     if (input) input->disabled = true;
-    if (pause) pause->game_object().set_active(false);
+    pause->game_object().set_active(false);
 }
 
 void Match::undo_pause() {
@@ -38,11 +38,11 @@ void Match::undo_pause() {
     platform::Time::time_scale = 1.0f;
     if (Timers::instance) Timers::instance->frozen = false;
     if (input) input->disabled = false;
-    if (pause) pause->game_object().set_active(true);
+    pause->game_object().set_active(true);
 }
 
 void Match::start_pause_window() {
-    if (paused || !pause || !pause->game_object().active_in_hierarchy()) return;
+    if (paused || !pause->game_object().active_in_hierarchy()) return;
     do_pause();
     if (pause_window) {
         pause_window->game_object().set_active(true);

@@ -26,6 +26,7 @@
 #include "platform/rigid_body.h"
 #include "platform/sprite_renderer.h"
 #include "support/harness.h"
+#include "support/match_parts.h"
 
 namespace ball_test {
 
@@ -132,6 +133,7 @@ protected:
         Game_object& o = h.scene->create("match");
         o.set_active(false);
         match = &o.add<Match>();
+        test::give_match_parts(*h.scene, *match);
         match->wall_layer = wall_layer;
         match->ball_layer = ball_layer;
         match->ghost_layer = ghost_layer;

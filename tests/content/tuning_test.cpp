@@ -18,6 +18,7 @@
 #include "platform/sprite_atlas.h"
 #include "support/game_run.h"
 #include "support/harness.h"
+#include "support/match_parts.h"
 
 namespace {
 
@@ -244,6 +245,7 @@ TEST_F(Tuning_file, TheMatchWakesWithTheTableItWasHanded) {
     Result_screen& result = object.add<Result_screen>();
     result.match = &match;
     match.result_screen = &result;
+    test::give_match_parts(*h.scene, match);
     object.set_active(true);
     EXPECT_FLOAT_EQ(match.tuning.field().x, -4.0f) << "the field is centred on the origin";
     EXPECT_FLOAT_EQ(match.tuning.field().y, -3.0f);
