@@ -30,6 +30,7 @@
 #include "platform/scene_manager.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "player/player_input.h"
 
 namespace {
 
@@ -252,6 +253,10 @@ void build_hud_scene(platform::Scene& scene) {
     Match& match = holder.add<Match>();
     match.fader = basics.fader;
     match.tuning.ball_colors = {rgb(0xfefefe), rgb(0xffd166), rgb(0xf8961e), rgb(0xef233c)};
+    // The input reader the pause mutes; nothing reads it here.
+    Player_input& input = scene.create("input").add<Player_input>();
+    input.match = &match;
+    match.input = &input;
     build_hud(scene, basics, match);
 
     Plus_one::pool.clear();

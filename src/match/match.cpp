@@ -75,6 +75,7 @@ bool clicked(const Button_state* button) {
 // ----- Set-up.
 
 void Match::require_parts() const {
+    require(input, "Match::input");
     require(tutorial, "Match::tutorial");
     require(score_ui, "Match::score_ui");
     require(round_number_wall, "Match::round_number_wall");
@@ -179,12 +180,10 @@ void Match::update() {
     Character* player = bob ? bob->character : nullptr;
 
     // 1. Input, given the player's screen position.
-    if (input) {
-        glm::vec2 screen{0.0f};
-        if (camera && player && player->middle)
-            screen = glm::vec2(camera->world_to_screen_point(player->middle->position()));
-        input->do_update(screen);
-    }
+    glm::vec2 screen{0.0f};
+    if (camera && player && player->middle)
+        screen = glm::vec2(camera->world_to_screen_point(player->middle->position()));
+    input->do_update(screen);
 
     // 2. Ball.
     if (ball) ball->do_update();
@@ -311,7 +310,6 @@ void Match::back_pressed() {
 }
 
 void Match::update_stick_visuals() {
-    if (!input) return;
     const Player_input::Stick_data& stick = input->stick_data;
     const bool show = stick.touched && !paused;
     thumb->game_object().set_active(show);

@@ -35,7 +35,7 @@ void Match::generate_animations() {
 
     // The player figure comes into view.
     appear_animation.start_callback = [this] {
-        if (input) input->disabled = true;
+        input->disabled = true;
         if (bob) {
             bob->transform().set_position(appear_position);
             if (bob->character) {
@@ -54,9 +54,7 @@ void Match::generate_animations() {
     appear_animation.next_keyframe({}, [this] { appear->play(); });
     appear_animation.next_keyframe(
         [this](float t) { set_player_alpha(t, Curves::remap_from_01(t, 0.0f, shadow_alpha)); });
-    appear_animation.next_keyframe({}, [this] {
-        if (input) input->disabled = false;
-    });
+    appear_animation.next_keyframe({}, [this] { input->disabled = false; });
 
     // The round banner.
     start_animation.start_callback = [this] {
@@ -76,7 +74,7 @@ void Match::generate_animations() {
     // The end of a round; the round advances when its last segment ends.
     end_round_animation.next_keyframe({}, [this] {
         pause->game_object().set_active(false);
-        if (input) input->disabled = true;
+        input->disabled = true;
         disappear->play();
     });
     end_round_animation.next_keyframe([this](float t) {

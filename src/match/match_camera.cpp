@@ -29,7 +29,7 @@ void Match::do_pause() {
     if (Timers::instance) Timers::instance->frozen = true;
     platform::Time::time_scale = 0.0f;
     paused = true;
-    if (input) input->disabled = true;
+    input->disabled = true;
     pause->game_object().set_active(false);
 }
 
@@ -37,7 +37,7 @@ void Match::undo_pause() {
     paused = false;
     platform::Time::time_scale = 1.0f;
     if (Timers::instance) Timers::instance->frozen = false;
-    if (input) input->disabled = false;
+    input->disabled = false;
     pause->game_object().set_active(true);
 }
 

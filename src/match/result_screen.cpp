@@ -230,7 +230,7 @@ void Result_screen::generate_animations() {
         end_window->game_object().set_active(true);
         match->reset_x_display();
         match->fader->fade_out_background();
-        if (match->input) match->input->disabled = true;
+        match->input->disabled = true;
         if (Records::play_music.value > 0) game_over_music->play();
         Button_state* button = end_window->button;
         if (new_highscore_labels->active_in_hierarchy()) {

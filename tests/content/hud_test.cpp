@@ -30,6 +30,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "platform/time.h"
+#include "player/player_input.h"
 #include "support/harness.h"
 
 namespace {
@@ -54,6 +55,9 @@ protected:
             Game_object& holder = scene.create("match");
             holder.set_active(false);
             match = &holder.add<Match>();
+            // The input reader the pause mutes.
+            match->input = &scene.create("input").add<Player_input>();
+            match->input->match = match;
             hud = build_hud(scene, basics, *match);
             result = match->result_screen;
             camera = basics.camera;

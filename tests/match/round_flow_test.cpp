@@ -23,6 +23,7 @@ TEST_F(Round_flow, APartTheBuilderLeftOutStopsTheMatchAtSetUpNamingIt) {
         const char* missing;
         void (*drop)(Match&);
     } cases[] = {
+        {"Match::input", [](Match& m) { m.input = nullptr; }},
         {"Match::tutorial", [](Match& m) { m.tutorial = nullptr; }},
         {"Match::round_window->text", [](Match& m) { m.round_window->text = nullptr; }},
         {"Match::x_display \\(an entry\\)", [](Match& m) { m.x_display[3] = nullptr; }},

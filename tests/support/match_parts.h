@@ -20,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "player/player_input.h"
 
 namespace test {
 
@@ -39,6 +40,10 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
         return &scene.create(name).add<Sound_player>();
     };
 
+    if (!match.input) {
+        match.input = &scene.create("input").add<Player_input>();
+        match.input->match = &match;
+    }
     if (!match.tutorial) {
         match.tutorial = &match.game_object().add<Tutorial>();
         match.tutorial->match = &match;
