@@ -130,8 +130,8 @@ void Match::awake() {
     generate_animations();
     generate_state_machine();
 
-    camera = platform::Camera::main();
-    if (camera) camera_start_position = camera->transform().position();
+    camera = &require(platform::Camera::main(), "Match: the scene's main camera");
+    camera_start_position = camera->transform().position();
 
     if (bob) bob->racket_in_use = Match_choice::racket_in_use;
 
@@ -181,7 +181,7 @@ void Match::update() {
 
     // 1. Input, given the player's screen position.
     glm::vec2 screen{0.0f};
-    if (camera && player && player->middle)
+    if (player && player->middle)
         screen = glm::vec2(camera->world_to_screen_point(player->middle->position()));
     input->do_update(screen);
 
@@ -314,23 +314,21 @@ void Match::update_stick_visuals() {
     const bool show = stick.touched && !paused;
     thumb->game_object().set_active(show);
     circle->game_object().set_active(show);
-    if (camera) {
-        // The stick's positions are reference pixels; the camera works in the screen's.
-        const auto world_at = [this](glm::vec2 stick_point) {
-            const glm::vec2 screen = input->to_screen(stick_point);
-            glm::vec3 p = camera->screen_to_world_point({screen.x, screen.y, 0.0f});
-            p.z = 0.0f;
-            return p;
-        };
-        const float pixels_per_unit =
-            static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
-        const float units_per_inch = dpi / pixels_per_unit;
-        thumb->set_position(world_at(stick.position));
-        thumb->set_local_scale(glm::vec3(units_per_inch * tuning.stick_head_size));
-        circle->set_position(world_at(stick.center));
-        circle->set_local_scale(
-            glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb->local_scale().x));
-    }
+    // The stick's positions are reference pixels; the camera works in the screen's.
+    const auto world_at = [this](glm::vec2 stick_point) {
+        const glm::vec2 screen = input->to_screen(stick_point);
+        glm::vec3 p = camera->screen_to_world_point({screen.x, screen.y, 0.0f});
+        p.z = 0.0f;
+        return p;
+    };
+    const float pixels_per_unit =
+        static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
+    const float units_per_inch = dpi / pixels_per_unit;
+    thumb->set_position(world_at(stick.position));
+    thumb->set_local_scale(glm::vec3(units_per_inch * tuning.stick_head_size));
+    circle->set_position(world_at(stick.center));
+    circle->set_local_scale(
+        glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb->local_scale().x));
     const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
     thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
                            end_round_animation.finished() && start_animation.finished() &&

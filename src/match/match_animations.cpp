@@ -47,7 +47,7 @@ void Match::generate_animations() {
     };
     appear_animation.next_keyframe({}, [this] {
         if (round > 1 && fader) fader->fade_in();
-        if (camera) camera->transform().set_position(target_camera_position);
+        camera->transform().set_position(target_camera_position);
         for (std::size_t i = dead_ghosts.size(); i-- > 0;)
             if (i < dead_ghosts.size()) dead_ghosts[i]->remove_dead();
     });

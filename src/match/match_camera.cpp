@@ -65,7 +65,6 @@ void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
 }
 
 void Match::update_camera() {
-    if (!camera) return;
     target_camera_position = camera_start_position;
     if (Global_settings::instance && !Global_settings::instance->is_mobile && bob &&
         bob->character && bob->character->middle) {

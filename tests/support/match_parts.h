@@ -16,6 +16,7 @@
 #include "match/match.h"
 #include "match/tutorial.h"
 #include "platform/audio_source.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
@@ -40,6 +41,7 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
         return &scene.create(name).add<Sound_player>();
     };
 
+    if (!platform::Camera::main()) scene.create("camera").add<platform::Camera>();
     if (!match.input) {
         match.input = &scene.create("input").add<Player_input>();
         match.input->match = &match;
