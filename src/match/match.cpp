@@ -75,6 +75,7 @@ bool clicked(const Button_state* button) {
 // ----- Set-up.
 
 void Match::require_parts() const {
+    require(fader, "Match::fader");
     require(input, "Match::input");
     require(tutorial, "Match::tutorial");
     require(score_ui, "Match::score_ui");
@@ -84,6 +85,11 @@ void Match::require_parts() const {
     require(round_window->animation, "Match::round_window->animation");
     require(pause, "Match::pause");
     require(pause_home, "Match::pause_home");
+    require(pause_window, "Match::pause_window");
+    require(pause_window->window, "Match::pause_window->window");
+    require(pause_window->window->button, "Match::pause_window->window->button");
+    require(pause_window->window->slide_in, "Match::pause_window->window->slide_in");
+    require(pause_window->countdown, "Match::pause_window->countdown");
     require(home, "Match::home");
     require(ingame, "Match::ingame");
     for (const Pop_in_out* mark : x_display)
@@ -217,7 +223,7 @@ void Match::update() {
     state_machine.update();
 
     // 9. Leaving and giving up.
-    if (clicked(home) && fader) {
+    if (clicked(home)) {
         fader->new_scene_name = "menu";
         leave_game();
     }
@@ -249,9 +255,8 @@ void Match::update() {
 
     // 14. Pause.
     if (pause->down) start_pause_window();
-    if (pause_window && pause_window->animation.just_finished()) undo_pause();
-    if (pause_window && pause_window->window && clicked(pause_window->window->button))
-        pause_window->animation.start();
+    if (pause_window->animation.just_finished()) undo_pause();
+    if (clicked(pause_window->window->button)) pause_window->animation.start();
 
     // 15. Freeze frames.
     freeze_data.update(paused);
@@ -284,15 +289,14 @@ void Match::choose_hunting_ghost() {
 void Match::give_up() {
     substract_balls(half_balls);
     undo_pause();
-    if (fader) fader->fade_in_background();
-    if (pause_window && pause_window->window && pause_window->window->slide_in)
-        pause_window->window->slide_in->do_slide_out();
+    fader->fade_in_background();
+    pause_window->window->slide_in->do_slide_out();
 }
 
 void Match::back_pressed() {
-    if (fader && fader->leaving()) return;
+    if (fader->leaving()) return;
     if (state_machine.state == &game_over_state) {
-        if (result_screen && result_screen->shown() && fader) {
+        if (result_screen && result_screen->shown()) {
             fader->new_scene_name = "menu";
             leave_game();
         }
@@ -304,8 +308,7 @@ void Match::back_pressed() {
     }
     // In the pause window back means resume, as its resume button does (giving up takes its
     // own button). Not while the countdown runs, nor in the guided match's pause.
-    const bool window_shown = pause_window && pause_window->window &&
-                              is_active(pause_window->window) && pause_window->animation.finished();
+    const bool window_shown = is_active(pause_window->window) && pause_window->animation.finished();
     if (window_shown) pause_window->animation.start();
 }
 
@@ -496,7 +499,7 @@ void Match::process_data() {
 
 void Match::leave_game() {
     Match_choice::is_tutorial = false;
-    if (fader) fader->fade_out(true, false);
+    fader->fade_out(true, false);
     if (result_screen) result_screen->on_leave();
     process_data();
     if (Match_choice::racket_in_use.racket && Match_choice::racket_in_use.racket->audio)

@@ -46,7 +46,7 @@ void Match::generate_animations() {
         set_player_alpha(0.0f, 0.0f);
     };
     appear_animation.next_keyframe({}, [this] {
-        if (round > 1 && fader) fader->fade_in();
+        if (round > 1) fader->fade_in();
         camera->transform().set_position(target_camera_position);
         for (std::size_t i = dead_ghosts.size(); i-- > 0;)
             if (i < dead_ghosts.size()) dead_ghosts[i]->remove_dead();
@@ -62,12 +62,12 @@ void Match::generate_animations() {
         grant_round_reserve();
         pause->game_object().set_active(false);
         round_window->game_object().set_active(true);
-        if (fader) fader->fade_out_background();
+        fader->fade_out_background();
         // Memory housekeeping would go here; this build has no collector to run.
     };
     start_animation.next_keyframe({}, [this] {
         round_window->animation->do_slide_out();
-        if (fader) fader->fade_in_background();
+        fader->fade_in_background();
         pause->game_object().set_active(true);
     });
 
@@ -80,8 +80,6 @@ void Match::generate_animations() {
     end_round_animation.next_keyframe([this](float t) {
         set_player_alpha(1.0f - t, Curves::remap_from_01(t, shadow_alpha, 0.0f));
     });
-    end_round_animation.next_keyframe({}, [this] {
-        if (fader) fader->fade_out(false, false);
-    });
+    end_round_animation.next_keyframe({}, [this] { fader->fade_out(false, false); });
     end_round_animation.next_keyframe();
 }

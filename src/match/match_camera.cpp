@@ -44,12 +44,10 @@ void Match::undo_pause() {
 void Match::start_pause_window() {
     if (paused || !pause->game_object().active_in_hierarchy()) return;
     do_pause();
-    if (pause_window) {
-        pause_window->game_object().set_active(true);
-        if (pause_window->window) pause_window->window->game_object().set_active(true);
-        if (pause_window->countdown) pause_window->countdown->game_object().set_active(false);
-    }
-    if (fader) fader->fade_out_background();
+    pause_window->game_object().set_active(true);
+    pause_window->window->game_object().set_active(true);
+    pause_window->countdown->game_object().set_active(false);
+    fader->fade_out_background();
 }
 
 void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,

@@ -55,6 +55,7 @@ protected:
             Game_object& holder = scene.create("match");
             holder.set_active(false);
             match = &holder.add<Match>();
+            match->fader = basics.fader;
             // The input reader the pause mutes.
             match->input = &scene.create("input").add<Player_input>();
             match->input->match = match;

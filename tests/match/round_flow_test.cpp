@@ -23,6 +23,9 @@ TEST_F(Round_flow, APartTheBuilderLeftOutStopsTheMatchAtSetUpNamingIt) {
         const char* missing;
         void (*drop)(Match&);
     } cases[] = {
+        {"Match::fader", [](Match& m) { m.fader = nullptr; }},
+        {"Match::pause_window->window->slide_in",
+         [](Match& m) { m.pause_window->window->slide_in = nullptr; }},
         {"Match::input", [](Match& m) { m.input = nullptr; }},
         {"Match::tutorial", [](Match& m) { m.tutorial = nullptr; }},
         {"Match::round_window->text", [](Match& m) { m.round_window->text = nullptr; }},

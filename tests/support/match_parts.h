@@ -10,10 +10,13 @@
 #include "audio/sound_player.h"
 #include "effects/pop_in_out.h"
 #include "frontend/button_state.h"
+#include "frontend/button_window.h"
+#include "frontend/fader.h"
 #include "frontend/message_window.h"
 #include "frontend/slide_in.h"
 #include "match/ball_reserve_display.h"
 #include "match/match.h"
+#include "match/pause_window.h"
 #include "match/tutorial.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
@@ -45,6 +48,21 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
     if (!match.input) {
         match.input = &scene.create("input").add<Player_input>();
         match.input->match = &match;
+    }
+    if (!match.fader) match.fader = &scene.create("fader").add<Fader>();
+    if (!match.pause_window) {
+        platform::Game_object& object = hidden("pause_window");
+        Pause_window& window = object.add<Pause_window>();
+        window.animation.keyframe_times = match.tuning.pause_countdown_keyframes;
+        window.fader = match.fader;
+        window.clock = &object.add<Sound_player>();
+        window.countdown = &scene.create("countdown", &object.transform()).add<platform::Text>();
+        window.countdown->game_object().set_active(false);
+        platform::Game_object& panel = scene.create("pause_panel", &object.transform());
+        window.window = &panel.add<Button_window>();
+        window.window->slide_in = &panel.add<Slide_in>();
+        window.window->button = &scene.create("resume", &panel.transform()).add<Button_state>();
+        match.pause_window = &window;
     }
     if (!match.tutorial) {
         match.tutorial = &match.game_object().add<Tutorial>();
