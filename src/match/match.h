@@ -188,6 +188,9 @@ public:
     glm::vec3 target_camera_position{0.0f};
 
     // ----- Scene references (scene).
+    // Those require_parts() lists are checked at set-up and then used without guards. The
+    // ball, the player, the power-up, the trail and the result screen are still taken when
+    // missing (tests build matches without them).
 
     Ball* ball = nullptr;
     Bob* bob = nullptr;
