@@ -18,9 +18,11 @@
 #include "frontend/fader.h"
 #include "match/match.h"
 #include "match/result_screen.h"
+#include "effects/hit_effect.h"
 #include "platform/ads_service.h"
 #include "platform/event_system.h"
 #include "progression/chest_window_fixture.h"
+#include "support/match_parts.h"
 
 namespace test {
 
@@ -73,6 +75,8 @@ protected:
         match->fader->event_system = &h->engine.ui().event_system();
         match->fader->fade_overlay =
             &scene.create("overlay", &fader_object.transform()).add<platform::Image>();
+        // The match's own parts (the reveal hides its strike marks and mutes its input).
+        test::give_match_parts(scene, *match);
 
         result->end_window = &slide_window("end_window");
         result->unlock_window = &slide_window("unlock_window");
@@ -149,6 +153,37 @@ protected:
     bool buttons_shown() const { return window->buttons->game_object().active_self(); }
     bool offer_shown() const { return window->reward->game_object().active_self(); }
     std::string scene_name() { return h->engine.scenes().active_scene()->name(); }
+
+    /// A second result screen, woken by a frame, with the parts of the fixture's and those of
+    /// the highscore show, less what drop takes away.
+    Result_screen& woken_screen(void (*drop)(Result_screen&) = nullptr) {
+        platform::Scene& scene = *h->scene;
+        auto& object = scene.create("result_copy");
+        object.set_active(false);
+        Result_screen& copy = object.add<Result_screen>();
+        copy.match = match;
+        copy.end_window = result->end_window;
+        copy.unlock_window = result->unlock_window;
+        copy.chest_window = result->chest_window;
+        copy.end_score = result->end_score;
+        copy.old_score = result->old_score;
+        copy.score_labels = result->score_labels;
+        copy.new_highscore_labels = result->new_highscore_labels;
+        copy.normal_unlock = result->normal_unlock;
+        copy.hard_unlock = result->hard_unlock;
+        copy.game_over_music = result->game_over_music;
+        copy.pling1 = copy.pling2 = result->game_over_music;
+        copy.border = &scene.create("border", &canvas->transform());
+        copy.new_highscore = &scene.create("new_highscore", &canvas->transform());
+        copy.border->set_active(false);  // hidden until the highscore show, as built
+        copy.new_highscore->set_active(false);
+        for (int i = 0; i < 2; ++i)
+            copy.highscore_effects.push_back(&scene.create("burst").add<Hit_effect>());
+        if (drop) drop(copy);
+        object.set_active(true);
+        h->frames(1, frame_seconds);
+        return copy;
+    }
 
     Match* match = nullptr;
     Result_screen* result = nullptr;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "progression/match_choice.h"
-#include "effects/hit_effect.h"
 #include "match/result_fixture.h"
 #include "progression/records.h"
 
@@ -224,34 +223,42 @@ TEST_F(Result, LeavingDuringTheSecondCountDoesNotBookTheVideoAgain) {
     EXPECT_EQ(Records::chest_progress.value, progress);
 }
 
+TEST_F(Result, TheRevealShowsTheEndWindowAndANewBestGetsTheHighscoreShowFirst) {
+    match->tuning.game_over_keyframes = {3};
+    match->tuning.highscore_keyframes = {2, 2, 2};
+    for (const bool best : {false, true}) {
+        SCOPED_TRACE(best ? "new best" : "plain end");
+        Result_screen& screen = woken_screen();
+        Button_state& next = *screen.end_window->button;
+        screen.end_window->game_object().set_active(false);
+        next.game_object().set_active(true);
+        match->old_score_value = 20;
+        match->score = best ? 30 : 10;
+        screen.game_over();
+        const auto run_until = [&](auto done) {
+            for (int i = 0; i < 30 && !done(); ++i) {
+                h->frames(1, frame_seconds);
+                screen.do_update();
+            }
+            return done();
+        };
+        ASSERT_TRUE(run_until([&] { return shown(screen.end_window); }));
+        EXPECT_EQ(shown(&next), !best) << "continue waits for the show on a new best";
+        if (!best) {
+            EXPECT_FALSE(run_until([&] { return shown(screen.border); })) << "no show";
+            continue;
+        }
+        EXPECT_FALSE(shown(screen.new_highscore));
+        EXPECT_FALSE(shown(screen.end_score));
+        ASSERT_TRUE(run_until([&] { return shown(screen.border); }));
+        EXPECT_TRUE(shown(screen.new_highscore));
+        EXPECT_TRUE(shown(screen.end_score));
+        EXPECT_TRUE(shown(&next)) << "the show ends with the continue button";
+    }
+}
+
 TEST_F(Result, APartTheBuilderLeftOutStopsTheScreenNamingIt) {
-    // A second screen with the parts of the fixture's and those of the highscore show.
-    const auto wake = [&](void (*drop)(Result_screen&)) {
-        platform::Scene& scene = *h->scene;
-        auto& object = scene.create("result_copy");
-        object.set_active(false);
-        Result_screen& copy = object.add<Result_screen>();
-        copy.match = match;
-        copy.end_window = result->end_window;
-        copy.unlock_window = result->unlock_window;
-        copy.chest_window = result->chest_window;
-        copy.end_score = result->end_score;
-        copy.old_score = result->old_score;
-        copy.score_labels = result->score_labels;
-        copy.new_highscore_labels = result->new_highscore_labels;
-        copy.normal_unlock = result->normal_unlock;
-        copy.hard_unlock = result->hard_unlock;
-        copy.game_over_music = result->game_over_music;
-        copy.pling1 = copy.pling2 = result->game_over_music;
-        copy.border = &scene.create("border");
-        copy.new_highscore = &scene.create("new_highscore");
-        for (int i = 0; i < 2; ++i)
-            copy.highscore_effects.push_back(&scene.create("burst").add<Hit_effect>());
-        drop(copy);
-        object.set_active(true);
-        h->frames(1, frame_seconds);
-    };
-    wake([](Result_screen&) {});  // every part given: it wakes
+    woken_screen();  // every part given: it wakes
 
     const struct {
         const char* missing;
@@ -270,7 +277,7 @@ TEST_F(Result, APartTheBuilderLeftOutStopsTheScreenNamingIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
-        EXPECT_DEATH(wake(c.drop), std::string("scene reference missing: ") + c.missing);
+        EXPECT_DEATH(woken_screen(c.drop), std::string("scene reference missing: ") + c.missing);
     }
 }
 
