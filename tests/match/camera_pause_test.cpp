@@ -165,6 +165,7 @@ protected:
         }
         match->bob = bob;
         start_match();
+        bob->input = match->input;  // as its start would take it; the figure never wakes
         frames(1);
     }
 
