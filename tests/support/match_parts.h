@@ -2,8 +2,9 @@
 
 // Stand-ins for the parts a match scene must give its controller, for tests that build a
 // match by hand: plain objects with the component the controller drives, hidden as the HUD
-// builds them, the sounds without a source to play (so nothing draws from the random
-// stream). Parts a test built itself are kept.
+// builds them, the sound players without a source (so playing draws nothing from the random
+// stream; the delayed reward sound has a source without a clip). Parts a test built itself
+// are kept.
 
 #include <string>
 
@@ -99,9 +100,10 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
     if (!match.thumb) match.thumb = &hidden("thumb").transform();
     if (!match.circle) match.circle = &hidden("circle").transform();
     if (!match.thumb_hint) match.thumb_hint = &hidden("thumb_hint");
-    if (!match.fps_display)
+    if (!match.fps_display) {
         match.fps_display = &hidden("fps_display").add<platform::Sprite_renderer>();
-    match.fps_display->set_enabled(false);  // as in a release build
+        match.fps_display->set_enabled(false);  // as in a release build
+    }
 }
 
 }  // namespace test
