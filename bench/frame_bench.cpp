@@ -18,7 +18,7 @@
 #include "platform/random.h"
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 #include "progression/records.h"
 
 namespace {

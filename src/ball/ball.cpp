@@ -136,6 +136,11 @@ void Ball::set_velocity(glm::vec2 v) {
     current_direction = d;
 }
 
+glm::vec2 Ball::trail_factors() const {
+    if (!settings) return {1.0f, 1.0f};
+    return {settings->trail_factor, settings->trail_v_factor};
+}
+
 void Ball::direction_change() {
     double_arrow = false;
     if (direction_changed) arrow_offset += arrow_timer.normalized_time();

@@ -123,6 +123,8 @@ public:
     /// Flies along v normalised at the settings' speed ((0, 0) stops the ball); every
     /// velocity of the ball goes through here.
     void set_velocity(glm::vec2 v);
+    /// The kind's trail factors (x: width, y: texture advance); 1 and 1 without settings.
+    glm::vec2 trail_factors() const;
     /// Marks the bounce preview out of date: it fades out and is recomputed.
     void direction_change();
     /// Shows exactly the looks asked for; the shadow shows unless the serve look does.

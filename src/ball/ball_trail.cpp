@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "ball/ball.h"
-#include "ball/ball_settings.h"
 #include "core/easing.h"
-#include "core/require.h"
 #include "core/timers.h"
-#include "match/match.h"
 #include "platform/math.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
@@ -18,12 +14,6 @@ namespace {
 
 /// Fade value at both ends of a segment, so the ribbon's cut ends are soft.
 constexpr float end_fade = 0.2f;
-
-/// The ball kind's trail factors; 1 and 1 while the ball has no settings.
-glm::vec2 ball_factors(const Match& match) {
-    if (!match.ball || !match.ball->settings) return {1.0f, 1.0f};
-    return {match.ball->settings->trail_factor, match.ball->settings->trail_v_factor};
-}
 
 }  // namespace
 
@@ -48,7 +38,7 @@ void Ball_trail::awake() {
     }
 }
 
-void Ball_trail::add_point(glm::vec2 point) {
+void Ball_trail::add_point(glm::vec2 point, int color_index, glm::vec2 factors) {
     if (Timers::instance && Timers::instance->frozen) return;
     if (!stop_timer.elapsed() || !active) return;
 
@@ -69,7 +59,6 @@ void Ball_trail::add_point(glm::vec2 point) {
     node->flip_v = r > 0.5f;
     node->v_value = node->flip_v ? 1.0f : 0.0f;
 
-    const int color_index = match->calculate_ball_color_index();
     if (color_index >= 0 && color_index < static_cast<int>(color_array.size()))
         node->color = color_array[static_cast<std::size_t>(color_index)];
     else
@@ -77,7 +66,6 @@ void Ball_trail::add_point(glm::vec2 point) {
 
     if (!nodes.empty() && !nodes.back()->end) {
         Node& previous = *nodes.back();
-        const glm::vec2 factors = ball_factors(*match);
         glm::vec2 d = point - previous.middle;
         const float length = glm::length(d);
         d = platform::math::normalized(d);
@@ -151,8 +139,4 @@ void Ball_trail::do_update() {
         meshf->colors = colors;
         meshf->indices = newTriangles;
     }
-}
-
-void Ball_trail::start() {
-    require(match, "Ball_trail::match");
 }

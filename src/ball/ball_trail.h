@@ -10,7 +10,6 @@
 #include "core/timer.h"
 #include "platform/behaviour.h"
 
-class Match;
 namespace platform {
 class Mesh;
 class Mesh_renderer;
@@ -22,16 +21,11 @@ class Mesh_renderer;
 /// run through one repeat; each segment starts with new random texture flips. Node colours
 /// follow the strike count.
 ///
-/// The match controller calls add_point with the ball's last position, then do_update, once
-/// per frame. The mesh holds world positions, so the object sits at the origin.
+/// The match controller calls add_point with the ball's last position, its strike colour and
+/// its kind's trail factors, then do_update, once per frame. The mesh holds world positions, so the
+/// object sits at the origin.
 class Ball_trail final : public platform::Behaviour {
 public:
-    /// The match it plays in (scene; required).
-    Match* match = nullptr;
-
-    /// Checks that the builder gave match.
-    void start() override;
-
     /// One sample of the ball's path with its two corner points.
     struct Node {
         /// Right and left corner of the ribbon at this sample.
@@ -85,9 +79,11 @@ public:
     /// "ball_trail" layer and reserves the buffers.
     void awake() override;
 
-    /// Samples the ball at point: a new node continuing the open segment (or starting one).
-    /// Nothing while the clock is frozen, right after a pause, or while not active.
-    void add_point(glm::vec2 point);
+    /// Samples the ball at point: a new node continuing the open segment (or starting one),
+    /// coloured color_array[color_index] (white outside it), its width and texture advance
+    /// scaled by factors (x: width, y: advance; the ball kind's). Nothing while the clock is
+    /// frozen, right after a pause, or while not active.
+    void add_point(glm::vec2 point, int color_index, glm::vec2 factors);
     /// Drops aged nodes and rebuilds the mesh from the live ones.
     void do_update();
     /// Ends the current segment; no node is taken for the next frame.

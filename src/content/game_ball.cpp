@@ -232,7 +232,6 @@ void build_game_ball(Game_build& b, Pool_filler& filler) {
     mesh.texture = game_sprite("trail");
     mesh.fade_texture = game_sprite("trail_fade");
     auto& trail = trail_object.add<Ball_trail>();
-    trail.match = &b.match;
     trail.render = &mesh;
     trail.width = 0.13f;
     trail.v_factor = 0.25f;

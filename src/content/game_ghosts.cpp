@@ -30,7 +30,7 @@
 #include "platform/sprite_renderer.h"
 #include "player/character.h"
 #include "player/racket.h"
-#include "player/swing_trigger.h"
+#include "opponents/swing_trigger.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The match's result screen parts that the HUD does not make: the chest progress window
-// (content/chest_window.h) with its burst, the highscore show's bursts, and the match
-// controller's sounds.
+// The result screen's parts that the HUD does not make: the chest progress window
+// (content/chest_window.h) with its burst, the highscore show's bursts and sounds; and the
+// match controller's sounds.
 
 #include <glm/glm.hpp>
 
@@ -12,6 +12,7 @@
 #include "effects/connect_transform.h"
 #include "effects/hit_effect.h"
 #include "match/match.h"
+#include "match/result_screen.h"
 #include "progression/chest_progress_window.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
@@ -28,7 +29,7 @@ constexpr float window_world_y = 0.6f;
 void build_chest_window(Game_build& b) {
     const Chest_window_parts parts =
         build_chest_window(b.scene, b.basics.ui->game_object(), b.hud.button_sound);
-    b.match.chest_window = parts.window;
+    b.match.result_screen->chest_window = parts.window;
 
     // A new chest bursts over the window's chest.
     Hit_effect& chest_burst = build_hit_effect(b.scene, false);
@@ -44,24 +45,25 @@ void build_chest_window(Game_build& b) {
 void build_game_result(Game_build& b) {
     platform::Scene& scene = b.scene;
     Match& match = b.match;
+    Result_screen& result = *match.result_screen;
     build_chest_window(b);
 
     // The highscore show bursts beside the end window's score.
-    match.highscore_effects.clear();
+    result.highscore_effects.clear();
     for (float side : {-1.0f, 1.0f}) {
         Hit_effect& burst = build_hit_effect(scene, false);
         burst.transform().set_position({side * 2.6f, window_world_y + 1.05f, 0.0f});
-        match.highscore_effects.push_back(&burst);
+        result.highscore_effects.push_back(&burst);
     }
 
     Sound_player& music = game_sound(scene, "game_over_music", "game_over", 0.7f);
     music.pitch_variance = 0.0f;
-    match.game_over_music = &music;
-    match.pling1 = &game_sound(scene, "pling1", "pling1", 0.6f);
-    match.pling2 = &game_sound(scene, "pling2", "pling2", 0.6f);
-    match.chest_window->chest_sound = match.pling1;
-    match.chest_window->counter_sound = match.pling2;
-    match.chest_window->chest_effect = match.chest_effect;
+    result.game_over_music = &music;
+    result.pling1 = &game_sound(scene, "pling1", "pling1", 0.6f);
+    result.pling2 = &game_sound(scene, "pling2", "pling2", 0.6f);
+    result.chest_window->chest_sound = result.pling1;
+    result.chest_window->counter_sound = result.pling2;
+    result.chest_window->chest_effect = match.chest_effect;
     match.appear = &game_sound(scene, "appear", "appear", 0.5f);
     match.disappear = &game_sound(scene, "disappear", "disappear", 0.5f);
     match.reward_sound = &game_sound(scene, "reward_sound", "reward_arpeggio", 0.6f);

@@ -26,7 +26,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite_atlas.h"
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 
 namespace {
 
@@ -132,9 +132,7 @@ void build_game_scene(platform::Scene& scene) {
     match.tuning = game_tuning().match;
     match.layers = {layers.ball,       layers.ghost,      layers.ghost_easy,     layers.wall,
                     layers.ball_swing, layers.swing_chef, layers.swing_animation};
-    if (match.pause_window)
-        match.pause_window->animation.keyframe_times =
-            game_tuning().match.pause_countdown_keyframes;
+    match.pause_window->animation.keyframe_times = game_tuning().match.pause_countdown_keyframes;
     const glm::ivec2 screen = engine.ui().screen_size();
     const int short_side = std::min(screen.x, screen.y);
     if (short_side > 0) match.dpi = static_cast<float>(short_side) / Match::phone_width_inches;

@@ -26,6 +26,7 @@
 #include "effects/minus_half.h"
 #include "match/ball_reserve_icon.h"
 #include "match/pause_window.h"
+#include "match/result_screen.h"
 #include "effects/plus_one.h"
 #include "effects/pop_in_out.h"
 #include "platform/audio_source.h"
@@ -309,7 +310,7 @@ void build_round_window(Ui_builder& ui, Game_object& root, Match& match,
 
 /// The end window: scores, captions for a plain end and for a new best, the highscore's
 /// border and label, the difficulty played, and the home and continue buttons.
-void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
+void build_end_window(Ui_builder& ui, Game_object& root, Result_screen& result,
                       platform::Audio_source& pop_sound) {
     platform::Image& panel =
         ui.image("end_window", root, {0.0f, ui_y(0.6f)}, {5200.0f, 6400.0f}, "ui_panel", true);
@@ -317,12 +318,12 @@ void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
     Game_object& object = panel.game_object();
     ui.label("title", object, {0.0f, 2650.0f}, {4400.0f, 700.0f}, "Game over", 620.0f, night);
 
-    match.end_difficulty_chips.clear();
+    result.end_difficulty_chips.clear();
     for (int i = 0; i < 3; ++i) {
         Game_object& chip = make_chip(ui, chip_names[i], object, {0.0f, 2000.0f}, {1900.0f, 560.0f},
                                       chip_names[i], chip_colors[i]);
         chip.set_active(i == Match_choice::difficulty_index);
-        match.end_difficulty_chips.push_back(&chip);
+        result.end_difficulty_chips.push_back(&chip);
     }
 
     // Captions: one set for a plain end, one for a new best (the match shows one of them).
@@ -331,14 +332,14 @@ void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
              night);
     ui.label("best_caption", plain, {0.0f, -1000.0f}, {3000.0f, 450.0f}, "best", caption_font,
              night);
-    match.score_labels = &plain;
+    result.score_labels = &plain;
     Game_object& best = ui.element("new_highscore_labels", object, {0.0f, 0.0f}, {0.0f, 0.0f});
     ui.label("score_caption", best, {0.0f, 1400.0f}, {3000.0f, 450.0f}, "your score", caption_font,
              night);
     ui.label("best_caption", best, {0.0f, -1000.0f}, {3000.0f, 450.0f}, "old best", caption_font,
              night);
     best.set_active(false);
-    match.new_highscore_labels = &best;
+    result.new_highscore_labels = &best;
 
     platform::Image& frame =
         ui.image("border", object, {0.0f, 550.0f}, {3000.0f, 1250.0f}, "ui_frame", true);
@@ -350,25 +351,25 @@ void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
     blink.animation.keyframe_times = {6, 6, 12, 10};
     glow.game_object().set_active(false);
     frame.game_object().set_active(false);
-    match.border = &frame.game_object();
+    result.border = &frame.game_object();
 
     platform::Text& end_score =
         ui.label("end_score", object, {0.0f, 550.0f}, {2800.0f, 1150.0f}, "0", 1000.0f, shirt);
     auto& score_pop = end_score.game_object().add<Pop>();
     score_pop.limited_time = false;
-    match.end_score = &end_score;
+    result.end_score = &end_score;
 
     platform::Text& highscore = ui.label("new_highscore", object, {0.0f, -350.0f},
                                          {4400.0f, 500.0f}, "New highscore!", 420.0f, shirt);
     highscore.game_object().set_active(false);
-    match.new_highscore = &highscore.game_object();
+    result.new_highscore = &highscore.game_object();
 
-    match.old_score =
+    result.old_score =
         &ui.label("old_score", object, {0.0f, -1550.0f}, {2800.0f, 650.0f}, "0", 560.0f, night);
 
     Press_button& home = ui.button("home", object, {-1350.0f, -2500.0f}, {1700.0f, 900.0f},
                                    "ui_button_purple", "ui_icon_home");
-    match.home = home.game_object().get<Button_state>();
+    result.match->home = home.game_object().get<Button_state>();
     // Captioned, not the play arrow: it leads on to the chest points, not into a match.
     Press_button& next =
         ui.button("continue", object, {950.0f, -2500.0f}, {2300.0f, 900.0f}, "ui_button");
@@ -380,11 +381,11 @@ void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
     auto& window = object.add<Button_window>();
     window.button = next.game_object().get<Button_state>();
     window.slide_in = &slide;
-    match.end_window = &window;
+    result.end_window = &window;
 }
 
 /// The note of a newly opened difficulty, one per difficulty that can be opened.
-void build_unlock_window(Ui_builder& ui, Game_object& root, Match& match,
+void build_unlock_window(Ui_builder& ui, Game_object& root, Result_screen& result,
                          platform::Audio_source& pop_sound) {
     platform::Image& panel =
         ui.image("unlock_window", root, {0.0f, ui_y(0.6f)}, {5000.0f, 4000.0f}, "ui_panel", true);
@@ -402,8 +403,8 @@ void build_unlock_window(Ui_builder& ui, Game_object& root, Match& match,
         note.set_active(false);
         notes[i - 1] = &note;
     }
-    match.normal_unlock = notes[0];
-    match.hard_unlock = notes[1];
+    result.normal_unlock = notes[0];
+    result.hard_unlock = notes[1];
 
     Press_button& ok = ui.button("ok", object, {0.0f, -1300.0f}, {2300.0f, 900.0f}, "ui_button");
     ui.caption(ok, {2100.0f, 700.0f}, "Next", next_font);
@@ -411,7 +412,7 @@ void build_unlock_window(Ui_builder& ui, Game_object& root, Match& match,
     auto& window = object.add<Button_window>();
     window.button = ok.game_object().get<Button_state>();
     window.slide_in = &slide;
-    match.unlock_window = &window;
+    result.unlock_window = &window;
 }
 
 /// The stick's ring and thumb, the hint where to touch and the frame-rate bar: world
@@ -487,8 +488,11 @@ Hud build_hud(platform::Scene& scene, const Scene_basics& basics, Match& match) 
     build_tutorial(ui, canvas, hud, match);
     build_round_window(ui, canvas, match, window_sound);
     build_pause_window(ui, canvas, hud, match, basics.fader, window_sound, clock);
-    build_end_window(ui, canvas, match, window_sound);
-    build_unlock_window(ui, canvas, match, window_sound);
+    Result_screen& result = match.game_object().add<Result_screen>();
+    result.match = &match;
+    match.result_screen = &result;
+    build_end_window(ui, canvas, result, window_sound);
+    build_unlock_window(ui, canvas, result, window_sound);
     build_world_visuals(scene, match);
     return hud;
 }

@@ -17,6 +17,7 @@
 #include "frontend/message_window.h"
 #include "match/ball_reserve_display.h"
 #include "match/match.h"
+#include "match/result_screen.h"
 #include "match/tutorial.h"
 #include "effects/minus_half.h"
 #include "match/pause_window.h"
@@ -29,6 +30,7 @@
 #include "platform/scene_manager.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "player/player_input.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ public:
 private:
     void step(int frame) {
         Match& g = *match;
+        Result_screen& r = *match->result_screen;
         switch (frame) {
             case hud_demo::banner:
                 g.score_ui->game_object().set_active(true);
@@ -145,34 +148,34 @@ private:
                 g.ingame->set_active(false);
                 g.score = 27;
                 g.old_score_value = 19;
-                g.end_score->text = "27";
-                g.old_score->text = "19";
-                g.new_highscore_labels->set_active(true);
-                g.score_labels->set_active(false);
-                g.end_window->game_object().set_active(true);
-                g.end_window->button->game_object().set_active(false);
-                g.end_score->game_object().set_active(false);
+                r.end_score->text = "27";
+                r.old_score->text = "19";
+                r.new_highscore_labels->set_active(true);
+                r.score_labels->set_active(false);
+                r.end_window->game_object().set_active(true);
+                r.end_window->button->game_object().set_active(false);
+                r.end_score->game_object().set_active(false);
                 fader->fade_out_background();
                 break;
             case hud_demo::game_over + 40:
-                g.new_highscore->set_active(true);
+                r.new_highscore->set_active(true);
                 break;
             case hud_demo::game_over + 80:
-                g.end_score->game_object().set_active(true);  // its pop plays on enabling
+                r.end_score->game_object().set_active(true);  // its pop plays on enabling
                 break;
             case hud_demo::game_over + 120:
-                g.border->set_active(true);
-                g.border->get<Child_image_blink>()->animation.start();
-                g.end_window->button->game_object().set_active(true);
+                r.border->set_active(true);
+                r.border->get<Child_image_blink>()->animation.start();
+                r.end_window->button->game_object().set_active(true);
                 break;
             case hud_demo::unlock:
-                g.end_window->slide_in->do_slide_out();
+                r.end_window->slide_in->do_slide_out();
                 break;
             case hud_demo::unlock + 20:
                 g.new_unlock = 2;
-                g.normal_unlock->set_active(false);
-                g.hard_unlock->set_active(true);
-                g.unlock_window->game_object().set_active(true);
+                r.normal_unlock->set_active(false);
+                r.hard_unlock->set_active(true);
+                r.unlock_window->game_object().set_active(true);
                 break;
             case hud_demo::restart:
                 fader->new_scene_name = hud_scene_name;
@@ -250,6 +253,10 @@ void build_hud_scene(platform::Scene& scene) {
     Match& match = holder.add<Match>();
     match.fader = basics.fader;
     match.tuning.ball_colors = {rgb(0xfefefe), rgb(0xffd166), rgb(0xf8961e), rgb(0xef233c)};
+    // The input reader the pause mutes; nothing reads it here.
+    Player_input& input = scene.create("input").add<Player_input>();
+    input.match = &match;
+    match.input = &input;
     build_hud(scene, basics, match);
 
     Plus_one::pool.clear();

@@ -19,7 +19,7 @@
 #include "match/match.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 
 namespace {
 

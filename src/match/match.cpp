@@ -1,4 +1,5 @@
 #include "match/match.h"
+#include "match/result_screen.h"
 #include "match/tutorial.h"
 
 #include <cstdio>
@@ -10,12 +11,14 @@
 #include "core/global_settings.h"
 #include "core/freeze_data.h"
 #include "core/objects.h"
+#include "core/require.h"
 #include "core/singleton.h"
 #include "core/timers.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/fade_in.h"
 #include "frontend/fader.h"
+#include "frontend/message_window.h"
 #include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
 #include "frontend/slide_in.h"
@@ -58,15 +61,6 @@ constexpr bool debug_build = false;
 constexpr bool debug_build = true;
 #endif
 
-void set_active(platform::Game_object* object, bool active) {
-    if (object) object->set_active(active);
-}
-
-template <class T>
-void set_active(T* component, bool active) {
-    if (component) component->game_object().set_active(active);
-}
-
 template <class T>
 bool is_active(const T* component) {
     return component && component->game_object().active_in_hierarchy();
@@ -80,10 +74,43 @@ bool clicked(const Button_state* button) {
 
 // ----- Set-up.
 
+void Match::require_parts() const {
+    require(fader, "Match::fader");
+    require(input, "Match::input");
+    require(tutorial, "Match::tutorial");
+    require(score_ui, "Match::score_ui");
+    require(round_number_wall, "Match::round_number_wall");
+    require(round_window, "Match::round_window");
+    require(round_window->text, "Match::round_window->text");
+    require(round_window->animation, "Match::round_window->animation");
+    require(pause, "Match::pause");
+    require(pause_home, "Match::pause_home");
+    require(pause_window, "Match::pause_window");
+    require(pause_window->window, "Match::pause_window->window");
+    require(pause_window->window->button, "Match::pause_window->window->button");
+    require(pause_window->window->slide_in, "Match::pause_window->window->slide_in");
+    require(pause_window->countdown, "Match::pause_window->countdown");
+    require(home, "Match::home");
+    require(ingame, "Match::ingame");
+    for (const Pop_in_out* mark : x_display)
+        require(mark, "Match::x_display (an entry)");
+    require(minus_full, "Match::minus_full");
+    require(ball_display, "Match::ball_display");
+    require(appear, "Match::appear");
+    require(disappear, "Match::disappear");
+    require(reward_sound, "Match::reward_sound");
+    require(reward_sound->audio, "Match::reward_sound->audio");
+    require(thumb, "Match::thumb");
+    require(circle, "Match::circle");
+    require(thumb_hint, "Match::thumb_hint");
+    require(fps_display, "Match::fps_display");
+}
+
 void Match::awake() {
+    require_parts();
     if (debug_build) std::fprintf(stderr, "dpi: %g\n", static_cast<double>(dpi));
 
-    if (!x_display.empty() && x_display[0] && x_display[0]->transform().parent())
+    if (!x_display.empty() && x_display[0]->transform().parent())
         x_display_position = x_display[0]->transform().parent()->rect.anchored_position.x;
 
     // The menu hands the index over; anything outside the three difficulties plays easy.
@@ -99,7 +126,6 @@ void Match::awake() {
     change_level();
 
     Objects::activate_only(difficulty_tiles, Match_choice::difficulty_index);
-    Objects::activate_only(end_difficulty_chips, Match_choice::difficulty_index);
 
     use_layers(layers);
     chars_sort_layer = static_cast<int>(platform::Sorting_layer::characters);
@@ -107,14 +133,11 @@ void Match::awake() {
     appear_animation.keyframe_times = tuning.appear_keyframes;
     start_animation.keyframe_times = tuning.start_keyframes;
     end_round_animation.keyframe_times = tuning.end_round_keyframes;
-    game_over_animation.keyframe_times = tuning.game_over_keyframes;
-    highscore_animation.keyframe_times = tuning.highscore_keyframes;
     generate_animations();
     generate_state_machine();
-    create_highscore_animation();
 
-    camera = platform::Camera::main();
-    if (camera) camera_start_position = camera->transform().position();
+    camera = &require(platform::Camera::main(), "Match: the scene's main camera");
+    camera_start_position = camera->transform().position();
 
     if (bob) bob->racket_in_use = Match_choice::racket_in_use;
 
@@ -124,7 +147,7 @@ void Match::awake() {
     ghost_list.reserve(16);
     dead_ghosts.reserve(16);
 
-    if (minus_full && !x_display.empty() && x_display[0] && x_display[0]->transform().parent())
+    if (!x_display.empty() && x_display[0]->transform().parent())
         minus_full->transform().rect.anchored_position = {
             0.0f, x_display[0]->transform().parent()->rect.anchored_position.y};
 }
@@ -163,12 +186,10 @@ void Match::update() {
     Character* player = bob ? bob->character : nullptr;
 
     // 1. Input, given the player's screen position.
-    if (input) {
-        glm::vec2 screen{0.0f};
-        if (camera && player && player->middle)
-            screen = glm::vec2(camera->world_to_screen_point(player->middle->position()));
-        input->do_update(screen);
-    }
+    glm::vec2 screen{0.0f};
+    if (player && player->middle)
+        screen = glm::vec2(camera->world_to_screen_point(player->middle->position()));
+    input->do_update(screen);
 
     // 2. Ball.
     if (ball) ball->do_update();
@@ -202,7 +223,7 @@ void Match::update() {
     state_machine.update();
 
     // 9. Leaving and giving up.
-    if (clicked(home) && fader) {
+    if (clicked(home)) {
         fader->new_scene_name = "menu";
         leave_game();
     }
@@ -211,7 +232,8 @@ void Match::update() {
 
     // 10. Trail.
     if (ball_trail && ball) {
-        ball_trail->add_point(ball->last_position);
+        ball_trail->add_point(ball->last_position, calculate_ball_color_index(),
+                              ball->trail_factors());
         ball_trail->do_update();
     }
 
@@ -229,13 +251,12 @@ void Match::update() {
     update_camera();
 
     // 13. Ball reserve.
-    if (ball_display) ball_display->do_update();
+    ball_display->do_update();
 
     // 14. Pause.
-    if (pause && pause->down) start_pause_window();
-    if (pause_window && pause_window->animation.just_finished()) undo_pause();
-    if (pause_window && pause_window->window && clicked(pause_window->window->button))
-        pause_window->animation.start();
+    if (pause->down) start_pause_window();
+    if (pause_window->animation.just_finished()) undo_pause();
+    if (clicked(pause_window->window->button)) pause_window->animation.start();
 
     // 15. Freeze frames.
     freeze_data.update(paused);
@@ -268,16 +289,14 @@ void Match::choose_hunting_ghost() {
 void Match::give_up() {
     substract_balls(half_balls);
     undo_pause();
-    if (fader) fader->fade_in_background();
-    if (pause_window && pause_window->window && pause_window->window->slide_in)
-        pause_window->window->slide_in->do_slide_out();
+    fader->fade_in_background();
+    pause_window->window->slide_in->do_slide_out();
 }
 
 void Match::back_pressed() {
-    if (fader && fader->leaving()) return;
+    if (fader->leaving()) return;
     if (state_machine.state == &game_over_state) {
-        const bool result_shown = is_active(end_window) || is_active(chest_window);
-        if (result_shown && fader) {
+        if (result_screen && result_screen->shown()) {
             fader->new_scene_name = "menu";
             leave_game();
         }
@@ -289,49 +308,38 @@ void Match::back_pressed() {
     }
     // In the pause window back means resume, as its resume button does (giving up takes its
     // own button). Not while the countdown runs, nor in the guided match's pause.
-    const bool window_shown = pause_window && pause_window->window &&
-                              is_active(pause_window->window) && pause_window->animation.finished();
+    const bool window_shown = is_active(pause_window->window) && pause_window->animation.finished();
     if (window_shown) pause_window->animation.start();
 }
 
 void Match::update_stick_visuals() {
-    if (!input) return;
     const Player_input::Stick_data& stick = input->stick_data;
     const bool show = stick.touched && !paused;
-    set_active(thumb ? &thumb->game_object() : nullptr, show);
-    set_active(circle ? &circle->game_object() : nullptr, show);
-    if (camera) {
-        // The stick's positions are reference pixels; the camera works in the screen's.
-        const auto world_at = [this](glm::vec2 stick_point) {
-            const glm::vec2 screen = input->to_screen(stick_point);
-            glm::vec3 p = camera->screen_to_world_point({screen.x, screen.y, 0.0f});
-            p.z = 0.0f;
-            return p;
-        };
-        const float pixels_per_unit =
-            static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
-        const float units_per_inch = dpi / pixels_per_unit;
-        if (thumb) {
-            thumb->set_position(world_at(stick.position));
-            thumb->set_local_scale(glm::vec3(units_per_inch * tuning.stick_head_size));
-        }
-        if (circle) {
-            circle->set_position(world_at(stick.center));
-            const float thumb_scale = thumb ? thumb->local_scale().x : 0.0f;
-            circle->set_local_scale(
-                glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb_scale));
-        }
-    }
-    if (thumb_hint) {
-        const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
-        thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
-                               end_round_animation.finished() && start_animation.finished() &&
-                               appear_animation.finished() && mobile);
-    }
+    thumb->game_object().set_active(show);
+    circle->game_object().set_active(show);
+    // The stick's positions are reference pixels; the camera works in the screen's.
+    const auto world_at = [this](glm::vec2 stick_point) {
+        const glm::vec2 screen = input->to_screen(stick_point);
+        glm::vec3 p = camera->screen_to_world_point({screen.x, screen.y, 0.0f});
+        p.z = 0.0f;
+        return p;
+    };
+    const float pixels_per_unit =
+        static_cast<float>(camera->pixel_height()) * 0.5f / camera->orthographic_size;
+    const float units_per_inch = dpi / pixels_per_unit;
+    thumb->set_position(world_at(stick.position));
+    thumb->set_local_scale(glm::vec3(units_per_inch * tuning.stick_head_size));
+    circle->set_position(world_at(stick.center));
+    circle->set_local_scale(
+        glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb->local_scale().x));
+    const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
+    thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
+                           end_round_animation.finished() && start_animation.finished() &&
+                           appear_animation.finished() && mobile);
 }
 
 void Match::update_frame_rate() {
-    if (!fps_display || !(debug_build || fps_display->enabled())) return;
+    if (!(debug_build || fps_display->enabled())) return;
     frame_counter += 1;
     frame_seconds += platform::Time::unscaled_delta_time;
     if (frame_counter < 4) return;
@@ -378,14 +386,16 @@ void Match::generate_state_machine() {
         platform::event("state").field("name", "game_over");
         game_over_entry();
     };
-    game_over_state.update_action = [this] { result_screen_update(); };
+    game_over_state.update_action = [this] {
+        if (result_screen) result_screen->do_update();
+    };
 
     state_machine.state = Match_choice::is_tutorial ? &start_state : &start_round_state;
 }
 
 void Match::tutorial_start_update() {
     appear_animation.update();
-    if (tutorial && tutorial->start_update(appear_animation.just_finished()))
+    if (tutorial->start_update(appear_animation.just_finished()))
         state_machine.state = &start_round_state;
 }
 
@@ -422,8 +432,7 @@ void Match::play_update() {
         reset_wall_hits();
         spawn_timer.stop();
         if (power_up) power_up->do_reset();
-        if (reward_sound && reward_sound->audio)
-            reward_sound->audio->play_delayed(reward_sound_delay);
+        reward_sound->audio->play_delayed(reward_sound_delay);
     }
 
     spawn_step(counted_ghosts, counted_score);
@@ -432,19 +441,17 @@ void Match::play_update() {
 }
 
 void Match::tutorial_play_update() {
-    if (tutorial) tutorial->play_update();
+    tutorial->play_update();
 }
 
 void Match::advance_round() {
     round += 1;
     platform::event("round").field("value", round);
-    if (round_number_wall) {
-        char buffer[16];
-        const int length = std::snprintf(buffer, sizeof buffer, "%d", round);
-        round_number_wall->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-    }
+    char buffer[16];
+    const int length = std::snprintf(buffer, sizeof buffer, "%d", round);
+    round_number_wall->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
     change_level();
-    set_active(ball_display, false);
+    ball_display->game_object().set_active(false);
     state_machine.state = &start_round_state;
     if (power_up) {
         power_up->started_this_round = false;
@@ -456,17 +463,16 @@ void Match::game_over_entry() {
     platform::event("game_over").field("score", score);
     if (Records::play_music.value > 0 && Music::instance && Music::instance->audio)
         Music::instance->audio->start_fade(30);
-    game_over_animation.start();
     if (bob) {
         bob->make_invincible();
         bob->invincible_timer.stop();
     }
     if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
     ball_timer.stop();
-    set_active(ingame, false);
+    ingame->set_active(false);
     if (ball && ball->pointer) ball->pointer->game_object().set_active(false);
     if (power_up) power_up->do_reset();
-    result_screen_entry();
+    if (result_screen) result_screen->game_over();
     process_data();
 }
 
@@ -477,11 +483,13 @@ void Match::process_data() {
     Record& best = Records::high_scores[static_cast<std::size_t>(Match_choice::difficulty_index)];
     if (old_score_value < score) best.store(score);
     bool unlocked = false;
-    if (Match_choice::difficulty_index == Difficulty::easy && round >= 5 && Records::unlock.value <= 0) {
+    if (Match_choice::difficulty_index == Difficulty::easy && round >= 5 &&
+        Records::unlock.value <= 0) {
         Records::unlock.store(1);
         new_unlock = 1;
         unlocked = true;
-    } else if (Match_choice::difficulty_index == Difficulty::normal && round >= 5 && Records::unlock.value < 2) {
+    } else if (Match_choice::difficulty_index == Difficulty::normal && round >= 5 &&
+               Records::unlock.value < 2) {
         Records::unlock.store(2);
         new_unlock = 2;
         unlocked = true;
@@ -491,9 +499,8 @@ void Match::process_data() {
 
 void Match::leave_game() {
     Match_choice::is_tutorial = false;
-    if (fader) fader->fade_out(true, false);
-    if (game_over_music && game_over_music->audio && game_over_music->audio->is_playing())
-        game_over_music->start_fade(6);
+    fader->fade_out(true, false);
+    if (result_screen) result_screen->on_leave();
     process_data();
     if (Match_choice::racket_in_use.racket && Match_choice::racket_in_use.racket->audio)
         Match_choice::racket_in_use.racket->audio->unload_data();

@@ -26,9 +26,7 @@ class Ball;
 class Ball_reserve_display;
 class Bob;
 class Button_state;
-class Button_window;
 class Character;
-class Chest_progress_window;
 class Arena_marker_tiles;
 class Fader;
 class Ghost;
@@ -38,6 +36,7 @@ class Difficulty_symbols;
 class Sprite_swap;
 class Pause_window;
 class Pointing_hand;
+class Result_screen;
 class Pop;
 class Power_up;
 class Sound_player;
@@ -94,9 +93,6 @@ public:
     /// size of one aspect, and on a 540-pixel-wide screen they are its own pixels.
     static constexpr float reference_dpi = 540.0f / phone_width_inches;
 
-    /// Progress of the rewarded video on the result screen.
-    enum class video_state { nothing = 0, started = 1, watched = 2 };
-
     // ----- Match state.
 
     int score = 0;
@@ -117,7 +113,6 @@ public:
     int new_unlock = 0;
     /// The pause window is up.
     bool paused = false;
-    video_state current_video_state = video_state::nothing;
     /// Horizontal anchored position of the strike display as laid out in the scene.
     float x_display_position = 0.0f;
     /// Screen dots per inch (scene: the screen's short side over phone_width_inches). It sizes
@@ -167,8 +162,6 @@ public:
     Animation_sequence appear_animation;
     Animation_sequence start_animation;
     Animation_sequence end_round_animation;
-    Animation_sequence game_over_animation;
-    Animation_sequence highscore_animation;
     /// Alpha of the player's shadow at set-up.
     float shadow_alpha = 1.0f;
 
@@ -193,6 +186,9 @@ public:
     glm::vec3 target_camera_position{0.0f};
 
     // ----- Scene references (scene).
+    // Those require_parts() lists are checked at set-up and then used without guards. The
+    // ball, the player, the power-up, the trail and the result screen are still taken when
+    // missing (tests build matches without them).
 
     Ball* ball = nullptr;
     Bob* bob = nullptr;
@@ -213,25 +209,17 @@ public:
     Button_state* pause = nullptr;
     Button_state* pause_home = nullptr;
     Button_state* home = nullptr;
-    Button_window* end_window = nullptr;
-    Button_window* unlock_window = nullptr;
-    Chest_progress_window* chest_window = nullptr;
     Pause_window* pause_window = nullptr;
     Message_window* round_window = nullptr;
     platform::Text* round_number_wall = nullptr;
     platform::Text* score_ui = nullptr;
-    platform::Text* end_score = nullptr;
-    platform::Text* old_score = nullptr;
-    platform::Game_object* score_labels = nullptr;
-    platform::Game_object* new_highscore_labels = nullptr;
     platform::Game_object* ingame = nullptr;
-    platform::Game_object* normal_unlock = nullptr;
-    platform::Game_object* hard_unlock = nullptr;
-    /// One entry per difficulty.
-    std::vector<platform::Game_object*> end_difficulty_chips;
     std::vector<Difficulty_symbols*> difficulty_tiles;
     /// The guided match's lessons (scene).
     Tutorial* tutorial = nullptr;
+    /// The screen after the match (scene): told when the match is over, driven in the
+    /// game-over state.
+    Result_screen* result_screen = nullptr;
     /// The six strike marks in display order, and the mark of the ball-losing hit.
     std::vector<Pop_in_out*> x_display;
     Pop_in_out* minus_full = nullptr;
@@ -243,16 +231,9 @@ public:
     platform::Transform* circle = nullptr;
     platform::Game_object* thumb_hint = nullptr;
     platform::Sprite_renderer* fps_display = nullptr;
-    Sound_player* game_over_music = nullptr;
-    Sound_player* pling1 = nullptr;
-    Sound_player* pling2 = nullptr;
     Sound_player* appear = nullptr;
     Sound_player* disappear = nullptr;
     Sound_player* reward_sound = nullptr;
-    /// The highscore show: at least two effects, the blinking border, the label.
-    std::vector<Hit_effect*> highscore_effects;
-    platform::Game_object* border = nullptr;
-    platform::Game_object* new_highscore = nullptr;
     // Arena layouts.
     std::vector<platform::Transform*> tiles_grid;
     std::vector<Arena_marker_tiles*> difficulty_tile_backgrounds;
@@ -267,8 +248,10 @@ public:
 
     // ----- Set-up, per-frame order, round flow, leaving (match.cpp).
 
-    /// Set-up of the match, in the documented order.
+    /// Set-up of the match, in the documented order, once the parts are checked.
     void awake() override;
+    /// Stops the game naming the first required part the builder did not give.
+    void require_parts() const;
     /// The ghost pools go with the scene (they hold its objects and recipes).
     void on_destroy() override;
     /// Sets the layer fields and masks from given.
@@ -291,8 +274,9 @@ public:
     /// The pause window's give-up: the whole reserve is lost and the pause ends.
     void give_up();
     /// Escape or a phone's back key: in play it opens the pause window, in the pause
-    /// window it resumes (the countdown, as its resume button), on the result screen it leaves for the menu (through the
-    /// fader). Ignored while the guided match waits for its button or the scene leaves.
+    /// window it resumes (the countdown, as its resume button), on the result screen it leaves for
+    /// the menu (through the fader). Ignored while the guided match waits for its button or the
+    /// scene leaves.
     void back_pressed();
     /// The touch stick's thumb and circle, and the hint of where to touch.
     void update_stick_visuals();
@@ -378,14 +362,6 @@ public:
     // ----- Match animations (glo_animations.cpp).
 
     void generate_animations();
-    void create_highscore_animation();
     /// Alpha of the player's sprite and of its shadow.
     void set_player_alpha(float sprite_alpha, float shadow);
-
-    // ----- Result screen (glo_result.cpp).
-
-    /// The result screen's share of the game-over entry.
-    void result_screen_entry();
-    /// The result screen's per-frame update in the game-over state.
-    void result_screen_update();
 };

@@ -1,13 +1,8 @@
 #include "audio/sound_player.h"
 #include "core/curves.h"
 #include "core/tint.h"
-#include "effects/connect_transform.h"
-#include "effects/hit_effect.h"
 #include "frontend/button_state.h"
-#include "frontend/button_window.h"
-#include "frontend/child_image_blink.h"
 #include "frontend/fader.h"
-#include "frontend/pop.h"
 #include "frontend/slide_in.h"
 #include "frontend/message_window.h"
 #include "match/match.h"
@@ -20,32 +15,11 @@
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/player_input.h"
-#include "progression/records.h"
 
 namespace {
 
 // Where the player figure appears at each round start.
 constexpr glm::vec3 appear_position{0.0f, -3.16f, 0.0f};
-
-void play(Sound_player* sound) {
-    if (sound) sound->play();
-}
-
-void show(platform::Game_object* object, bool active) {
-    if (object) object->set_active(active);
-}
-
-template <class T>
-void show(T* component, bool active) {
-    if (component) component->game_object().set_active(active);
-}
-
-void burst(Hit_effect* effect) {
-    if (!effect) return;
-    effect->single_spawn();
-    if (Connect_transform* connect = effect->game_object().get<Connect_transform>())
-        connect->do_connect();
-}
 
 }  // namespace
 
@@ -61,7 +35,7 @@ void Match::generate_animations() {
 
     // The player figure comes into view.
     appear_animation.start_callback = [this] {
-        if (input) input->disabled = true;
+        input->disabled = true;
         if (bob) {
             bob->transform().set_position(appear_position);
             if (bob->character) {
@@ -72,90 +46,40 @@ void Match::generate_animations() {
         set_player_alpha(0.0f, 0.0f);
     };
     appear_animation.next_keyframe({}, [this] {
-        if (round > 1 && fader) fader->fade_in();
-        if (camera) camera->transform().set_position(target_camera_position);
+        if (round > 1) fader->fade_in();
+        camera->transform().set_position(target_camera_position);
         for (std::size_t i = dead_ghosts.size(); i-- > 0;)
             if (i < dead_ghosts.size()) dead_ghosts[i]->remove_dead();
     });
-    appear_animation.next_keyframe({}, [this] { play(appear); });
+    appear_animation.next_keyframe({}, [this] { appear->play(); });
     appear_animation.next_keyframe(
         [this](float t) { set_player_alpha(t, Curves::remap_from_01(t, 0.0f, shadow_alpha)); });
-    appear_animation.next_keyframe({}, [this] {
-        if (input) input->disabled = false;
-    });
+    appear_animation.next_keyframe({}, [this] { input->disabled = false; });
 
     // The round banner.
     start_animation.start_callback = [this] {
-        show(score_ui, true);
+        score_ui->game_object().set_active(true);
         grant_round_reserve();
-        show(pause, false);
-        show(round_window, true);
-        if (fader) fader->fade_out_background();
+        pause->game_object().set_active(false);
+        round_window->game_object().set_active(true);
+        fader->fade_out_background();
         // Memory housekeeping would go here; this build has no collector to run.
     };
     start_animation.next_keyframe({}, [this] {
-        if (round_window && round_window->animation) round_window->animation->do_slide_out();
-        if (fader) fader->fade_in_background();
-        show(pause, true);
+        round_window->animation->do_slide_out();
+        fader->fade_in_background();
+        pause->game_object().set_active(true);
     });
 
     // The end of a round; the round advances when its last segment ends.
     end_round_animation.next_keyframe({}, [this] {
-        show(pause, false);
-        if (input) input->disabled = true;
-        play(disappear);
+        pause->game_object().set_active(false);
+        input->disabled = true;
+        disappear->play();
     });
     end_round_animation.next_keyframe([this](float t) {
         set_player_alpha(1.0f - t, Curves::remap_from_01(t, shadow_alpha, 0.0f));
     });
-    end_round_animation.next_keyframe({}, [this] {
-        if (fader) fader->fade_out(false, false);
-    });
+    end_round_animation.next_keyframe({}, [this] { fader->fade_out(false, false); });
     end_round_animation.next_keyframe();
-
-    // The game-over reveal.
-    game_over_animation.next_keyframe({}, [this] {
-        show(end_window, true);
-        reset_x_display();
-        if (fader) fader->fade_out_background();
-        if (input) input->disabled = true;
-        if (Records::play_music.value > 0) play(game_over_music);
-        Button_state* button = end_window ? end_window->button : nullptr;
-        if (new_highscore_labels && new_highscore_labels->active_in_hierarchy()) {
-            highscore_animation.start();
-            show(button, false);
-        } else if (button) {
-            if (auto* animation = button->game_object().get<Animation_sequence_component>()) {
-                animation->start_on_enable = false;
-                animation->animation.stop();
-            }
-        }
-    });
-}
-
-void Match::create_highscore_animation() {
-    highscore_animation.start_callback = [this] {
-        show(border, false);
-        show(new_highscore, false);
-        show(end_score, false);
-    };
-    highscore_animation.next_keyframe({}, [this] {
-        show(new_highscore, true);
-        play(pling1);
-        burst(highscore_effects.size() > 0 ? highscore_effects[0] : nullptr);
-    });
-    highscore_animation.next_keyframe({}, [this] {
-        show(end_score, true);
-        if (end_score)
-            if (Pop* pop = end_score->game_object().get<Pop>()) pop->animation.start();
-        play(pling2);
-        burst(highscore_effects.size() > 1 ? highscore_effects[1] : nullptr);
-    });
-    highscore_animation.next_keyframe({}, [this] {
-        show(border, true);
-        if (border)
-            if (Child_image_blink* blink = border->get<Child_image_blink>())
-                blink->animation.start();
-        show(end_window ? end_window->button : nullptr, true);
-    });
 }

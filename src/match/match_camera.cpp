@@ -29,27 +29,25 @@ void Match::do_pause() {
     if (Timers::instance) Timers::instance->frozen = true;
     platform::Time::time_scale = 0.0f;
     paused = true;
-    if (input) input->disabled = true;
-    if (pause) pause->game_object().set_active(false);
+    input->disabled = true;
+    pause->game_object().set_active(false);
 }
 
 void Match::undo_pause() {
     paused = false;
     platform::Time::time_scale = 1.0f;
     if (Timers::instance) Timers::instance->frozen = false;
-    if (input) input->disabled = false;
-    if (pause) pause->game_object().set_active(true);
+    input->disabled = false;
+    pause->game_object().set_active(true);
 }
 
 void Match::start_pause_window() {
-    if (paused || !pause || !pause->game_object().active_in_hierarchy()) return;
+    if (paused || !pause->game_object().active_in_hierarchy()) return;
     do_pause();
-    if (pause_window) {
-        pause_window->game_object().set_active(true);
-        if (pause_window->window) pause_window->window->game_object().set_active(true);
-        if (pause_window->countdown) pause_window->countdown->game_object().set_active(false);
-    }
-    if (fader) fader->fade_out_background();
+    pause_window->game_object().set_active(true);
+    pause_window->window->game_object().set_active(true);
+    pause_window->countdown->game_object().set_active(false);
+    fader->fade_out_background();
 }
 
 void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
@@ -65,7 +63,6 @@ void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
 }
 
 void Match::update_camera() {
-    if (!camera) return;
     target_camera_position = camera_start_position;
     if (Global_settings::instance && !Global_settings::instance->is_mobile && bob &&
         bob->character && bob->character->middle) {

@@ -3,7 +3,7 @@
 #include "core/lists.h"
 #include "core/objects.h"
 #include "effects/sprite_swap.h"
-#include "match/arena_marker_tiles.h"
+#include "opponents/arena_marker_tiles.h"
 #include "match/match.h"
 #include "match/difficulty_symbols.h"
 #include "platform/game_object.h"

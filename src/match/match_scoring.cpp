@@ -46,19 +46,17 @@ void Match::shake(glm::vec2 direction) {
 }
 
 void Match::ball_hit_by_racket() {
-    if (tutorial) tutorial->on_racket_hit();
+    tutorial->on_racket_hit();
 }
 
 void Match::ball_served() {
-    if (tutorial) tutorial->on_serve();
+    tutorial->on_serve();
 }
 
 void Match::add_score_point(Character* character) {
-    if (score_ui) {
-        set_number(*score_ui, score);
-        if (Score_drop_animation* animation = score_ui->game_object().get<Score_drop_animation>())
-            animation->animation.start();
-    }
+    set_number(*score_ui, score);
+    if (Score_drop_animation* animation = score_ui->game_object().get<Score_drop_animation>())
+        animation->animation.start();
     if (character && character->plus_one_point)
         Plus_one::pool.activate_with_position(character->plus_one_point->position());
 }
@@ -75,18 +73,16 @@ void Match::add_wall_hit() {
     }
 
     if (k < m) {
-        if (k < static_cast<int>(x_display.size()) && x_display[static_cast<std::size_t>(k)]) {
+        if (k < static_cast<int>(x_display.size())) {
             Pop_in_out& mark = *x_display[static_cast<std::size_t>(k)];
             mark.game_object().set_active(true);
             mark.do_pop_in();
         }
     } else {
         for (Pop_in_out* mark : x_display)
-            if (mark) mark->game_object().set_active(false);
-        if (minus_full) {
-            minus_full->game_object().set_active(true);
-            minus_full->do_pop_in();
-        }
+            mark->game_object().set_active(false);
+        minus_full->game_object().set_active(true);
+        minus_full->do_pop_in();
         if (power_up) power_up->do_reset();
     }
 
@@ -108,7 +104,7 @@ void Match::add_wall_hit() {
         if (wall_hits > 0) change_color_x(color);
     }
 
-    if (tutorial) tutorial->on_wall_hit();
+    tutorial->on_wall_hit();
 }
 
 void Match::reset_wall_hits() {
@@ -121,13 +117,13 @@ void Match::reset_wall_hits() {
 
 void Match::reset_x_display() {
     for (Pop_in_out* mark : x_display)
-        if (mark) mark->do_pop_out();
-    if (minus_full) minus_full->do_pop_out();
+        mark->do_pop_out();
+    minus_full->do_pop_out();
 }
 
 void Match::change_color_x(glm::vec4 color) {
     for (Pop_in_out* mark : x_display)
-        if (mark) mark->set_color(color);
+        mark->set_color(color);
 }
 
 int Match::calculate_ball_color_index() const {
@@ -143,10 +139,8 @@ void Match::substract_balls(int half_balls_lost) {
     platform::event("half_balls").field("value", half_balls);
     if (half_balls <= 0) state_machine.state = &game_over_state;
     fading_balls += half_balls_lost;
-    if (ball_display) {
-        ball_display->start_animation.stop();
-        ball_display->animation.start();
-    }
+    ball_display->start_animation.stop();
+    ball_display->animation.start();
 }
 
 bool Match::is_round_end() const {
@@ -156,22 +150,16 @@ bool Match::is_round_end() const {
 void Match::grant_round_reserve() {
     for (int change_round : current_difficulty.balls_change_rounds)
         if (change_round == round) max_half_balls -= 4;
-    if (ball_display) {
-        ball_display->game_object().set_active(true);
-        ball_display->old_balls_number = 0;
-    }
+    ball_display->game_object().set_active(true);
+    ball_display->old_balls_number = 0;
     half_balls = max_half_balls;
     platform::event("half_balls").field("value", half_balls);
-    if (ball_display) {
-        ball_display->animation.stop();
-        ball_display->start_animation.start();
-    }
-    if (round_window && round_window->text) {
-        char buffer[64];
-        const int length = std::snprintf(
-            buffer, sizeof buffer, "%.*s%d\r\n%d%.*s", static_cast<int>(round_string.size()),
-            round_string.data(), round, half_balls / 2, static_cast<int>(balls_string.size()),
-            balls_string.data());
-        round_window->text->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-    }
+    ball_display->animation.stop();
+    ball_display->start_animation.start();
+    char buffer[64];
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.*s%d\r\n%d%.*s",
+                      static_cast<int>(round_string.size()), round_string.data(), round,
+                      half_balls / 2, static_cast<int>(balls_string.size()), balls_string.data());
+    round_window->text->text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }

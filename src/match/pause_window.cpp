@@ -5,7 +5,6 @@
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "frontend/slide_in.h"
-#include "frontend/fader.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
 
@@ -16,12 +15,10 @@ Pause_window::Pause_window() {
 
 void Pause_window::awake() {
     animation.unscaled = true;
-    animation.start_callback = [this] {
-        if (window && window->slide_in) window->slide_in->do_slide_out();
-    };
+    animation.start_callback = [this] { window->slide_in->do_slide_out(); };
     animation.next_keyframe({}, [this] {
         show_number(0);
-        if (clock) clock->play();
+        clock->play();
     });
     animation.next_keyframe({}, [this] { show_number(1); });
     animation.next_keyframe({}, [this] { show_number(2); });
@@ -30,7 +27,6 @@ void Pause_window::awake() {
 }
 
 void Pause_window::show_number(int index) {
-    if (!countdown) return;
     countdown->game_object().set_active(true);
     const std::string_view number = numbers[static_cast<std::size_t>(index)];
     countdown->text.assign(number.data(), number.size());
@@ -38,4 +34,8 @@ void Pause_window::show_number(int index) {
 
 void Pause_window::start() {
     require(fader, "Pause_window::fader");
+    require(window, "Pause_window::window");
+    require(window->slide_in, "Pause_window::window->slide_in");
+    require(countdown, "Pause_window::countdown");
+    require(clock, "Pause_window::clock");
 }

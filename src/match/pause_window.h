@@ -25,11 +25,11 @@ public:
     Button_window* window = nullptr;
     /// The ticking sound of the countdown.
     Sound_player* clock = nullptr;
-    /// Fades the background back in at the end of the countdown (required).
+    /// Fades the background back in at the end of the countdown.
     Fader* fader = nullptr;
     std::array<std::string_view, 3> numbers{"3", "2", "1"};
 
-    /// Checks that the builder gave fader.
+    /// Checks that the builder gave every part above.
     void start() override;
 
     /// Unscaled, not started by enabling.

@@ -13,7 +13,7 @@
 #include "ball/ball_trail.h"
 #include "frontend/alpha_pulse.h"
 #include "frontend/vanish.h"
-#include "match/arena_marker_tiles.h"
+#include "opponents/arena_marker_tiles.h"
 #include "match/match.h"
 #include "platform/collider.h"
 #include "platform/events_writer.h"

@@ -144,7 +144,7 @@ void Bob::build_cycles() {
 
 void Bob::build_states() {
     stand.update_action = [this] {
-        if (input && input->is_running())
+        if (input->is_running())
             state_machine.state = &run;
         else if (bounce_back.finished() && breathing.finished())
             start_animation(breathing);
@@ -168,7 +168,8 @@ void Bob::build_states() {
 
 void Bob::start() {
     require(match, "Bob::match");
-    if (!input && match) input = match->input;
+    if (!input) input = match->input;
+    require(input, "Bob::input (or its match's)");
     apply_racket_in_use();
     if (cursor) cursor->game_object().set_active(touch_mode());
 }
@@ -183,7 +184,7 @@ void Bob::apply_racket_in_use() {
 }
 
 void Bob::do_update() {
-    const bool touched = input && input->stick_data.touched;
+    const bool touched = input->stick_data.touched;
     if (character->rotate) character->rotate->game_object().set_active(touched);
 
     // Blinking goes on in cycles while more than one cycle of invincibility remains.
@@ -239,7 +240,6 @@ bool Bob::ready_to_swing() const {
 }
 
 void Bob::turn() {
-    if (!input) return;
     const glm::vec2 d = input->stick_data.run_direction;
     if (d.x == 0.0f && d.y == 0.0f) return;
     character->change_direction(d);
@@ -276,8 +276,7 @@ void Bob::change_scale(float scale) {
 
 void Bob::update_scale(float y_scale) {
     change_scale(y_scale);
-    character->lean_running(10.0f, acc_timer.normalized_time(),
-                            input ? input->stick_data.run_direction : zero);
+    character->lean_running(10.0f, acc_timer.normalized_time(), input->stick_data.run_direction);
 }
 
 void Bob::fix_bounce_back() {
@@ -346,7 +345,7 @@ glm::vec2 Bob::wall_slide_direction(glm::vec2 direction, int n) {
 
 void Bob::do_racket_swing() {
     stop_animations();
-    if (input) input->stick_data.run_direction = input->stick_data.direction;
+    input->stick_data.run_direction = input->stick_data.direction;
     turn();
     state_machine.state = &swing;
     pain = false;
@@ -391,7 +390,7 @@ void Bob::handle_contact(platform::Collider& other) {
             reach_test(*character->rotate, match->tuning.swing_angle, other.transform()) &&
             touch_mode()) {
             do_racket_swing();
-            if (match->ball && input) match->ball->do_ball_hit(input->stick_data.direction);
+            if (match->ball) match->ball->do_ball_hit(input->stick_data.direction);
             // Off until the cooldown ends, so one swing cannot fire twice.
             if (swing_collider) swing_collider->set_enabled(false);
             return;

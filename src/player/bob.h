@@ -65,7 +65,8 @@ public:
     platform::Transform* swing_effect = nullptr;
     /// Reach indicator of touch mode.
     platform::Sprite_renderer* cursor = nullptr;
-    /// The stick it follows; when unset before the first frame, the match controller's.
+    /// The stick it follows; when unset before the first frame, the match controller's (one
+    /// of them is required).
     Player_input* input = nullptr;
 
     // ----- Run-time state.

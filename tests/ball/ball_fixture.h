@@ -26,6 +26,7 @@
 #include "platform/rigid_body.h"
 #include "platform/sprite_renderer.h"
 #include "support/harness.h"
+#include "support/match_parts.h"
 
 namespace ball_test {
 
@@ -49,7 +50,8 @@ public:
             ball->set_velocity(ball->body->velocity());
         }
         if (match->ball_trail) {
-            match->ball_trail->add_point(ball->last_position);
+            match->ball_trail->add_point(ball->last_position, match->calculate_ball_color_index(),
+                                         ball->trail_factors());
             match->ball_trail->do_update();
         }
         // Stand-in for the motion-blur step, which keeps the last positions.
@@ -131,6 +133,7 @@ protected:
         Game_object& o = h.scene->create("match");
         o.set_active(false);
         match = &o.add<Match>();
+        test::give_match_parts(*h.scene, *match);
         match->wall_layer = wall_layer;
         match->ball_layer = ball_layer;
         match->ghost_layer = ghost_layer;

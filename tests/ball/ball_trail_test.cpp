@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/timers.h"
 #include "ball/ball_trail.h"
-#include "match/match.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/random.h"
@@ -15,20 +15,16 @@ namespace {
 using Node = Ball_trail::Node;
 
 /// A trail in a scene with the frame clock; one frame is one authored frame (two ticks).
-/// The match controller is installed by hand (its object stays inactive) for the strike
-/// colours.
+/// Samples are taken as the match takes them, with a strike colour and the ball kind's
+/// factors (factors, 1 and 1 unless a test changes them).
 class Trail_test : public ::testing::Test {
 protected:
     Trail_test() {
         clock = &h.scene->create("clock").add<Timers>();
-        Match& g = h.scene->create("match").add<Match>();
-        g.game_object().set_active(false);
-        match = &g;
         platform::Game_object& o = h.scene->create("trail");
         o.set_active(false);  // woken once its fields are set, as a builder does
         o.transform().set_position({3.0f, 2.0f, 0.0f});
         trail = &o.add<Ball_trail>();
-        trail->match = match;
         trail->render = &o.add<platform::Mesh_renderer>();
         trail->width = 0.1f;
         trail->v_factor = 0.25f;
@@ -42,10 +38,10 @@ protected:
     void frames(int count) { h.frames(count, frame_seconds); }
     /// One frame of the match: the clock advances, contacts may pause the trail, then the
     /// point is added and the mesh built.
-    void sample(glm::vec2 point, bool contact = false) {
+    void sample(glm::vec2 point, bool contact = false, int color_index = 0) {
         frames(1);
         if (contact) trail->pause();
-        trail->add_point(point);
+        trail->add_point(point, color_index, factors);
         trail->do_update();
     }
     double frame_seconds = 1.0 / 30.0;
@@ -53,8 +49,8 @@ protected:
 
     test::Harness h;
     Timers* clock = nullptr;
-    Match* match = nullptr;
     Ball_trail* trail = nullptr;
+    glm::vec2 factors{1.0f, 1.0f};
 };
 
 TEST_F(Trail_test, CreatedAtTheOriginOnTheTrailLayer) {
@@ -219,10 +215,20 @@ TEST_F(Trail_test, ColoursFollowTheStrikes) {
     };
     const Case cases[] = {{0, {1, 1, 1, 1}}, {2, {0, 1, 0, 1}}, {3, {0, 0, 1, 1}}};
     for (const Case& c : cases) {
-        match->wall_hits = c.wall_hits;
-        sample({0.0f, 0.0f});
+        sample({0.0f, 0.0f}, false, c.wall_hits);
         EXPECT_EQ(trail->nodes.back()->color, c.color) << c.wall_hits;
     }
+}
+
+TEST_F(Trail_test, TheBallKindsFactorsScaleTheWidthAndTheTextureAdvance) {
+    factors = {2.0f, 0.5f};  // twice as broad, the texture stretched to twice the length
+    sample({0.0f, 0.0f});
+    sample({1.0f, 0.0f});
+    const Node& a = *trail->nodes[0];
+    const Node& b = *trail->nodes[1];
+    EXPECT_NEAR(b.point1.y, -0.2f, 1e-6f) << "half width 0.1 x 2";
+    EXPECT_NEAR(b.point2.y, 0.2f, 1e-6f);
+    EXPECT_NEAR(std::abs(b.v_value - a.v_value), 0.5f, 1e-6f) << "1 unit x 0.25 / 0.5";
 }
 
 TEST_F(Trail_test, VertexLayoutOfTwoNodes) {

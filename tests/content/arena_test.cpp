@@ -11,7 +11,7 @@
 #include "content/scene_basics.h"
 #include "content/scenes.h"
 #include "effects/sprite_swap.h"
-#include "match/arena_marker_tiles.h"
+#include "opponents/arena_marker_tiles.h"
 #include "match/match.h"
 #include "match/difficulty_symbols.h"
 #include "platform/box_collider.h"

@@ -32,6 +32,7 @@
 #include "match/ball_reserve_icon.h"
 #include "match/match.h"
 #include "match/pause_window.h"
+#include "match/result_screen.h"
 #include "match/tutorial.h"
 #include "opponents/ghost.h"
 #include "opponents/power_up.h"
@@ -124,6 +125,7 @@ std::string path_of(const Part* part) {
 
 TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerLeadsToThePartBuiltForIt) {
     const Match& g = *match;
+    const Result_screen& result = *g.result_screen;
     // Each reference and where the part built for it sits in the scene: a pointer to the
     // wrong part (the give-up button for resume, one window's label for another's) shows.
     const struct {
@@ -151,29 +153,30 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerLeadsToThePartBuiltForIt
          "ui/tip_walls/end_tutorial"},
         {"tutorial pointer", path_of(g.tutorial->pointer), "ui/pointer_spot/tut_pointer"},
         {"ingame", path_of(g.ingame), "ui/ingame"},
-        {"end_window", path_of(g.end_window), "ui/end_window"},
-        {"its button", path_of(g.end_window->button), "ui/end_window/continue"},
-        {"end_score", path_of(g.end_score), "ui/end_window/end_score"},
-        {"old_score", path_of(g.old_score), "ui/end_window/old_score"},
-        {"score_labels", path_of(g.score_labels), "ui/end_window/score_labels"},
-        {"new_highscore_labels", path_of(g.new_highscore_labels),
+        {"result_screen", path_of(g.result_screen), "match"},
+        {"end_window", path_of(result.end_window), "ui/end_window"},
+        {"its button", path_of(result.end_window->button), "ui/end_window/continue"},
+        {"end_score", path_of(result.end_score), "ui/end_window/end_score"},
+        {"old_score", path_of(result.old_score), "ui/end_window/old_score"},
+        {"score_labels", path_of(result.score_labels), "ui/end_window/score_labels"},
+        {"new_highscore_labels", path_of(result.new_highscore_labels),
          "ui/end_window/new_highscore_labels"},
-        {"border", path_of(g.border), "ui/end_window/border"},
-        {"new_highscore", path_of(g.new_highscore), "ui/end_window/new_highscore"},
+        {"border", path_of(result.border), "ui/end_window/border"},
+        {"new_highscore", path_of(result.new_highscore), "ui/end_window/new_highscore"},
         {"home", path_of(g.home), "ui/end_window/home"},
-        {"unlock_window", path_of(g.unlock_window), "ui/unlock_window"},
-        {"its button", path_of(g.unlock_window->button), "ui/unlock_window/ok"},
-        {"normal_unlock", path_of(g.normal_unlock), "ui/unlock_window/normal_unlock"},
-        {"hard_unlock", path_of(g.hard_unlock), "ui/unlock_window/hard_unlock"},
-        {"chest_window", path_of(g.chest_window), "ui/chest_window_place/chest_window"},
+        {"unlock_window", path_of(result.unlock_window), "ui/unlock_window"},
+        {"its button", path_of(result.unlock_window->button), "ui/unlock_window/ok"},
+        {"normal_unlock", path_of(result.normal_unlock), "ui/unlock_window/normal_unlock"},
+        {"hard_unlock", path_of(result.hard_unlock), "ui/unlock_window/hard_unlock"},
+        {"chest_window", path_of(result.chest_window), "ui/chest_window_place/chest_window"},
         {"chest_effect", path_of(g.chest_effect), "chest_effect"},
         {"thumb", path_of(&g.thumb->game_object()), "thumb"},
         {"circle", path_of(&g.circle->game_object()), "circle"},
         {"thumb_hint", path_of(g.thumb_hint), "thumb_hint"},
         {"fps_display", path_of(g.fps_display), "fps_display"},
-        {"game_over_music", path_of(g.game_over_music), "game_over_music"},
-        {"pling1", path_of(g.pling1), "pling1"},
-        {"pling2", path_of(g.pling2), "pling2"},
+        {"game_over_music", path_of(result.game_over_music), "game_over_music"},
+        {"pling1", path_of(result.pling1), "pling1"},
+        {"pling2", path_of(result.pling2), "pling2"},
         {"appear", path_of(g.appear), "appear"},
         {"disappear", path_of(g.disappear), "disappear"},
         {"reward_sound", path_of(g.reward_sound), "reward_sound"},
@@ -209,7 +212,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerLeadsToThePartBuiltForIt
     EXPECT_EQ(paths(g.x_display), numbered("ui/ingame/top_bar/strike_row/strike_", 6));
     EXPECT_EQ(paths(g.tutorial->tips), (std::vector<std::string>{"ui/tip_steer", "ui/tip_swing",
                                                                  "ui/tip_walls", "ui/tip_ghosts"}));
-    EXPECT_EQ(paths(g.end_difficulty_chips),
+    EXPECT_EQ(paths(result.end_difficulty_chips),
               (std::vector<std::string>{"ui/end_window/easy", "ui/end_window/normal",
                                         "ui/end_window/hard"}));
     EXPECT_EQ(paths(g.ball_display->ball_display),
@@ -219,7 +222,7 @@ TEST_F(Game_scene_fixture, EveryReferenceOfTheControllerLeadsToThePartBuiltForIt
     for (std::size_t i = 0; i < g.wall_hit_sounds.size(); ++i)
         EXPECT_NE(g.wall_hit_sounds[i]->clip, nullptr) << "wall hit sound " << i;
     EXPECT_EQ(g.tuning.ball_colors.size(), 4u);
-    EXPECT_GE(g.highscore_effects.size(), 2u);
+    EXPECT_GE(result.highscore_effects.size(), 2u);
     EXPECT_FALSE(g.tiles_grid.empty());
     EXPECT_FALSE(g.wall_sprites.empty());
 
@@ -343,9 +346,11 @@ TEST_F(Game_scene_fixture, TheBackKeyPausesThenResumesAndLeavesTheResultScreenFo
     ASSERT_NE(match->pause_home, nullptr);
     tap(match->pause_home->game_object());
     EXPECT_TRUE(run_until_written("\"event\":\"game_over\"", 10)) << "the button gives up";
-    for (int i = 0; i < 600 && !match->end_window->game_object().active_in_hierarchy(); ++i)
+    for (int i = 0;
+         i < 600 && !match->result_screen->end_window->game_object().active_in_hierarchy(); ++i)
         h.frames(1);
-    ASSERT_TRUE(match->end_window->game_object().active_in_hierarchy()) << "no result screen";
+    ASSERT_TRUE(match->result_screen->end_window->game_object().active_in_hierarchy())
+        << "no result screen";
     back();
     EXPECT_TRUE(match->fader->leaving()) << "the third leaves";
     EXPECT_EQ(match->fader->new_scene_name, "menu");
@@ -399,7 +404,8 @@ TEST_F(Game_scene_fixture, InTheBackgroundTheMatchStandsStillAndComesBackPaused)
 
 TEST_F(Game_scene_fixture, TheResultScreensChestBadgeIsTheMenusCounterWithTheNumberAlone) {
     const New_chests_marker* marker =
-        match->chest_window->chest_screen_button->game_object().get<New_chests_marker>();
+        match->result_screen->chest_window->chest_screen_button->game_object()
+            .get<New_chests_marker>();
     ASSERT_NE(marker, nullptr);
     ASSERT_NE(marker->new_chests, nullptr);
     const auto* badge = marker->new_chests->game_object().get<platform::Image>();
@@ -433,7 +439,7 @@ TEST_F(Game_scene_fixture, EachChestPointsRowSaysWhatItCounts) {
         SCOPED_TRACE(caption);
         const platform::Text* name = nullptr;
         for (const platform::Transform* child :
-             match->chest_window->score_board[static_cast<std::size_t>(line)]
+             match->result_screen->chest_window->score_board[static_cast<std::size_t>(line)]
                  ->transform()
                  .children())
             if (child->game_object().name == "name")

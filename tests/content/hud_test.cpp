@@ -24,6 +24,7 @@
 #include "match/match.h"
 #include "match/tutorial.h"
 #include "match/pause_window.h"
+#include "match/result_screen.h"
 #include "effects/plus_one.h"
 #include "effects/pop_in_out.h"
 #include "platform/camera.h"
@@ -35,6 +36,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/time.h"
+#include "player/player_input.h"
 #include "support/harness.h"
 
 namespace {
@@ -59,7 +61,12 @@ protected:
             Game_object& holder = scene.create("match");
             holder.set_active(false);
             match = &holder.add<Match>();
+            match->fader = basics.fader;
+            // The input reader the pause mutes.
+            match->input = &scene.create("input").add<Player_input>();
+            match->input->match = match;
             hud = build_hud(scene, basics, *match);
+            result = match->result_screen;
             camera = basics.camera;
         });
         set_screen(540, 960);
@@ -94,6 +101,7 @@ protected:
     test::Harness h;
     platform::Headless_backend backend{540, 960, 1.0 / 60.0};
     Match* match = nullptr;
+    Result_screen* result = nullptr;
     Hud hud;
     platform::Camera* camera = nullptr;
 };
@@ -139,8 +147,8 @@ TEST_F(Hud_fixture, LabelsFitTheirRects) {
         cases.push_back({label, label->text});
     ASSERT_FALSE(cases.empty());
     for (const auto& [label, text] :
-         {std::pair{match->score_ui, "888"}, std::pair{match->end_score, "8888"},
-          std::pair{match->old_score, "8888"},
+         {std::pair{match->score_ui, "888"}, std::pair{result->end_score, "8888"},
+          std::pair{result->old_score, "8888"},
           std::pair{match->round_window->text, "Round 88\r\n8 balls"}})
         cases.push_back({label, text});
     for (const char* digit : {"1", "2", "3"})
@@ -251,17 +259,17 @@ TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
         &match->minus_full->game_object(),
         &match->pause_window->game_object(),
         &match->round_window->game_object(),
-        &match->end_window->game_object(),
-        &match->unlock_window->game_object(),
+        &result->end_window->game_object(),
+        &result->unlock_window->game_object(),
         &match->tutorial->pointer->game_object(),
         &match->thumb->game_object(),
         &match->circle->game_object(),
         match->thumb_hint,
-        match->border,
-        match->new_highscore,
-        match->new_highscore_labels,
-        match->normal_unlock,
-        match->hard_unlock,
+        result->border,
+        result->new_highscore,
+        result->new_highscore_labels,
+        result->normal_unlock,
+        result->hard_unlock,
     };
     for (const Game_object* object : hidden)
         EXPECT_FALSE(object->active_self()) << object->name;
@@ -270,10 +278,10 @@ TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
     for (const Pop* tip : match->tutorial->tips)
         EXPECT_FALSE(tip->game_object().active_self()) << tip->game_object().name;
     EXPECT_TRUE(match->pause->game_object().active_in_hierarchy());
-    EXPECT_TRUE(match->score_labels->active_self());
+    EXPECT_TRUE(result->score_labels->active_self());
     // Only the chip of the difficulty played is shown.
-    for (std::size_t i = 0; i < match->end_difficulty_chips.size(); ++i)
-        EXPECT_EQ(match->end_difficulty_chips[i]->active_self(),
+    for (std::size_t i = 0; i < result->end_difficulty_chips.size(); ++i)
+        EXPECT_EQ(result->end_difficulty_chips[i]->active_self(),
                   static_cast<int>(i) == Match_choice::difficulty_index)
             << i;
 }

@@ -16,7 +16,7 @@
 #include "platform/options.h"
 #include "platform/renderer.h"
 #include "platform/scene_manager.h"
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 #include "progression/records.h"
 #include "support/allocation_counter.h"
 #include "support/harness.h"

@@ -11,12 +11,14 @@
 #include "content/sounds.h"
 #include "content/tuning.h"
 #include "match/match.h"
+#include "match/result_screen.h"
 #include "platform/assets.h"
 #include "platform/audio_system.h"
 #include "platform/file_test_support.h"
 #include "platform/sprite_atlas.h"
 #include "support/game_run.h"
 #include "support/harness.h"
+#include "support/match_parts.h"
 
 namespace {
 
@@ -240,6 +242,10 @@ TEST_F(Tuning_file, TheMatchWakesWithTheTableItWasHanded) {
     object.set_active(false);
     Match& match = object.add<Match>();
     match.tuning = tuning.match;
+    Result_screen& result = object.add<Result_screen>();
+    result.match = &match;
+    match.result_screen = &result;
+    test::give_match_parts(*h.scene, match);
     object.set_active(true);
     EXPECT_FLOAT_EQ(match.tuning.field().x, -4.0f) << "the field is centred on the origin";
     EXPECT_FLOAT_EQ(match.tuning.field().y, -3.0f);
@@ -248,7 +254,7 @@ TEST_F(Tuning_file, TheMatchWakesWithTheTableItWasHanded) {
     EXPECT_EQ(match.tuning.difficulties[1].start_lazy, 11);
     EXPECT_EQ(match.tuning.ball_colors, tuning.match.ball_colors);
     EXPECT_EQ(match.appear_animation.keyframe_times, tuning.match.appear_keyframes);
-    EXPECT_EQ(match.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
+    EXPECT_EQ(result.highscore_animation.keyframe_times, tuning.match.highscore_keyframes);
 }
 
 TEST_F(Tuning_file, SyntaxErrorsNameTheLine) {

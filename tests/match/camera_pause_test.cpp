@@ -1,5 +1,7 @@
-#include "frontend/fader.h"
+#include "audio/sound_player.h"
 #include "frontend/button_window.h"
+#include "frontend/fader.h"
+#include "frontend/slide_in.h"
 #include "match/pause_window.h"
 #include "match_fixture.h"
 #include "player/bob.h"
@@ -22,6 +24,10 @@ protected:
         pause_window->window = &panel.add<Button_window>();
         pause_window->window->button =
             &h.scene->create("resume", &panel.transform()).add<Button_state>();
+        pause_window->window->slide_in = &panel.add<Slide_in>();
+        pause_window->countdown =
+            &h.scene->create("countdown", &window.transform()).add<platform::Text>();
+        pause_window->clock = &window.add<Sound_player>();
         match->pause_window = pause_window;
         start_match();
         EXPECT_TRUE(run_until(match->play_state));
@@ -159,6 +165,7 @@ protected:
         }
         match->bob = bob;
         start_match();
+        bob->input = match->input;  // as its start would take it; the figure never wakes
         frames(1);
     }
 

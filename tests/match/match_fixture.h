@@ -15,7 +15,7 @@
 #include "frontend/button_state.h"
 #include "frontend/message_window.h"
 #include "match/ball_reserve_display.h"
-#include "match/arena_marker_tiles.h"
+#include "opponents/arena_marker_tiles.h"
 #include "match/match.h"
 #include "match/difficulty_symbols.h"
 #include "match/ball_reserve_icon.h"
@@ -38,6 +38,7 @@
 #include "platform/time.h"
 #include "progression/records.h"
 #include "support/harness.h"
+#include "support/match_parts.h"
 
 namespace match_test {
 
@@ -45,9 +46,10 @@ using platform::Game_object;
 
 /// A small match: the frame clock, a camera and a match controller with the shipped match
 /// tuning, its strike marks, reserve display, four arena layouts with two wall segments, a
-/// stand-in ball (its settings and sprites only; it does not fly) and ghost recipes. What a
-/// test does not build stays unset, which the controller must take. One frame is one
-/// authored frame (1/30 s, two ticks).
+/// stand-in ball (its settings and sprites only; it does not fly) and ghost recipes. Of what
+/// a test does not build, the parts the controller requires get stand-ins when it wakes
+/// (support/match_parts.h); the others stay unset. One frame is one authored frame (1/30 s,
+/// two ticks).
 class Match_fixture : public ::testing::Test {
 protected:
     static constexpr double frame_seconds = 1.0 / 30.0;
@@ -176,9 +178,10 @@ protected:
                 });
     }
 
-    /// Wakes the controller: its set-up runs.
+    /// Wakes the controller: its set-up runs, with stand-ins for the parts not built.
     void start_match() {
         platform::Scene_manager::Build_scope scope(h.engine.scenes());
+        test::give_match_parts(*h.scene, *match);
         match->game_object().set_active(true);
     }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The result screen of a finished match: a match controller (not woken, driven by hand as
-// its game-over state would drive it) with the end window, the unlock window and its two
-// notes, the score labels, the game-over music, a fader over a fake ads service, and the
-// chest window of the progression tests. "game", "chest" and "menu" can be loaded.
+// The result screen of a finished match: a match controller and its result screen (not
+// woken, driven by hand as the match's game-over state would drive it), the end window,
+// the unlock window and its two notes, the score labels, the game-over music, a fader over
+// a fake ads service, and the chest window of the progression tests. "game", "chest" and "menu" can
+// be loaded.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,12 @@
 #include "core/global_settings.h"
 #include "frontend/fader.h"
 #include "match/match.h"
+#include "match/result_screen.h"
+#include "effects/hit_effect.h"
 #include "platform/ads_service.h"
 #include "platform/event_system.h"
 #include "progression/chest_window_fixture.h"
+#include "support/match_parts.h"
 
 namespace test {
 
@@ -61,30 +65,35 @@ protected:
         auto& match_object = scene.create("match");
         match_object.set_active(false);
         match = &match_object.add<Match>();
-        match->chest_window = window;
+        result = &match_object.add<Result_screen>();
+        result->match = match;
+        match->result_screen = result;
+        result->chest_window = window;
 
         auto& fader_object = scene.create("fader", &canvas->transform());
         match->fader = &fader_object.add<Fader>();
         match->fader->event_system = &h->engine.ui().event_system();
         match->fader->fade_overlay =
             &scene.create("overlay", &fader_object.transform()).add<platform::Image>();
+        // The match's own parts (the reveal hides its strike marks and mutes its input).
+        test::give_match_parts(scene, *match);
 
-        match->end_window = &slide_window("end_window");
-        match->unlock_window = &slide_window("unlock_window");
-        match->unlock_window->game_object().set_active(false);
-        match->normal_unlock = &scene.create("normal_unlock", &match->unlock_window->transform());
-        match->hard_unlock = &scene.create("hard_unlock", &match->unlock_window->transform());
+        result->end_window = &slide_window("end_window");
+        result->unlock_window = &slide_window("unlock_window");
+        result->unlock_window->game_object().set_active(false);
+        result->normal_unlock = &scene.create("normal_unlock", &result->unlock_window->transform());
+        result->hard_unlock = &scene.create("hard_unlock", &result->unlock_window->transform());
 
-        match->score_labels = &scene.create("score_labels", &canvas->transform());
-        match->new_highscore_labels = &scene.create("new_highscore_labels", &canvas->transform());
-        match->end_score = &scene.create("end_score", &canvas->transform()).add<platform::Text>();
-        match->old_score = &scene.create("old_score", &canvas->transform()).add<platform::Text>();
+        result->score_labels = &scene.create("score_labels", &canvas->transform());
+        result->new_highscore_labels = &scene.create("new_highscore_labels", &canvas->transform());
+        result->end_score = &scene.create("end_score", &canvas->transform()).add<platform::Text>();
+        result->old_score = &scene.create("old_score", &canvas->transform()).add<platform::Text>();
 
         auto& music = scene.create("game_over_music");
         auto& music_source = music.add<platform::Audio_source>();
         music_source.clip = clip;
         music_source.loop = true;
-        match->game_over_music = &music.add<Sound_player>();
+        result->game_over_music = &music.add<Sound_player>();
 
         // The chest window slides in like the others, once the result screen shows it.
         window->button_window->slide_in->pop_sound = nullptr;
@@ -98,21 +107,21 @@ protected:
         match->old_score_value = old_best;
         match->score = score;
         match->new_unlock = new_unlock;
-        match->result_screen_entry();
+        result->game_over();
     }
 
     /// One authored frame with the result screen's update, as the game-over state runs it.
     void step(int count = 1) {
         for (int i = 0; i < count; ++i) {
             h->frames(1, frame_seconds);
-            match->result_screen_update();
+            result->do_update();
         }
     }
     /// A click on button, read by the next update.
     void click(Button_state* button) {
         h->frames(1, frame_seconds);
         button->click = true;
-        match->result_screen_update();
+        result->do_update();
     }
     /// Steps until done() holds (at most limit frames); whether it did.
     template <class Done>
@@ -127,11 +136,11 @@ protected:
     /// Dismisses the end window (and the unlock window when it comes) and counts until the
     /// leave buttons show.
     void play_to_buttons() {
-        click(match->end_window->button);
+        click(result->end_window->button);
         if (match->new_unlock > 0) {
-            ASSERT_TRUE(step_until([&] { return shown(match->unlock_window); }));
+            ASSERT_TRUE(step_until([&] { return shown(result->unlock_window); }));
             step(20);
-            click(match->unlock_window->button);
+            click(result->unlock_window->button);
         }
         ASSERT_TRUE(step_until([&] { return buttons_shown(); }));
     }
@@ -145,7 +154,39 @@ protected:
     bool offer_shown() const { return window->reward->game_object().active_self(); }
     std::string scene_name() { return h->engine.scenes().active_scene()->name(); }
 
+    /// A second result screen, woken by a frame, with the parts of the fixture's and those of
+    /// the highscore show, less what drop takes away.
+    Result_screen& woken_screen(void (*drop)(Result_screen&) = nullptr) {
+        platform::Scene& scene = *h->scene;
+        auto& object = scene.create("result_copy");
+        object.set_active(false);
+        Result_screen& copy = object.add<Result_screen>();
+        copy.match = match;
+        copy.end_window = result->end_window;
+        copy.unlock_window = result->unlock_window;
+        copy.chest_window = result->chest_window;
+        copy.end_score = result->end_score;
+        copy.old_score = result->old_score;
+        copy.score_labels = result->score_labels;
+        copy.new_highscore_labels = result->new_highscore_labels;
+        copy.normal_unlock = result->normal_unlock;
+        copy.hard_unlock = result->hard_unlock;
+        copy.game_over_music = result->game_over_music;
+        copy.pling1 = copy.pling2 = result->game_over_music;
+        copy.border = &scene.create("border", &canvas->transform());
+        copy.new_highscore = &scene.create("new_highscore", &canvas->transform());
+        copy.border->set_active(false);  // hidden until the highscore show, as built
+        copy.new_highscore->set_active(false);
+        for (int i = 0; i < 2; ++i)
+            copy.highscore_effects.push_back(&scene.create("burst").add<Hit_effect>());
+        if (drop) drop(copy);
+        object.set_active(true);
+        h->frames(1, frame_seconds);
+        return copy;
+    }
+
     Match* match = nullptr;
+    Result_screen* result = nullptr;
     Fake_ads* ads = nullptr;
 
 private:

@@ -54,11 +54,11 @@ TEST_F(Result, EntryShowsTheScoresAndBooksThePartsOfTheMatch) {
         EXPECT_EQ(window->points_for_double, sum);
         EXPECT_EQ(Records::new_chests.value, sum / 250);
         EXPECT_EQ(Records::chest_progress.value, sum % 250 * 4);
-        EXPECT_EQ(match->end_score->text, std::to_string(c.score));
-        EXPECT_EQ(match->old_score->text, std::to_string(c.old_best));
+        EXPECT_EQ(result->end_score->text, std::to_string(c.score));
+        EXPECT_EQ(result->old_score->text, std::to_string(c.old_best));
         const bool best = c.old_best < c.score;
-        EXPECT_EQ(shown(match->new_highscore_labels), best);
-        EXPECT_EQ(shown(match->score_labels), !best);
+        EXPECT_EQ(shown(result->new_highscore_labels), best);
+        EXPECT_EQ(shown(result->score_labels), !best);
         EXPECT_EQ(Global_settings::ad_score_counter, 7 + c.score);
     }
 }
@@ -70,37 +70,37 @@ TEST_F(Result, TheChestWindowComesAfterTheEndWindowAndAnyUnlockNote) {
     };
     for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}}) {
         SCOPED_TRACE(c.new_unlock);
-        match->end_window->game_object().set_active(true);
-        match->unlock_window->game_object().set_active(false);
+        result->end_window->game_object().set_active(true);
+        result->unlock_window->game_object().set_active(false);
         window_object->set_active(false);
         match_over(1, 100, 60, c.new_unlock);
         step(20);
         EXPECT_FALSE(shown(window));
 
-        click(match->end_window->button);
-        ASSERT_TRUE(step_until([&] { return !shown(match->end_window); }));
+        click(result->end_window->button);
+        ASSERT_TRUE(step_until([&] { return !shown(result->end_window); }));
         step();
         if (c.new_unlock == 0) {
             EXPECT_TRUE(shown(window));
-            EXPECT_FALSE(shown(match->unlock_window));
+            EXPECT_FALSE(shown(result->unlock_window));
             continue;
         }
         EXPECT_FALSE(shown(window));
-        ASSERT_TRUE(shown(match->unlock_window));
-        EXPECT_EQ(shown(match->normal_unlock), c.normal_note);
-        EXPECT_EQ(shown(match->hard_unlock), c.hard_note);
+        ASSERT_TRUE(shown(result->unlock_window));
+        EXPECT_EQ(shown(result->normal_unlock), c.normal_note);
+        EXPECT_EQ(shown(result->hard_unlock), c.hard_note);
         step(20);
         EXPECT_FALSE(shown(window));
 
-        click(match->unlock_window->button);
+        click(result->unlock_window->button);
         ASSERT_TRUE(step_until([&] { return shown(window); }));
-        EXPECT_FALSE(shown(match->unlock_window));
+        EXPECT_FALSE(shown(result->unlock_window));
     }
 }
 
 TEST_F(Result, TheCountStartsWhenTheChestWindowHasSlidIn) {
     match_over(0, 100, 40);
-    click(match->end_window->button);
+    click(result->end_window->button);
     ASSERT_TRUE(step_until([&] { return shown(window); }));
     EXPECT_FALSE(window->started);
     // The slide-in takes 5 + 11 frames.
@@ -120,7 +120,7 @@ TEST_F(Result, TheVideoIsOfferedForTwentyFivePointsAndAReadyVideo) {
     for (const Case& c : {Case{24, true, false}, Case{25, true, true}, Case{200, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.score << (c.ready ? " ready" : ""));
         window->queue.clear();
-        match->end_window->game_object().set_active(true);
+        result->end_window->game_object().set_active(true);
         window_object->set_active(false);
         window->reward->game_object().set_active(false);
         window->buttons->game_object().set_active(false);
@@ -131,7 +131,7 @@ TEST_F(Result, TheVideoIsOfferedForTwentyFivePointsAndAReadyVideo) {
         play_to_buttons();
         step(3);
         EXPECT_EQ(offer_shown(), c.offer);
-        EXPECT_EQ(match->current_video_state, Match::video_state::nothing);
+        EXPECT_EQ(result->current_video_state, Result_screen::video_state::nothing);
     }
 }
 
@@ -148,21 +148,21 @@ TEST_F(Result, AWatchedVideoCountsTheChestPointsASecondTime) {
     EXPECT_TRUE(marker->symbol->animation.finished());  // no blink before the video
 
     click(window->reward_button);
-    EXPECT_EQ(match->current_video_state, Match::video_state::started);
+    EXPECT_EQ(result->current_video_state, Result_screen::video_state::started);
     EXPECT_TRUE(match->fader->show_reward);
     EXPECT_FALSE(match->fader->is_fade_out);
-    EXPECT_FALSE(match->game_over_music->fade_in);
+    EXPECT_FALSE(result->game_over_music->fade_in);
     ASSERT_TRUE(step_until([&] { return !ads->shown.empty(); }));
     EXPECT_EQ(ads->shown.back(), "rewardedVideo");
     step(5);
-    EXPECT_EQ(match->current_video_state, Match::video_state::started);
+    EXPECT_EQ(result->current_video_state, Result_screen::video_state::started);
 
     ads->finish("rewardedVideo");
     step();
-    EXPECT_EQ(match->current_video_state, Match::video_state::watched);
+    EXPECT_EQ(result->current_video_state, Result_screen::video_state::watched);
     EXPECT_FALSE(offer_shown());
     EXPECT_FALSE(buttons_shown());
-    EXPECT_TRUE(match->game_over_music->fade_in);
+    EXPECT_TRUE(result->game_over_music->fade_in);
     // Nothing is booked before the screen has faded back in.
     EXPECT_EQ(Records::chest_progress.value, 376);
 
@@ -176,7 +176,7 @@ TEST_F(Result, AWatchedVideoCountsTheChestPointsASecondTime) {
     step(3);
     EXPECT_EQ(label(4), "144");
     EXPECT_FALSE(offer_shown());
-    EXPECT_EQ(match->current_video_state, Match::video_state::nothing);
+    EXPECT_EQ(result->current_video_state, Result_screen::video_state::nothing);
     EXPECT_FALSE(marker->symbol->animation.finished());  // the marker blinks now
     EXPECT_EQ(window->chest_counter, 1);
 }
@@ -189,7 +189,7 @@ TEST_F(Result, AVideoFinishedWithoutAnOfferChangesNothing) {
     const int progress = Records::chest_progress.value;
     match->fader->rewarded_ad_finished = true;
     step(30);
-    EXPECT_EQ(match->current_video_state, Match::video_state::nothing);
+    EXPECT_EQ(result->current_video_state, Result_screen::video_state::nothing);
     EXPECT_TRUE(buttons_shown());
     EXPECT_TRUE(offer_shown());
     EXPECT_EQ(Records::chest_progress.value, progress);
@@ -216,11 +216,69 @@ TEST_F(Result, LeavingDuringTheSecondCountDoesNotBookTheVideoAgain) {
     for (int i = 0; i < 12; ++i) {
         h->frames(1, frame_seconds);
         if (scene_name() != "test") break;
-        match->result_screen_update();
+        result->do_update();
     }
     EXPECT_EQ(scene_name(), "menu");
     EXPECT_EQ(Records::new_chests.value, chests);
     EXPECT_EQ(Records::chest_progress.value, progress);
+}
+
+TEST_F(Result, TheRevealShowsTheEndWindowAndANewBestGetsTheHighscoreShowFirst) {
+    match->tuning.game_over_keyframes = {3};
+    match->tuning.highscore_keyframes = {2, 2, 2};
+    for (const bool best : {false, true}) {
+        SCOPED_TRACE(best ? "new best" : "plain end");
+        Result_screen& screen = woken_screen();
+        Button_state& next = *screen.end_window->button;
+        screen.end_window->game_object().set_active(false);
+        next.game_object().set_active(true);
+        match->old_score_value = 20;
+        match->score = best ? 30 : 10;
+        screen.game_over();
+        const auto run_until = [&](auto done) {
+            for (int i = 0; i < 30 && !done(); ++i) {
+                h->frames(1, frame_seconds);
+                screen.do_update();
+            }
+            return done();
+        };
+        ASSERT_TRUE(run_until([&] { return shown(screen.end_window); }));
+        EXPECT_EQ(shown(&next), !best) << "continue waits for the show on a new best";
+        if (!best) {
+            EXPECT_FALSE(run_until([&] { return shown(screen.border); })) << "no show";
+            continue;
+        }
+        EXPECT_FALSE(shown(screen.new_highscore));
+        EXPECT_FALSE(shown(screen.end_score));
+        ASSERT_TRUE(run_until([&] { return shown(screen.border); }));
+        EXPECT_TRUE(shown(screen.new_highscore));
+        EXPECT_TRUE(shown(screen.end_score));
+        EXPECT_TRUE(shown(&next)) << "the show ends with the continue button";
+    }
+}
+
+TEST_F(Result, APartTheBuilderLeftOutStopsTheScreenNamingIt) {
+    woken_screen();  // every part given: it wakes
+
+    const struct {
+        const char* missing;
+        void (*drop)(Result_screen&);
+    } cases[] = {
+        {"Result_screen::chest_window", [](Result_screen& r) { r.chest_window = nullptr; }},
+        {"Result_screen::end_window->button",
+         [](Result_screen& r) { r.end_window->button = nullptr; }},
+        {"Result_screen::unlock_window->slide_in",
+         [](Result_screen& r) { r.unlock_window->slide_in = nullptr; }},
+        {"Result_screen::hard_unlock", [](Result_screen& r) { r.hard_unlock = nullptr; }},
+        {"Result_screen::pling2", [](Result_screen& r) { r.pling2 = nullptr; }},
+        {"Result_screen::highscore_effects \\(two\\)",
+         [](Result_screen& r) { r.highscore_effects.pop_back(); }},
+        {"Result_screen: the match's fader", [](Result_screen& r) { r.match->fader = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(woken_screen(c.drop), std::string("scene reference missing: ") + c.missing);
+    }
 }
 
 struct Leave_case {

@@ -18,6 +18,34 @@ TEST_F(Round_flow, ANormalMatchOpensWithTheFigureAppearingThenTheBannerThenPlay)
     EXPECT_FALSE(match->ball_timer.elapsed()) << "the serve is scheduled";
 }
 
+TEST_F(Round_flow, APartTheBuilderLeftOutStopsTheMatchAtSetUpNamingIt) {
+    const struct {
+        const char* missing;
+        void (*drop)(Match&);
+    } cases[] = {
+        {"Match::fader", [](Match& m) { m.fader = nullptr; }},
+        {"Match::pause_window->window->slide_in",
+         [](Match& m) { m.pause_window->window->slide_in = nullptr; }},
+        {"Match::input", [](Match& m) { m.input = nullptr; }},
+        {"Match::tutorial", [](Match& m) { m.tutorial = nullptr; }},
+        {"Match::round_window->text", [](Match& m) { m.round_window->text = nullptr; }},
+        {"Match::x_display \\(an entry\\)", [](Match& m) { m.x_display[3] = nullptr; }},
+        {"Match::ball_display", [](Match& m) { m.ball_display = nullptr; }},
+        {"Match::reward_sound->audio", [](Match& m) { m.reward_sound->audio = nullptr; }},
+        {"Match::fps_display", [](Match& m) { m.fps_display = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(
+            {
+                test::give_match_parts(*h.scene, *match);
+                c.drop(*match);
+                match->game_object().set_active(true);
+            },
+            std::string("scene reference missing: ") + c.missing);
+    }
+}
+
 TEST_F(Round_flow, AGuidedMatchStartsInTheTutorialStart) {
     Match_choice::is_tutorial = true;
     start_match();

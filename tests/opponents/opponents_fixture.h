@@ -30,7 +30,8 @@
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/racket.h"
-#include "player/swing_trigger.h"
+#include "opponents/swing_trigger.h"
+#include "support/match_parts.h"
 
 namespace opponents_test {
 
@@ -92,6 +93,7 @@ protected:
         platform::Game_object& match_object = h.scene->create("match");
         match_object.set_active(false);
         match = &match_object.add<Match>();
+        test::give_match_parts(*h.scene, *match);
         match->ball_layer = ball_layer;
         match->ghost_layer = ghost_layer;
         match->wall_layer = wall_layer;

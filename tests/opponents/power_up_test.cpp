@@ -9,7 +9,7 @@
 #include "ball/ball_trail.h"
 #include "frontend/alpha_pulse.h"
 #include "frontend/vanish.h"
-#include "match/arena_marker_tiles.h"
+#include "opponents/arena_marker_tiles.h"
 #include "opponents/power_up.h"
 #include "opponents_fixture.h"
 #include "platform/image.h"

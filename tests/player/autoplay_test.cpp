@@ -1,4 +1,4 @@
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 
 #include <gtest/gtest.h>
 

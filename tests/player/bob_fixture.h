@@ -26,6 +26,7 @@
 #include "player/racket.h"
 #include "player/swing_collider.h"
 #include "player/touch_feed.h"
+#include "support/match_parts.h"
 
 namespace bob_test {
 
@@ -88,6 +89,7 @@ protected:
         platform::Game_object& match_object = h.scene->create("match");
         match_object.set_active(false);
         match = &match_object.add<Match>();
+        test::give_match_parts(*h.scene, *match);
         match->dpi = 100.0f;
         match->tuning.stick_radius_inch = 0.5f;
         match->ghost_layer = ghost_layer;

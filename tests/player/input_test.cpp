@@ -11,6 +11,7 @@
 #include "platform/math.h"
 #include "player/player_input.h"
 #include "player/touch_feed.h"
+#include "support/match_parts.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
         platform::Game_object& match_object = h.scene->create("match");
         match_object.set_active(false);
         match = &match_object.add<Match>();
+        test::give_match_parts(*h.scene, *match);
         match->dpi = Match::reference_dpi;
         match->tuning.stick_radius_inch = 0.25f;
         match->tuning.stick_dead_zone = 0.2f;

@@ -16,7 +16,7 @@
 #include "effects/minus_half.h"
 #include "effects/plus_one.h"
 #include "opponents/ghost.h"
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 #include "progression/records.h"
 
 namespace test {

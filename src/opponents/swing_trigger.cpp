@@ -1,4 +1,4 @@
-#include "player/swing_trigger.h"
+#include "opponents/swing_trigger.h"
 
 #include "opponents/chef.h"
 #include "opponents/ghost.h"

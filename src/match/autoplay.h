@@ -30,10 +30,10 @@ class Scene;
 /// in the stick's reference pixels, so a seed plays the same match at any pixel size of one
 /// aspect.
 ///
-/// Set-up for a builder: add it to any object of the "game" scene and hand it to the input
-/// reader (`Player_input::touch_feed`). It reads the match through Match::instance unless `match`
-/// is set. The decision is split in two: `look` copies what it needs into a View, `steer` decides
-/// from a View alone (tests build Views by hand).
+/// Set-up for a builder: add it to any object of the "game" scene, hand it to the input
+/// reader (`Player_input::touch_feed`) and give it the match to play (`match`). The
+/// decision is split in two: `look` copies what it needs into a View, `steer` decides from
+/// a View alone (tests build Views by hand).
 class Autoplay final : public platform::Behaviour, public Touch_feed {
 public:
     /// Where the ball is in its life.
@@ -147,7 +147,7 @@ public:
     int lapse_frames = 75;
     int lapse_every = 900;
 
-    /// The match to play; Match::instance when unset.
+    /// The match to play (scene; required).
     Match* match = nullptr;
 
     // ----- Run-time state (the latest decision; read by tests and demos).
@@ -181,6 +181,9 @@ public:
     static bool switched_on;
 
     Autoplay();
+
+    /// Checks that the builder gave match.
+    void start() override;
 
     /// When switched_on: a new object in scene carrying an Autoplay that feeds input's stick;
     /// otherwise nothing. Returns the player or nullptr. Call while building the scene.

@@ -1,4 +1,4 @@
-#include "player/autoplay.h"
+#include "match/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "frontend/button_state.h"
+#include "core/require.h"
 #include "match/match.h"
 #include "match/tutorial.h"
 #include "opponents/chef.h"
@@ -76,6 +77,10 @@ Autoplay* Autoplay::attach_if_on(platform::Scene& scene, Player_input& input) {
 
 Autoplay::Autoplay() {
     fingers_.reserve(2);
+}
+
+void Autoplay::start() {
+    require(match, "Autoplay::match");
 }
 
 const std::vector<platform::Touch>& Autoplay::touches() const {
