@@ -39,8 +39,8 @@
 #include "platform/sprite_atlas.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
-#include "progression/chest_progress_window.h"
-#include "progression/chest_screen.h"
+#include "frontend/chest_progress_window.h"
+#include "frontend/chest_screen.h"
 #include "progression/gold_dots.h"
 #include "progression/racket_item.h"
 

@@ -26,7 +26,7 @@
 #include "platform/image.h"
 #include "platform/scene.h"
 #include "platform/text.h"
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 #include "progression/chest_points_line.h"
 
 namespace {

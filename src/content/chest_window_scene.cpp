@@ -11,7 +11,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 
 namespace {
 

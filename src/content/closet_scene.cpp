@@ -22,7 +22,7 @@
 #include "platform/scene_manager.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
-#include "progression/closet.h"
+#include "frontend/closet.h"
 #include "progression/closet_racket.h"
 #include "progression/gold_dots.h"
 
@@ -79,7 +79,8 @@ Closet_racket& build_tile(platform::Scene& scene) {
     blink.animation.keyframe_times = {10, 8, 6, 14};
     blink.animation.looping = true;
 
-    tile.lock_mark = &ui.image("lock", object, {50.0f, 50.0f}, {50.0f, 50.0f}, "lock").game_object();
+    tile.lock_mark =
+        &ui.image("lock", object, {50.0f, 50.0f}, {50.0f, 50.0f}, "lock").game_object();
     tile.unlock =
         &ui.image("new", object, {54.0f, 54.0f}, {46.0f, 46.0f}, "ui_badge").game_object();
 

@@ -13,7 +13,7 @@
 #include "effects/hit_effect.h"
 #include "match/match.h"
 #include "match/result_screen.h"
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"

@@ -46,7 +46,7 @@
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/player_input.h"
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 #include "progression/records.h"
 #include "progression/record.h"
 #include "progression/racket_item.h"

@@ -26,7 +26,7 @@
 #include "platform/game_object.h"
 #include "platform/text.h"
 #include "player/player_input.h"
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 #include "progression/records.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "player/bob.h"
 #include "player/racket.h"
 #include "content/tuning.h"
-#include "progression/closet.h"
+#include "frontend/closet.h"
 #include "progression/records.h"
 #include "progression/gold_dots.h"
 #include "progression/racket_item.h"

@@ -58,7 +58,7 @@
 #include "player/bob.h"
 #include "player/player_input.h"
 #include "progression/chest_points_line.h"
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 #include "progression/match_choice.h"
 #include "progression/racket_item.h"
 #include "progression/records.h"

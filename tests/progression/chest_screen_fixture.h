@@ -35,7 +35,7 @@
 #include "platform/scene_manager.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
-#include "progression/chest_screen.h"
+#include "frontend/chest_screen.h"
 #include "progression/records.h"
 #include "progression/gold_dots.h"
 #include "progression/racket_item.h"

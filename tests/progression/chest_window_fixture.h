@@ -29,7 +29,7 @@
 #include "platform/particle_system.h"
 #include "platform/scene_manager.h"
 #include "platform/text.h"
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 #include "progression/chest_points_line.h"
 #include "progression/records_fixture.h"
 

@@ -29,7 +29,7 @@
 #include "platform/scene_manager.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
-#include "progression/closet.h"
+#include "frontend/closet.h"
 #include "progression/closet_racket.h"
 #include "progression/gold_dots.h"
 #include "progression/racket_item.h"

@@ -1,4 +1,4 @@
-#include "progression/closet.h"
+#include "frontend/closet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +77,8 @@ void Closet::fill_closet() {
         }
         if (tile.racket) {
             tile.racket->sprite = tile.is_gold ? item.golden : item.sprite;
-            tile.racket->color = r < Records::gold_number ? settings.racket_locked_color : glm::vec4(1.0f);
+            tile.racket->color =
+                r < Records::gold_number ? settings.racket_locked_color : glm::vec4(1.0f);
         }
         const bool gold_chosen = Records::selected_racket_gold.value > 0;
         const bool selected = item.id == Records::selected_racket.value &&

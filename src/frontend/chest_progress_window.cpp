@@ -1,4 +1,4 @@
-#include "progression/chest_progress_window.h"
+#include "frontend/chest_progress_window.h"
 
 #include <algorithm>
 #include <charconv>

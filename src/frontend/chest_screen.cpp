@@ -1,4 +1,4 @@
-#include "progression/chest_screen.h"
+#include "frontend/chest_screen.h"
 
 #include <cmath>
 #include <string>
