@@ -289,6 +289,9 @@ describe('a match on a phone', () => {
       await send('mouseReleased', px + 80);
       return moved.x - before.x;
     };
+    // Bob coasts a few frames after the finger lifts; let him stop, so the copy's check
+    // sees what the mouse does and nothing else.
+    await framesPass(page, 30);
     await touch(page, 'touchStart', [[x, y]]);
     await framesPass(page, 1);
     await touch(page, 'touchEnd', []);
