@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import * as h from './harness.mjs';
 
 let server;
@@ -540,10 +540,14 @@ describe('seeded runs', () => {
     seeded = first;
   });
 
-  const native = process.env.SPOOKBALL_NATIVE || join(h.root, 'build', 'spookball');
+  // SPOOKBALL_NATIVE (a path from the repository's root) names the native game, and then
+  // it must be there, as in CI; the default build/spookball may be missing.
+  const named = process.env.SPOOKBALL_NATIVE;
+  const native = resolve(h.root, named || join('build', 'spookball'));
   test('the native game logs the same match', {
-    skip: !existsSync(native) && `no native game at ${native} (./test.sh builds it)`,
+    skip: !named && !existsSync(native) && `no native game at ${native} (./test.sh builds it)`,
   }, async () => {
+    assert.ok(existsSync(native), `SPOOKBALL_NATIVE names no file: ${native}`);
     assert.ok(seeded, 'the browser runs above finished');
     const dir = mkdtempSync(join(tmpdir(), 'spookball-native-'));
     try {
