@@ -307,31 +307,44 @@ describe('a match on a phone', () => {
     assert.ok(real > 0.2, `the mouse steered Bob right (moved ${real})`);
     assertNoErrors(page);
   });
-
-  test('a hidden page pauses the match at once and saves; shown again, it waits paused', async () => {
-    const { page } = match;
-    const savedBefore = (await h.events(page)).filter((e) => e.event === 'saved').length;
-    const framesBefore = await page.evaluate(() => window.spookballFrameTimes.length);
-    const other = await match.context.newPage();
-    await other.bringToFront();
-    await until(page, () => document.visibilityState === 'hidden', undefined, 10000);
-    const saved = (await h.events(page)).filter((e) => e.event === 'saved').length;
-    assert.ok(saved > savedBefore, 'the records were saved as the page went away');
-    await new Promise((r) => setTimeout(r, 500));
-    const framesHidden = await page.evaluate(() => window.spookballFrameTimes.length);
-    assert.ok(framesHidden - framesBefore < 5, 'no frames run while hidden');
-    await page.bringToFront();
-    await other.close();
-    await until(page, () => document.visibilityState === 'visible', undefined, 10000);
-    await framesPass(page, 30);
-    const bob = await h.objectPosition(page, 'bob');
-    const ball = await h.objectPosition(page, 'ball');
-    await framesPass(page, 60);
-    assert.deepEqual(await h.objectPosition(page, 'ball'), ball, 'the ball holds still');
-    assert.deepEqual(await h.objectPosition(page, 'bob'), bob, 'Bob holds still');
-    assertNoErrors(page);
-  });
 });
+
+// Going away: behind another tab, where the page also loses its focus, and hidden with its
+// focus kept, as a phone locking may leave it (browsers need not blur the page then).
+for (const [how, keepsFocus] of [['goes behind another tab', false],
+  ['is hidden but keeps its focus (a phone locking)', true]]) {
+  describe(`a match whose page ${how}`, () => {
+    const match = matchPage();
+
+    test('pauses at once and saves; shown again, it waits paused', async () => {
+      const { page } = match;
+      // No blur reaches the game: the page's visibility alone must tell it.
+      if (keepsFocus) {
+        await page.evaluate(() => window.addEventListener('blur', (e) => e.stopImmediatePropagation(), true));
+      }
+      const savedBefore = (await h.events(page)).filter((e) => e.event === 'saved').length;
+      const framesBefore = await page.evaluate(() => window.spookballFrameTimes.length);
+      const other = await match.context.newPage();
+      await other.bringToFront();
+      await until(page, () => document.visibilityState === 'hidden', undefined, 10000);
+      const saved = (await h.events(page)).filter((e) => e.event === 'saved').length;
+      assert.ok(saved > savedBefore, 'the records were saved as the page went away');
+      await new Promise((r) => setTimeout(r, 500));
+      const framesHidden = await page.evaluate(() => window.spookballFrameTimes.length);
+      assert.ok(framesHidden - framesBefore < 5, 'no frames run while hidden');
+      await page.bringToFront();
+      await other.close();
+      await until(page, () => document.visibilityState === 'visible', undefined, 10000);
+      await framesPass(page, 30);
+      const bob = await h.objectPosition(page, 'bob');
+      const ball = await h.objectPosition(page, 'ball');
+      await framesPass(page, 60);
+      assert.deepEqual(await h.objectPosition(page, 'ball'), ball, 'the ball holds still');
+      assert.deepEqual(await h.objectPosition(page, 'bob'), bob, 'Bob holds still');
+      assertNoErrors(page);
+    });
+  });
+}
 
 describe('two fingers in a match', () => {
   const match = matchPage();
