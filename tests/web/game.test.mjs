@@ -47,9 +47,9 @@ function sharedPage(query, ready, { viewport = h.phone, beforeLoad } = {}) {
 }
 
 /// A match on easy that has begun its play, with its events logged.
-function matchPage() {
+function matchPage(options = {}) {
   return sharedPage('?scene=game&difficulty=0&events&no-ads',
-    (page) => waitForEvent(page, { event: 'state', name: 'play' }));
+    (page) => waitForEvent(page, { event: 'state', name: 'play' }), options);
 }
 
 function assertNoErrors(page) {
@@ -314,14 +314,15 @@ describe('a match on a phone', () => {
 for (const [how, keepsFocus] of [['goes behind another tab', false],
   ['is hidden but keeps its focus (a phone locking)', true]]) {
   describe(`a match whose page ${how}`, () => {
-    const match = matchPage();
+    // Kept focus: a listener ahead of the game's own stops every blur, so the page's
+    // visibility alone must tell the game.
+    const match = matchPage(keepsFocus ? {
+      beforeLoad: (page) => page.evaluateOnNewDocument(() =>
+        window.addEventListener('blur', (e) => e.stopImmediatePropagation(), true)),
+    } : {});
 
     test('pauses at once and saves; shown again, it waits paused', async () => {
       const { page } = match;
-      // No blur reaches the game: the page's visibility alone must tell it.
-      if (keepsFocus) {
-        await page.evaluate(() => window.addEventListener('blur', (e) => e.stopImmediatePropagation(), true));
-      }
       const savedBefore = (await h.events(page)).filter((e) => e.event === 'saved').length;
       const framesBefore = await page.evaluate(() => window.spookballFrameTimes.length);
       const other = await match.context.newPage();
@@ -338,9 +339,20 @@ for (const [how, keepsFocus] of [['goes behind another tab', false],
       await framesPass(page, 30);
       const bob = await h.objectPosition(page, 'bob');
       const ball = await h.objectPosition(page, 'ball');
-      await framesPass(page, 60);
+      // A finger dragged across the lower screen would steer a running match.
+      const box = await canvasBox(page);
+      const x = box.x + box.width * 0.5;
+      const y = box.y + box.height * 0.85;
+      await touch(page, 'touchStart', [[x, y]]);
+      await framesPass(page, 2);
+      for (let step = 1; step <= 10; ++step) {
+        await touch(page, 'touchMove', [[x + step * 8, y]]);
+        await framesPass(page, 1);
+      }
+      await framesPass(page, 50);
       assert.deepEqual(await h.objectPosition(page, 'ball'), ball, 'the ball holds still');
-      assert.deepEqual(await h.objectPosition(page, 'bob'), bob, 'Bob holds still');
+      assert.deepEqual(await h.objectPosition(page, 'bob'), bob, 'Bob holds still under a steering finger');
+      await touch(page, 'touchEnd', []);
       assertNoErrors(page);
     });
   });
