@@ -9,6 +9,8 @@
 #   ./web.sh budget          build, then measure download size, first frame and frame times
 #
 #   SPOOKBALL_WEB_CACHE  where the built libraries are kept (default ~/.cache/spookball-web)
+#   SPOOKBALL_NATIVE     the native game the tests compare a seeded run with (default
+#                        build/spookball, skipped when missing; when set, it must exist)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/web-deps.sh
@@ -17,7 +19,7 @@ command=${1:-build}
 case "$command" in
     build | serve | test | budget) ;;
     -h | --help)
-        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)

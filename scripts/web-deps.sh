@@ -123,6 +123,9 @@ spookball_web_cmake() {
 spookball_web_deps() {
     source "$(dirname "${BASH_SOURCE[0]}")/install-deps.sh"
     spookball_install_deps "${SPOOKBALL_WEB_PACKAGES[@]}"
+    # npm fetches puppeteer-core for the page tests. Only when there is none: a nodejs that
+    # bundles its own npm conflicts with the distribution's npm package.
+    command -v npm >/dev/null 2>&1 || spookball_install_deps npm
     spookball_web_add_deb_src
 
     local cache=${SPOOKBALL_WEB_CACHE:-$HOME/.cache/spookball-web}

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import * as h from './harness.mjs';
 
 let server;
@@ -27,9 +27,29 @@ async function freshContext() {
   return browser.createBrowserContext();
 }
 
-async function open(context, query = '', viewport = h.phone) {
-  const page = await h.openGame(context, server.url + query, viewport);
+async function open(context, query = '', viewport = h.phone, options = {}) {
+  const page = await h.openGame(context, server.url + query, viewport, options);
   return page;
+}
+
+/// The page a describe() group's tests share: opened before them in a browser context of
+/// its own (query, viewport and beforeLoad as open() takes them), made ready by ready(page),
+/// closed with its context after them. The tests read shared.page and shared.context.
+function sharedPage(query, ready, { viewport = h.phone, beforeLoad } = {}) {
+  const shared = {};
+  before(async () => {
+    shared.context = await freshContext();
+    shared.page = await open(shared.context, query, viewport, { beforeLoad });
+    await ready(shared.page);
+  });
+  after(async () => shared.context?.close());
+  return shared;
+}
+
+/// A match on easy that has begun its play, with its events logged.
+function matchPage(options = {}) {
+  return sharedPage('?scene=game&difficulty=0&events&no-ads',
+    (page) => waitForEvent(page, { event: 'state', name: 'play' }), options);
 }
 
 function assertNoErrors(page) {
@@ -109,16 +129,10 @@ async function canvasBox(page) {
 }
 
 describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await freshContext();
-    page = await open(context, '?events');
-    await h.waitForFrames(page, 2);
-  });
-  after(async () => context.close());
+  const menu = sharedPage('?events', (page) => h.waitForFrames(page, 2));
 
   test('the canvas fills the viewport at a capped pixel ratio', async () => {
+    const { page } = menu;
     const size = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
@@ -129,6 +143,7 @@ describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
   });
 
   test('the menu draws, and the loading screen has gone', async () => {
+    const { page } = menu;
     await framesPass(page, 60);
     await assertPicture(page, 'menu');
     // The loading screen fades out over the first frames and lets touches through.
@@ -138,6 +153,7 @@ describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
   });
 
   test('a touch starts the sound, every time it is locked', async () => {
+    const { page } = menu;
     const states = () => page.evaluate(() =>
       Object.values((window.AL && AL.contexts) || {}).filter(Boolean).map((c) => c.audioCtx.state));
     const lock = () => page.evaluate(() => Promise.all(
@@ -156,6 +172,7 @@ describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
   });
 
   test('a tap on Play, then on Play in the difficulty window, starts the match', async () => {
+    const { page } = menu;
     // The buttons fade in after the opening (about three seconds).
     await until(page, () => window.spookballFrameTimes.length > 240);
     const box = await canvasBox(page);
@@ -173,41 +190,33 @@ describe('on a phone (390x844 at pixel ratio 3, touch)', () => {
 });
 
 describe('the page around the game', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await freshContext();
-    page = await context.newPage();
-    await page.setViewport(h.phone);
-    page.spookballLog = { console: [], errors: [] };
-    page.on('pageerror', (error) => page.spookballLog.errors.push(String(error)));
+  const around = sharedPage('', (page) => h.waitForFrames(page, 30), {
     // Every value the progress bar shows while the page loads.
-    await page.evaluateOnNewDocument(() => {
+    beforeLoad: (page) => page.evaluateOnNewDocument(() => {
       window.progressSeen = [];
       new MutationObserver(() => {
         const bar = document.getElementById('bar');
         if (bar) window.progressSeen.push(Number(bar.getAttribute('aria-valuenow')));
       }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
-    });
-    await page.goto(server.url, { waitUntil: 'load' });
-    await h.waitForFrames(page, 30);
+    }),
   });
-  after(async () => context.close());
 
   test('the loading bar counts the download up to the full size', async () => {
+    const { page } = around;
     const seen = await page.evaluate(() => window.progressSeen);
     assert.ok(new Set(seen).size >= 5, `several steps shown: ${seen}`);
     seen.forEach((v, i) => assert.ok(i === 0 || v >= seen[i - 1], `never goes back: ${seen}`));
     assert.equal(seen.at(-1), 100);
   });
 
-  const size = () => page.evaluate(() => {
+  const size = () => around.page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
     return { top: r.top, cssHeight: r.height, width: c.width, height: c.height };
   });
 
   test('turned sideways and back, the canvas follows at the capped ratio', async () => {
+    const { page } = around;
     await page.setViewport(h.phoneLandscape);
     await until(page, () => document.getElementById('canvas').width === 1688, undefined, 10000);
     await framesPass(page, 10);
@@ -222,6 +231,7 @@ describe('the page around the game', () => {
   });
 
   test('the canvas keeps clear of the notch and the home bar', async () => {
+    const { page } = around;
     const session = await page.createCDPSession();
     await session.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
     try {
@@ -238,16 +248,10 @@ describe('the page around the game', () => {
 });
 
 describe('a match on a phone', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await freshContext();
-    page = await open(context, '?scene=game&difficulty=0&events&no-ads');
-    await waitForEvent(page, { event: 'state', name: 'play' });
-  });
-  after(async () => context.close());
+  const match = matchPage();
 
   test('a finger dragged across the screen moves Bob its way; a mouse copy does not', async () => {
+    const { page } = match;
     const box = await canvasBox(page);
     const start = await h.objectPosition(page, 'bob');
     assert.ok(start, 'Bob is in the match');
@@ -289,6 +293,9 @@ describe('a match on a phone', () => {
       await send('mouseReleased', px + 80);
       return moved.x - before.x;
     };
+    // Bob coasts a few frames after the finger lifts; let him stop, so the copy's check
+    // sees what the mouse does and nothing else.
+    await framesPass(page, 30);
     await touch(page, 'touchStart', [[x, y]]);
     await framesPass(page, 1);
     await touch(page, 'touchEnd', []);
@@ -300,42 +307,62 @@ describe('a match on a phone', () => {
     assert.ok(real > 0.2, `the mouse steered Bob right (moved ${real})`);
     assertNoErrors(page);
   });
-
-  test('a hidden page pauses the match at once and saves; shown again, it waits paused', async () => {
-    const savedBefore = (await h.events(page)).filter((e) => e.event === 'saved').length;
-    const framesBefore = await page.evaluate(() => window.spookballFrameTimes.length);
-    const other = await context.newPage();
-    await other.bringToFront();
-    await until(page, () => document.visibilityState === 'hidden', undefined, 10000);
-    const saved = (await h.events(page)).filter((e) => e.event === 'saved').length;
-    assert.ok(saved > savedBefore, 'the records were saved as the page went away');
-    await new Promise((r) => setTimeout(r, 500));
-    const framesHidden = await page.evaluate(() => window.spookballFrameTimes.length);
-    assert.ok(framesHidden - framesBefore < 5, 'no frames run while hidden');
-    await page.bringToFront();
-    await other.close();
-    await until(page, () => document.visibilityState === 'visible', undefined, 10000);
-    await framesPass(page, 30);
-    const bob = await h.objectPosition(page, 'bob');
-    const ball = await h.objectPosition(page, 'ball');
-    await framesPass(page, 60);
-    assert.deepEqual(await h.objectPosition(page, 'ball'), ball, 'the ball holds still');
-    assert.deepEqual(await h.objectPosition(page, 'bob'), bob, 'Bob holds still');
-    assertNoErrors(page);
-  });
 });
 
-describe('two fingers in a match', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await freshContext();
-    page = await open(context, '?scene=game&difficulty=0&events&no-ads');
-    await waitForEvent(page, { event: 'state', name: 'play' });
+// Going away: behind another tab, where the page also loses its focus, and hidden with its
+// focus kept, as a phone locking may leave it (browsers need not blur the page then).
+for (const [how, keepsFocus] of [['goes behind another tab', false],
+  ['is hidden but keeps its focus (a phone locking)', true]]) {
+  describe(`a match whose page ${how}`, () => {
+    // Kept focus: a listener ahead of the game's own stops every blur, so the page's
+    // visibility alone must tell the game.
+    const match = matchPage(keepsFocus ? {
+      beforeLoad: (page) => page.evaluateOnNewDocument(() =>
+        window.addEventListener('blur', (e) => e.stopImmediatePropagation(), true)),
+    } : {});
+
+    test('pauses at once and saves; shown again, it waits paused', async () => {
+      const { page } = match;
+      const savedBefore = (await h.events(page)).filter((e) => e.event === 'saved').length;
+      const framesBefore = await page.evaluate(() => window.spookballFrameTimes.length);
+      const other = await match.context.newPage();
+      await other.bringToFront();
+      await until(page, () => document.visibilityState === 'hidden', undefined, 10000);
+      const saved = (await h.events(page)).filter((e) => e.event === 'saved').length;
+      assert.ok(saved > savedBefore, 'the records were saved as the page went away');
+      await new Promise((r) => setTimeout(r, 500));
+      const framesHidden = await page.evaluate(() => window.spookballFrameTimes.length);
+      assert.ok(framesHidden - framesBefore < 5, 'no frames run while hidden');
+      await page.bringToFront();
+      await other.close();
+      await until(page, () => document.visibilityState === 'visible', undefined, 10000);
+      await framesPass(page, 30);
+      const bob = await h.objectPosition(page, 'bob');
+      const ball = await h.objectPosition(page, 'ball');
+      // A finger dragged across the lower screen would steer a running match.
+      const box = await canvasBox(page);
+      const x = box.x + box.width * 0.5;
+      const y = box.y + box.height * 0.85;
+      await touch(page, 'touchStart', [[x, y]]);
+      await framesPass(page, 2);
+      for (let step = 1; step <= 10; ++step) {
+        await touch(page, 'touchMove', [[x + step * 8, y]]);
+        await framesPass(page, 1);
+      }
+      await framesPass(page, 50);
+      assert.deepEqual(await h.objectPosition(page, 'ball'), ball, 'the ball holds still');
+      assert.deepEqual(await h.objectPosition(page, 'bob'), bob, 'Bob holds still under a steering finger');
+      await touch(page, 'touchEnd', []);
+      assertNoErrors(page);
+    });
   });
-  after(async () => context.close());
+}
+
+describe('two fingers in a match', () => {
+  const match = matchPage();
 
   test('while the first finger steers, a second one presses the pause button', async () => {
+    const { page } = match;
     const box = await canvasBox(page);
     const x = box.x + box.width * 0.5;
     const y = box.y + box.height * 0.75;
@@ -538,10 +565,14 @@ describe('seeded runs', () => {
     seeded = first;
   });
 
-  const native = process.env.SPOOKBALL_NATIVE || join(h.root, 'build', 'spookball');
+  // SPOOKBALL_NATIVE (a path from the repository's root) names the native game, and then
+  // it must be there, as in CI; the default build/spookball may be missing.
+  const named = process.env.SPOOKBALL_NATIVE;
+  const native = resolve(h.root, named || join('build', 'spookball'));
   test('the native game logs the same match', {
-    skip: !existsSync(native) && `no native game at ${native} (./test.sh builds it)`,
+    skip: !named && !existsSync(native) && `no native game at ${native} (./test.sh builds it)`,
   }, async () => {
+    assert.ok(existsSync(native), `SPOOKBALL_NATIVE names no file: ${native}`);
     assert.ok(seeded, 'the browser runs above finished');
     const dir = mkdtempSync(join(tmpdir(), 'spookball-native-'));
     try {

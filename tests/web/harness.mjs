@@ -80,13 +80,15 @@ export async function launch({ profile } = {}) {
 }
 
 /// Opens the game at url with the viewport; collects console lines and page errors.
-export async function openGame(browser, url, viewport = phone) {
+/// beforeLoad(page), when given, runs before the navigation (to watch the page load).
+export async function openGame(browser, url, viewport = phone, { beforeLoad } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   const log = { console: [], errors: [] };
   page.on('console', (message) => log.console.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => log.errors.push(String(error)));
   page.spookballLog = log;
+  if (beforeLoad) await beforeLoad(page);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
