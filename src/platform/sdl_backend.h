@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/gamepads.h"
 
 struct SDL_Window;
 
 namespace platform {
 
 /// A real window: vsync, frame pacing to the target rate, high-DPI drawing, resizing,
-/// F11 / Alt+Enter fullscreen, mouse as a finger, touch screens, pause on minimise.
+/// F11 / Alt+Enter fullscreen, mouse as a finger, touch screens, game controllers (plugged in
+/// at any time), pause on minimise.
 class Sdl_backend final : public Backend {
 public:
     Sdl_backend(int width, int height, bool fullscreen);
@@ -50,6 +52,7 @@ private:
     bool mouse_held_ = false;
     std::uint32_t last_touch_ms_ = 0;  // SDL time of the last finger event
     bool vsync_on_ = true;             // the renderer is made with vsync
+    Gamepads gamepads_;
 };
 
 }  // namespace platform
