@@ -208,6 +208,8 @@ void Match::update() {
     }
     if (clicked(pause_home)) give_up();
     if (platform::Input::key_down(platform::Key::escape)) back_pressed();
+    // A pad's Start pauses, and in the pause window resumes, as back does in play.
+    if (platform::Input::pause_down() && state_machine.state != &game_over_state) back_pressed();
 
     // 10. Trail.
     if (ball_trail && ball) {
@@ -297,7 +299,7 @@ void Match::back_pressed() {
 void Match::update_stick_visuals() {
     if (!input) return;
     const Player_input::Stick_data& stick = input->stick_data;
-    const bool show = stick.touched && !paused;
+    const bool show = stick.drawn && !paused;
     set_active(thumb ? &thumb->game_object() : nullptr, show);
     set_active(circle ? &circle->game_object() : nullptr, show);
     if (camera) {
