@@ -10,6 +10,7 @@
 #include "platform/time.h"
 #include "platform/ui_system.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -282,10 +283,17 @@ void Event_system::gather_focus_candidates(const Ui_system& ui) {
                 continue;
             // Only what a finger at its centre would press: on top, shown, interactable.
             if (handler_at(ui, centre) != node.object) continue;
-            const glm::vec2 top =
-                Rect_layout::apply(node.to_screen, {node.rect.center().x, node.rect.max().y});
+            glm::vec2 lo = centre;
+            glm::vec2 hi = centre;
+            const glm::vec2 a = node.rect.min();
+            const glm::vec2 b = node.rect.max();
+            for (const glm::vec2 corner : {a, b, glm::vec2(a.x, b.y), glm::vec2(b.x, a.y)}) {
+                const glm::vec2 p = Rect_layout::apply(node.to_screen, corner);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
             focus_candidates_.push_back({Target{node.object, first_handler(*node.object, false)},
-                                         handler, centre, glm::length(top - centre)});
+                                         handler, centre, (hi - lo) * 0.5f});
         }
     }
 }
@@ -325,8 +333,13 @@ const Event_system::Focus_candidate* Event_system::candidate_toward(const Focus_
         const glm::vec2 d = c.centre - from.centre;
         const float along = glm::dot(d, way);
         if (along < 1.0f) continue;  // not that way
-        // Straight on beats a shorter step aside.
-        const float score = along + 2.0f * std::abs(d.x * way.y - d.y * way.x);
+        // Sideways, how far their boxes are apart (0 when they face each other) and how
+        // far their centres are.
+        const glm::vec2 side(way.y, way.x);
+        const float aside = std::abs(glm::dot(d, side));
+        const float gap = std::max(aside - glm::dot(from.half + c.half, glm::abs(side)), 0.0f);
+        // What lies straight that way beats a nearer step aside.
+        const float score = along + 2.0f * gap + 0.1f * aside;
         if (!best || score < best_score) {
             best = &c;
             best_score = score;
@@ -340,7 +353,7 @@ const Event_system::Focus_candidate* Event_system::next_candidate(
     // Reading order: rows top to bottom (centres closer than half a button share a row),
     // left to right within a row.
     const auto reads_before = [](const Focus_candidate& a, const Focus_candidate& b) {
-        const float row = std::min(a.half_height, b.half_height);
+        const float row = std::min(a.half.y, b.half.y);
         if (std::abs(a.centre.y - b.centre.y) > row) return a.centre.y > b.centre.y;
         return a.centre.x < b.centre.x;
     };

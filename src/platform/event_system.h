@@ -107,7 +107,8 @@ private:
         Target target;
         Pointer_handler* handler = nullptr;
         glm::vec2 centre{0.0f};
-        float half_height = 0.0f;
+        /// Half the width and height of its box on the screen.
+        glm::vec2 half{0.0f};
     };
     void process_focus(const Ui_system& ui);
     void gather_focus_candidates(const Ui_system& ui);
