@@ -136,7 +136,11 @@ bool Input::confirm() {
     return key(Key::enter) || pad_button(Pad_button::a);
 }
 bool Input::confirm_down() {
-    return key_down(Key::enter) || pad_button_down(Pad_button::a);
+    // Down only when nothing held it before this frame: Enter pressed while A is held is
+    // no second press.
+    const bool enter_before = key(Key::enter) && !key_down(Key::enter);
+    const bool a_before = pad_button(Pad_button::a) && !pad_button_down(Pad_button::a);
+    return (key_down(Key::enter) || pad_button_down(Pad_button::a)) && !enter_before && !a_before;
 }
 bool Input::confirm_up() {
     // Up only once nothing holds it any more: Enter let go while A is held is no release.
