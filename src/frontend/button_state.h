@@ -38,6 +38,8 @@ public:
 
     /// Keys and pads can put the focus on it.
     bool focusable = true;
+    /// A focus that appears takes this button before nearer ones (a window's own button).
+    bool preferred_focus = false;
     /// A slider: while it holds the focus, left and right step it (step) instead of moving
     /// the focus on, and confirm presses nothing.
     bool slider = false;
@@ -65,5 +67,6 @@ public:
 
     bool accepts_focus() const override { return focusable; }
     bool presses_on_confirm() const override { return !slider; }
+    bool prefers_focus() const override { return preferred_focus; }
     bool on_focus_move(platform::Navigation move) override;
 };

@@ -104,6 +104,7 @@ void Event_system::forget(const Pointer_handler& handler) {
     }
     if (focus_.key == &handler) focus_ = {};
     if (focus_press_.key == &handler) focus_press_ = {};
+    if (focus_preferred_.key == &handler) focus_preferred_ = {};
     for (Focus_candidate& c : focus_candidates_)
         if (c.target.key == &handler) c = {};
 }
@@ -308,13 +309,17 @@ const Event_system::Focus_candidate* Event_system::focus_candidate(const Target&
 const Event_system::Focus_candidate* Event_system::nearest_candidate(glm::vec2 point) const {
     const Focus_candidate* best = nullptr;
     float best_distance = 0.0f;
+    bool best_preferred = false;
     for (const Focus_candidate& c : focus_candidates_) {
         if (!c.target.object) continue;
+        const bool preferred = c.handler->prefers_focus();
         const glm::vec2 d = c.centre - point;
         const float distance = glm::dot(d, d);
-        if (!best || distance < best_distance) {
+        if (!best || (preferred && !best_preferred) ||
+            (preferred == best_preferred && distance < best_distance)) {
             best = &c;
             best_distance = distance;
+            best_preferred = preferred;
         }
     }
     return best;
@@ -404,6 +409,15 @@ void Event_system::process_focus(const Ui_system& ui) {
     gather_focus_candidates(ui);
     const glm::vec2 screen(ui.screen_size());
     const Focus_candidate* current = focus_candidate(focus_);
+    const auto preferred =
+        std::find_if(focus_candidates_.begin(), focus_candidates_.end(),
+                     [](const auto& c) { return c.target.object && c.handler->prefers_focus(); });
+    const Target came = preferred != focus_candidates_.end() ? preferred->target : Target{};
+    if (came.object && !(came == focus_preferred_) && focus_shown_ && current) {
+        move_focus(&*preferred);  // a window came: its button takes the focus
+        current = focus_candidate(focus_);
+    }
+    focus_preferred_ = came;
     if (!current) {
         // Gone (covered, hidden, destroyed) or never set: the nearest element takes it.
         release_focus_press(false);

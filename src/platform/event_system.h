@@ -27,11 +27,13 @@ struct Ui_node;
 ///
 /// It also keeps the focus that keys and pads move between the elements that accept it
 /// (Pointer_handler::accepts_focus) and that a press at their centre would reach (on
-/// screen, not covered, interactable). The first move, or confirm, shows the focus (near
-/// where it last was, else near the screen's centre); using a pointer hides it again.
+/// screen, not covered, interactable). The first move, or confirm, shows the focus (on an
+/// element that prefers it, else near where it last was, else near the screen's centre);
+/// using a pointer hides it again.
 /// The directions move it to the nearest element that way, Tab to the next in reading
 /// order; confirm presses the focused element as a finger at its centre would. When the
-/// focused element goes (covered, hidden, destroyed), the focus passes to the nearest one.
+/// focused element goes (covered, hidden, destroyed), the focus passes on the same way;
+/// when an element that prefers the focus comes (a window opens), the focus moves to it.
 class Event_system final {
 public:
     /// Off: no pointer events at all. Presses in progress are cancelled the next frame (up,
@@ -113,6 +115,7 @@ private:
     void process_focus(const Ui_system& ui);
     void gather_focus_candidates(const Ui_system& ui);
     const Focus_candidate* focus_candidate(const Target& target) const;
+    /// The nearest of those that prefer the focus, else the nearest of all.
     const Focus_candidate* nearest_candidate(glm::vec2 point) const;
     const Focus_candidate* candidate_toward(const Focus_candidate& from, Navigation move) const;
     const Focus_candidate* next_candidate(const Focus_candidate& from) const;
@@ -125,6 +128,8 @@ private:
 
     Target focus_;
     Target focus_press_;
+    /// The first element preferring the focus at the last look, to see one come.
+    Target focus_preferred_;
     bool focus_shown_ = false;
     /// Where the focus last was, screen pixels; (-1, -1) before it was ever shown.
     glm::vec2 focus_point_{-1.0f, -1.0f};

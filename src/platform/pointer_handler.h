@@ -38,6 +38,9 @@ public:
     /// The element can hold the focus that keys and pads move (buttons can; by default an
     /// element cannot).
     virtual bool accepts_focus() const { return false; }
+    /// A focus that appears, or passes on from an element that went, takes this element
+    /// before nearer ones (a window's own button).
+    virtual bool prefers_focus() const { return false; }
     /// Confirm on the focused element presses it as a pointer would at its centre; false
     /// for elements a centred press would upset (a slider).
     virtual bool presses_on_confirm() const { return true; }

@@ -18,11 +18,13 @@ public:
     std::vector<std::string>* log = nullptr;
     std::string name;
     bool slider = false;
+    bool preferred = false;
     int steps = 0;
     int last_pointer = 0;
 
     bool accepts_focus() const override { return true; }
     bool presses_on_confirm() const override { return !slider; }
+    bool prefers_focus() const override { return preferred; }
     bool on_focus_move(platform::Navigation move) override {
         if (!slider || (move != platform::Navigation::left && move != platform::Navigation::right))
             return false;
@@ -136,6 +138,18 @@ TEST_F(Ui_focus, TheFirstConfirmOnlyShowsTheFocus) {
     press(Key::enter);
     EXPECT_EQ(focused(), "b");
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Ui_focus, AnElementThatPrefersTheFocusTakesItFirstAndWhenItPassesOn) {
+    targets[5]->preferred = true;  // f, a window's own button say
+    press(Key::up);
+    EXPECT_EQ(focused(), "f") << "not b, nearer the centre";
+    press(Key::left);
+    press(Key::up);
+    EXPECT_EQ(focused(), "b");
+    targets[1]->game_object().set_active(false);
+    frame();
+    EXPECT_EQ(focused(), "f") << "b went: f before the nearer a and c";
 }
 
 TEST_F(Ui_focus, APointerHidesItAndTheNextMoveShowsItWhereItWas) {
