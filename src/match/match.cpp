@@ -325,7 +325,9 @@ void Match::update_stick_visuals() {
         }
     }
     if (thumb_hint) {
-        const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
+        // Where to touch means nothing to a pad's player (touch mode too) nor to the keys'.
+        const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile &&
+                            platform::Input::device() != platform::Device::gamepad;
         thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
                                end_round_animation.finished() && start_animation.finished() &&
                                appear_animation.finished() && mobile);

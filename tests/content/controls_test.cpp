@@ -56,14 +56,14 @@ protected:
     Match* match = nullptr;
 };
 
-TEST_F(Controls, TheTipsNameTheControlInUseAndTheStickShowsOnlyUnderAPointer) {
+TEST_F(Controls, TheTipsNameTheControlInUseAndTheStickShowsOnlyForAPointer) {
     struct Case {
         const char* what;
         void (*use)();
         void (*let_go)();
         const char* steer;
         const char* swing;
-        bool drawn;
+        bool drawn;  // also: the hint of where to touch shows when nothing steers
     };
     const Case cases[] = {
         {"a finger",
@@ -103,6 +103,7 @@ TEST_F(Controls, TheTipsNameTheControlInUseAndTheStickShowsOnlyUnderAPointer) {
         c.let_go();
         h.frames(2);
         EXPECT_FALSE(stick_drawn()) << "nothing steers";
+        EXPECT_EQ(match->thumb_hint->active_self(), c.drawn) << "the hint of where to touch";
     }
 }
 
