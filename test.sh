@@ -8,7 +8,9 @@ source scripts/install-deps.sh
 # librsvg2-bin: rsvg-convert, the reference renderer the art's tests compare the sprites with.
 # libxtst-dev: the window tests drive the window through the X server's test extension.
 # xdotool: the display script's test asks the X servers it starts for their screens.
-spookball_install_deps librsvg2-bin libxtst-dev xdotool
+# desktop-file-utils, appstream: the install test validates the menu entry and metainfo;
+# dpkg-dev: CPack reads the .deb's dependencies off the program with dpkg-shlibdeps.
+spookball_install_deps librsvg2-bin libxtst-dev xdotool desktop-file-utils appstream dpkg-dev
 
 build_dir=${BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)

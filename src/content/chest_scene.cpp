@@ -3,6 +3,8 @@
 
 #include "content/chest_scene.h"
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "audio/sound_player.h"
@@ -37,6 +39,7 @@
 #include "platform/sprite_atlas.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "progression/chest_progress_window.h"
 #include "progression/chest_screen.h"
 #include "progression/gold_dots.h"
 #include "progression/racket_item.h"
@@ -138,6 +141,19 @@ Chest_screen& build_chest_scene(platform::Scene& scene) {
     auto& glow_sprite = light.add<platform::Sprite_renderer>();
     glow_sprite.sprite = platform::Engine::get().renderer().atlas().find("chest_glow");
     glow_sprite.sorting_layer = platform::Sorting_layer::floor;
+    screen.glow = &glow;
+
+    // In the light's place while there is nothing to open or show: how chests are earned.
+    Game_object& note = ui.element("empty_note", stage, display_spot, {480.0f, 200.0f});
+    screen.empty_note_text =
+        &ui.label("text", note, {0.0f, 0.0f}, {480.0f, 200.0f}, "", 34.0f, ui_colors::cream);
+    screen.empty_note_text->line_spacing = 1.15f;
+    screen.no_chest_note = "No chest to open.\nEvery " +
+                           std::to_string(Chest_progress_window::whole_bar_fill) +
+                           " points you score\nin matches earns one!";
+    screen.complete_note = "Every racket is yours,\ngold ones too!";
+    note.set_active(false);
+    screen.empty_note = &note;
 
     // The racket's display place and final angle (nothing drawn).
     Game_object& display = ui.element("second_racket_pos", stage, display_spot, racket_size);

@@ -109,6 +109,7 @@ Ball_sound& build_ball_sound(platform::Scene& scene) {
     Game_object& o = scene.create("ball_sound");
     auto& sound = o.add<Ball_sound>();
     sound.source = &o.add<platform::Audio_source>();
+    sound.source->positional = true;  // placed where the ball bounces
     sound.player = &o.add<Sound_player>();
     sound.player->audio = sound.source;
     sound.dust = &burst(o, "dust_particle", 0.2f, 0.4f, Sorting_layer::default_);
@@ -123,6 +124,7 @@ Racket_sound& build_racket_sound(platform::Scene& scene) {
     const std::deque<Racket_item>& catalogue = racket_catalogue();
     if (!catalogue.empty()) source.clip = catalogue.front().audio;
     source.volume = 0.8f;
+    source.positional = true;  // placed where the racket meets the ball
     auto& sound = o.add<Racket_sound>();
     sound.source = &source;
     return sound;

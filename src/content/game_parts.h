@@ -31,7 +31,8 @@ struct Game_build {
     std::vector<const Ball_settings*> power_up_kinds{};
 };
 
-/// A sound player on its own object (under parent when given) playing clip at volume.
+/// A sound player on its own object playing clip at volume. Under a parent (a figure) it is
+/// positional: it sounds from where the figure is on the screen.
 Sound_player& game_sound(platform::Scene& scene, const char* name, const char* clip, float volume,
                          platform::Transform* parent = nullptr);
 /// A picture of the engine's atlas, or null (reported on stderr) when missing.

@@ -70,6 +70,7 @@ void build_game_result(Game_build& b) {
         auto& source = scene.create(name).add<platform::Audio_source>();
         source.clip = platform::Engine::get().audio().find_clip(name);
         source.volume = 0.7f;
+        source.positional = true;  // the match puts it where the ball hits the wall
         match.wall_hit_sounds.push_back(&source);
     }
 }

@@ -80,6 +80,7 @@ Sound_player& game_sound(platform::Scene& scene, const char* name, const char* c
     source.clip = platform::Engine::get().audio().find_clip(clip);
     if (!source.clip) std::fprintf(stderr, "game scene: no sound '%s'\n", clip);
     source.volume = volume;
+    source.positional = parent != nullptr;
     auto& player = object.add<Sound_player>();
     player.audio = &source;
     return player;

@@ -69,7 +69,11 @@ constexpr float ui_y(float world_y) {
 /// Outer edge of the top wall: the floor's top (6.2) and the 0.6 thick wall.
 constexpr float arena_top = 6.8f;
 constexpr float band_y = ui_y(arena_top + 1.1f);
-constexpr float score_y = 230.0f;  // the rest relative to the band's centre
+constexpr float score_y = 120.0f;  // the rest relative to the band's centre
+/// The score drops in from this far above its place after a point. At its highest its
+/// rect's top stays under the screen's top edge even where the screen shows least above
+/// the arena (9:16 and every wider shape: the camera keeps their height).
+constexpr float score_drop = 150.0f;
 constexpr float strike_y = -290.0f;
 constexpr float strike_font = 430.0f;
 constexpr float reserve_x = -2330.0f;
@@ -83,10 +87,19 @@ constexpr float pause_size = 640.0f;
 constexpr float symbol_rest = 26.0f;
 constexpr float symbol_sink = 47.0f;
 
-constexpr float tip_font = 320.0f;
-/// Tips hang from just under the top wall, away from the serve and the player's start.
-constexpr float tip_top = 6.05f;
+/// The stick's hint, where the thumb first goes (world y, in the lower third).
+constexpr float stick_hint_y = -9.6f;
+/// Tips hang from just under the arena's bottom wall (its outer edge mirrors the top's),
+/// in the band between it and the stick's hint: ghosts roam above it, the thumb works
+/// below it. A two-line tip fits the band even at the largest point of its pop; the one
+/// with a button pauses the game and reaches further down.
+constexpr float tip_top = -arena_top - 0.05f;
+constexpr float tip_height = 780.0f;
+constexpr float tip_button_height = 900.0f;
+constexpr float tip_font = 280.0f;
 constexpr float caption_font = 340.0f;
+/// The caption of the result screen's buttons that lead on.
+constexpr float next_font = 520.0f;
 
 /// A tinted chip with a word on it.
 Game_object& make_chip(Ui_builder& ui, const char* name, Game_object& parent, vec2 centre,
@@ -118,7 +131,7 @@ void build_top_bar(Ui_builder& ui, Game_object& ingame, Hud& hud, Match& match) 
     platform::Text& score =
         ui.label("score", bar, {0.0f, score_y}, {2200.0f, 600.0f}, "0", 520.0f, cream);
     auto& drop = score.game_object().add<Score_drop_animation>();
-    drop.offset = 260.0f;
+    drop.offset = score_drop;
     drop.start_on_enable = false;  // started by each point
     drop.animation.keyframe_times = {24};
     score.game_object().set_active(false);  // the round banner shows it
@@ -191,19 +204,20 @@ void build_tutorial(Ui_builder& ui, Game_object& root, Hud& hud, Match& match) {
         {"tip_walls", "Each wall hit is a strike.\nThe 4th one costs a ball!", true},
         {"tip_ghosts", "Hit the ghosts with the ball:\n25 points end a round", false},
     };
-    const vec2 panel_size{5600.0f, 1400.0f};
+    const vec2 panel_size{5600.0f, tip_height};
     Tutorial& tutorial = match.game_object().add<Tutorial>();
     tutorial.match = &match;
     match.tutorial = &tutorial;
     for (const Tip& tip : tips) {
-        const float height = panel_size.y + (tip.has_button ? 900.0f : 0.0f);
-        platform::Image& panel = ui.image(tip.name, root, {0.0f, ui_y(tip_top) - height * 0.5f},
-                                          {panel_size.x, height}, "ui_tip", true);
+        const float height = panel_size.y + (tip.has_button ? tip_button_height : 0.0f);
+        // Hung by its top edge, so its pop grows it downwards, away from the arena.
+        platform::Image& panel = ui.image(tip.name, root, {0.0f, ui_y(tip_top)},
+                                          {panel_size.x, height}, "ui_tip", true, {0.5f, 1.0f});
         Game_object& object = panel.game_object();
         ui.label("text", object, {0.0f, (height - panel_size.y) * 0.5f},
-                 panel_size - vec2(500.0f, 300.0f), tip.text, tip_font, cream);
+                 panel_size - vec2(500.0f, 100.0f), tip.text, tip_font, cream);
         if (tip.has_button) {
-            Press_button& ok = ui.button("end_tutorial", object, {0.0f, -height * 0.5f + 560.0f},
+            Press_button& ok = ui.button("end_tutorial", object, {0.0f, -height * 0.5f + 500.0f},
                                          {2000.0f, 760.0f}, "ui_button", "ui_icon_play");
             tutorial.continue_button = ok.game_object().get<Button_state>();
         }
@@ -355,8 +369,10 @@ void build_end_window(Ui_builder& ui, Game_object& root, Match& match,
     Press_button& home = ui.button("home", object, {-1350.0f, -2500.0f}, {1700.0f, 900.0f},
                                    "ui_button_purple", "ui_icon_home");
     match.home = home.game_object().get<Button_state>();
-    Press_button& next = ui.button("continue", object, {950.0f, -2500.0f}, {2300.0f, 900.0f},
-                                   "ui_button", "ui_icon_play");
+    // Captioned, not the play arrow: it leads on to the chest points, not into a match.
+    Press_button& next =
+        ui.button("continue", object, {950.0f, -2500.0f}, {2300.0f, 900.0f}, "ui_button");
+    ui.caption(next, {2100.0f, 700.0f}, "Next", next_font);
     auto& breathe = next.game_object().add<Pulse>();
     breathe.factor = 0.06f;
 
@@ -389,8 +405,8 @@ void build_unlock_window(Ui_builder& ui, Game_object& root, Match& match,
     match.normal_unlock = notes[0];
     match.hard_unlock = notes[1];
 
-    Press_button& ok =
-        ui.button("ok", object, {0.0f, -1300.0f}, {2300.0f, 900.0f}, "ui_button", "ui_icon_play");
+    Press_button& ok = ui.button("ok", object, {0.0f, -1300.0f}, {2300.0f, 900.0f}, "ui_button");
+    ui.caption(ok, {2100.0f, 700.0f}, "Next", next_font);
     Slide_in& slide = ui.window(object, &pop_sound);
     auto& window = object.add<Button_window>();
     window.button = ok.game_object().get<Button_state>();
@@ -410,7 +426,7 @@ void build_world_visuals(platform::Scene& scene, Match& match) {
 
     // In the lower third, where the thumb rests.
     platform::Sprite_renderer& hint =
-        world_sprite(scene, "thumb_hint", "stick_hint", {0.0f, -9.6f}, 0);
+        world_sprite(scene, "thumb_hint", "stick_hint", {0.0f, stick_hint_y}, 0);
     hint.game_object().set_active(false);
     match.thumb_hint = &hint.game_object();
 

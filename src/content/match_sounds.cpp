@@ -25,7 +25,7 @@ Synth::Recipe footstep(float pitch, std::uint32_t seed) {
     knock.envelope = {0.001f, 0.025f, 0.0f, 0.02f};
     knock.gain = 0.6f;
     recipe.layers.push_back(knock);
-    recipe.volume = 0.5f;
+    recipe.volume = 0.45f;
     return recipe;
 }
 
@@ -47,7 +47,7 @@ Synth::Recipe punch(float pitch) {
     crack.gain = 0.6f;
     crack.seed = 23;
     recipe.layers.push_back(crack);
-    recipe.volume = 0.8f;
+    recipe.volume = 0.55f;
     return recipe;
 }
 
@@ -69,7 +69,7 @@ Synth::Recipe scream(float from, float to, float length) {
     buzz.lowpass = 1800.0f;
     buzz.gain = 0.25f;
     recipe.layers.push_back(buzz);
-    recipe.volume = 0.55f;
+    recipe.volume = 0.4f;
     return recipe;
 }
 
@@ -82,7 +82,7 @@ Synth::Recipe ghost_pop() {
     blip.duration = 0.06f;
     blip.envelope = {0.002f, 0.05f, 0.3f, 0.05f};
     recipe.layers.push_back(blip);
-    recipe.volume = 0.6f;
+    recipe.volume = 0.55f;
     return recipe;
 }
 

@@ -1,6 +1,8 @@
 #include "content/menu_scene.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,6 +16,7 @@
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/child_image_blink.h"
+#include "frontend/credits_pages.h"
 #include "frontend/difficulty_button.h"
 #include "frontend/fader.h"
 #include "frontend/menu.h"
@@ -64,8 +67,16 @@ constexpr vec2 settings_content_size{440.0f, 560.0f};
 
 const char* const difficulty_names[3] = {"Easy", "Normal", "Hard"};
 const char* const difficulty_symbols[3] = {"diffi_easy", "diffi_normal", "diffi_hard"};
-/// Why a difficulty is locked: a match on the one before it reaching round 5 opens it.
-const char* const difficulty_tips[3] = {"", "Reach round 5 on Easy", "Reach round 5 on Normal"};
+/// How a locked difficulty opens, by the highest one open so far: a match on the one before
+/// it reaching round 5 opens it, so hard asks for normal first while normal is locked too.
+const std::vector<std::string> unlock_tips[3] = {
+    {},
+    {"Reach round 5 on Easy"},
+    {"Reach round 5 on Easy,\nthen on Normal", "Reach round 5 on Normal"}};
+/// The names on the raised purple face, and on the gray face of a locked difficulty, where
+/// night would read at under 2:1.
+constexpr vec4 label_color = night;
+constexpr vec4 locked_label_color = cream;
 
 /// A strip of the screen pinned to its top (edge 1) or bottom (edge 0), centred across.
 Game_object& edge_bar(platform::Scene& scene, Game_object& parent, const char* name, float edge,
@@ -127,14 +138,17 @@ Difficulty_button& make_difficulty(Ui_builder& ui, int i, Game_object& rows, Gam
     Game_object& back = ui.element("text_background", labels, {label_x, row_y[i] + 3.0f},
                                    {highlight_width[i], highlight_height});
     d.text_background = &back.transform();
-    ui.label("label", labels, {label_x, row_y[i] + 3.0f}, {220.0f, 60.0f}, difficulty_names[i],
-             40.0f, night);
+    d.label = &ui.label("label", labels, {label_x, row_y[i] + 3.0f}, {220.0f, 60.0f},
+                        difficulty_names[i], 40.0f, label_color);
+    d.label_color = label_color;
+    d.locked_label_color = locked_label_color;
 
     if (i > 0) {
         platform::Image& tip =
             ui.image("tooltip", tips, {0.0f, row_y[i]}, {400.0f, 96.0f}, "ui_tip", true);
-        ui.label("text", tip.game_object(), {0.0f, 0.0f}, {360.0f, 60.0f}, difficulty_tips[i],
-                 26.0f, cream);
+        d.unlock_tips = unlock_tips[i];
+        d.tooltip_text = &ui.label("text", tip.game_object(), {0.0f, 0.0f}, {360.0f, 76.0f},
+                                   d.unlock_tips.back().c_str(), 26.0f, cream);
         auto& pop = tip.game_object().add<Pop>();
         pop.leave_time = 75;  // frames
         tip.game_object().set_active(false);
@@ -187,9 +201,11 @@ Button_window& build_settings_window(platform::Scene& scene, Ui_builder& ui, Gam
         ui.image("settings_window", canvas, {0.0f, 0.0f}, {480.0f, 800.0f}, "ui_panel", true);
     panel.raycast_target = true;
     Game_object& window = panel.game_object();
-    ui.label("title", window, {0.0f, 350.0f}, {440.0f, 64.0f}, "Settings", 48.0f, night);
+    platform::Text& title =
+        ui.label("title", window, {0.0f, 350.0f}, {440.0f, 64.0f}, "Settings", 48.0f, night);
     Game_object& content = ui.element("content", window, {0.0f, 20.0f}, settings_content_size);
     build_settings_content(scene, content);
+    if (auto* credits = content.get<Credits_pages>()) credits->title = &title;
     Press_button& close = ui.button("close", window, {0.0f, -330.0f}, {220.0f, 84.0f}, "ui_button");
     ui.caption(close, {200.0f, 60.0f}, "Close", 38.0f);
     auto& bundle = window.add<Button_window>();
@@ -208,10 +224,12 @@ Slide_in& build_quit_window(Ui_builder& ui, Game_object& canvas, Menu& menu,
     panel.raycast_target = true;
     ui.label("question", panel.game_object(), {0.0f, 62.0f}, {380.0f, 64.0f}, "Quit the game?",
              40.0f, night);
+    // The answer asked for is the main action, on the right as on the game's other windows;
+    // staying is the quiet one on the left.
     menu.quit_button =
-        &ui.button("quit", panel.game_object(), {-95.0f, -58.0f}, {170.0f, 84.0f}, "ui_button");
+        &ui.button("quit", panel.game_object(), {95.0f, -58.0f}, {170.0f, 84.0f}, "ui_button");
     ui.caption(*menu.quit_button, {150.0f, 60.0f}, "Quit", 36.0f);
-    menu.stay_button = &ui.button("stay", panel.game_object(), {95.0f, -58.0f}, {170.0f, 84.0f},
+    menu.stay_button = &ui.button("stay", panel.game_object(), {-95.0f, -58.0f}, {170.0f, 84.0f},
                                   "ui_button_purple");
     ui.caption(*menu.stay_button, {150.0f, 60.0f}, "Stay", 36.0f);
     // Keys and pads land on staying: a press at once must not quit.

@@ -20,7 +20,7 @@ void build_music_scene(platform::Scene& scene) {
                      "make_sounds must run before it loads\n");
     track.loop = true;
     track.music = true;  // follows the music volume, not the sound volume
-    track.volume = 0.55f;
+    track.volume = 0.8f;
     auto& player = object.add<Sound_player>();
     player.audio = &track;
     // Each start picks a slightly different key, well under a semitone either way.

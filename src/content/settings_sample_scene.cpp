@@ -6,6 +6,7 @@
 #include "content/ui_builder.h"
 #include "core/global_settings.h"
 #include "frontend/button_state.h"
+#include "frontend/credits_pages.h"
 #include "frontend/press_button.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
@@ -14,6 +15,7 @@
 #include "platform/leaderboard_service.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -41,10 +43,12 @@ void build_settings_sample_scene(platform::Scene& scene) {
     platform::Image& panel =
         ui.image("settings_window", canvas, {0.0f, -30.0f}, {480.0f, 660.0f}, "ui_panel", true);
     panel.raycast_target = true;
-    ui.label("title", panel.game_object(), {0.0f, 290.0f}, {440.0f, 60.0f}, "Settings", 44.0f);
+    platform::Text& title =
+        ui.label("title", panel.game_object(), {0.0f, 290.0f}, {440.0f, 60.0f}, "Settings", 44.0f);
     platform::Game_object& content =
         ui.element("settings_content", panel.game_object(), {0.0f, -30.0f}, {440.0f, 560.0f});
     build_settings_content(scene, content);
+    if (auto* credits = content.get<Credits_pages>()) credits->title = &title;
 
     Press_button& boards =
         ui.button("boards", canvas, {0.0f, 345.0f}, {220.0f, 64.0f}, "ui_button_purple");

@@ -27,7 +27,7 @@ Synth::Recipe ball_thump_recipe() {
     puff.envelope = {0.001f, 0.012f, 0.0f, 0.01f};
     puff.seed = 7;
     recipe.layers.push_back(puff);
-    recipe.volume = 0.8f;
+    recipe.volume = 0.33f;  // soft: it sounds on every bounce, hundreds of times a match
     return recipe;
 }
 
@@ -62,7 +62,7 @@ Synth::Recipe racket_twang_recipe() {
     knock.gain = 0.4f;
     knock.seed = 11;
     recipe.layers.push_back(knock);
-    recipe.volume = 0.8f;
+    recipe.volume = 0.63f;
     return recipe;
 }
 
@@ -116,7 +116,7 @@ Synth::Recipe racket_hit(const Hit_voice& v) {
     knock.gain = v.noise_gain;
     knock.seed = v.seed;
     recipe.layers.push_back(knock);
-    recipe.volume = 0.8f;
+    recipe.volume = 0.63f;  // under the music: the match about as loud as the menu
     return recipe;
 }
 
@@ -545,7 +545,7 @@ void add_lead(Synth::Recipe& recipe, const std::vector<Synth::Note>& notes, floa
     shine.wave = Synth::Wave::triangle;
     shine.lowpass = 0.0f;
     shine.vibrato_depth = 0.0f;
-    shine.gain = 0.07f;
+    shine.gain = 0.1f;
     std::vector<Synth::Note> upper = notes;
     for (Synth::Note& note : upper)
         if (note.pitch != Synth::rest) note.pitch += 12;
@@ -553,17 +553,21 @@ void add_lead(Synth::Recipe& recipe, const std::vector<Synth::Note>& notes, floa
 }
 
 void add_accompaniment(Synth::Recipe& recipe, const std::array<Chord, 16>& chords, float start) {
+    // The bass: a round triangle, thinned below its lowest notes so it does not swamp the
+    // mix, under a saw whose overtones carry the line where a phone's speaker plays.
     Synth::Layer bass;
     bass.wave = Synth::Wave::triangle;
-    bass.gain = 0.34f;
+    bass.gain = 0.24f;
+    bass.highpass = 70.0f;
     bass.envelope = {0.004f, 0.12f, 0.6f, 0.05f};
-    Synth::Layer bass_edge = bass;  // a little square on top, so the bass reads on phones
-    bass_edge.wave = Synth::Wave::square;
-    bass_edge.lowpass = 500.0f;
-    bass_edge.gain = 0.08f;
+    Synth::Layer bass_edge = bass;
+    bass_edge.wave = Synth::Wave::saw;
+    bass_edge.highpass = 150.0f;
+    bass_edge.lowpass = 1400.0f;
+    bass_edge.gain = 0.12f;
     Synth::Layer arp;
     arp.wave = Synth::Wave::triangle;
-    arp.gain = 0.09f;
+    arp.gain = 0.11f;
     arp.envelope = {0.003f, 0.1f, 0.25f, 0.06f};
 
     std::vector<Synth::Note> bass_line;
@@ -595,7 +599,14 @@ void add_drums(Synth::Recipe& recipe, float loop_seconds) {
     kick.glide_time = 0.08f;
     kick.duration = 0.06f;
     kick.envelope = {0.001f, 0.06f, 0.3f, 0.05f};
-    kick.gain = 0.36f;
+    kick.gain = 0.3f;
+    kick.highpass = 50.0f;
+    Synth::Layer beater;  // the kick's attack, which small speakers play
+    beater.wave = Synth::Wave::noise;
+    beater.lowpass = 3000.0f;
+    beater.duration = 0.004f;
+    beater.envelope = {0.0005f, 0.004f, 0.0f, 0.01f};
+    beater.gain = 0.12f;
     Synth::Layer snare;
     snare.wave = Synth::Wave::noise;
     snare.lowpass = 5000.0f;
@@ -615,6 +626,12 @@ void add_drums(Synth::Recipe& recipe, float loop_seconds) {
         hit.start = at;
         hit.seed = 100u + static_cast<std::uint32_t>(b);
         recipe.layers.push_back(hit);
+        if (b % 2 == 0) {
+            Synth::Layer attack = beater;
+            attack.start = at;
+            attack.seed = 9000u + static_cast<std::uint32_t>(b);
+            recipe.layers.push_back(attack);
+        }
         Synth::Layer tick = hat;  // off-beat hi-hat
         tick.start = at + beat * 0.5f;
         tick.seed = 5000u + static_cast<std::uint32_t>(b);
@@ -636,7 +653,7 @@ Synth::Recipe music_recipe() {
     add_accompaniment(recipe, section_b, section);
     add_accompaniment(recipe, section_a, 2.0f * section);
     add_drums(recipe, recipe.length);
-    recipe.volume = 0.8f;
+    recipe.volume = 1.2f;
     return recipe;
 }
 
@@ -674,7 +691,7 @@ Synth::Recipe wall_hit_recipe(int level) {
     thud.envelope = {0.001f, 0.012f, 0.0f, 0.01f};
     thud.seed = 11 + static_cast<std::uint32_t>(l);
     recipe.layers.push_back(thud);
-    recipe.volume = 0.7f;
+    recipe.volume = 0.53f;
     return recipe;
 }
 

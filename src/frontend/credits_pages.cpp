@@ -117,7 +117,11 @@ void Credits_pages::update() {
     if (open_button && open_button->click) open();
     if (!panel || !panel->active_self()) return;
     if (back && back->click) {
-        close();
+        // A step back, as the phone's back key would go: the page before, then the settings.
+        if (page > 0)
+            show_page(page - 1);
+        else
+            close();
         return;
     }
     if (prev && prev->click) show_page(page - 1);
@@ -127,12 +131,19 @@ void Credits_pages::update() {
 void Credits_pages::open() {
     if (controls) controls->set_active(false);
     if (panel) panel->set_active(true);
+    if (title && !retitled_) {
+        window_title_ = title->text;
+        title->text = credits_title;
+        retitled_ = true;
+    }
     show_page(0);
 }
 
 void Credits_pages::close() {
     if (panel) panel->set_active(false);
     if (controls) controls->set_active(true);
+    if (title && retitled_) title->text = window_title_;
+    retitled_ = false;
 }
 
 void Credits_pages::show_page(int index) {

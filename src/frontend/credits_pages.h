@@ -14,7 +14,8 @@ class Text;
 
 /// The credits panel of the settings window: the credits text shown a page at a time with
 /// buttons to the previous and the next page. Its open button swaps the window's controls
-/// for the panel; its back button (and the window closing) swaps them back.
+/// for the panel and retitles the window; its back button goes back a page, and from the
+/// first page (as does the window closing) swaps the controls and the title back.
 class Credits_pages final : public platform::Behaviour {
 public:
     /// Lines a page holds at most; longer pages of the file are split.
@@ -32,6 +33,9 @@ public:
     /// The page's text, and "2 / 5".
     platform::Text* text = nullptr;
     platform::Text* page_label = nullptr;
+    /// Optional: the window's title, which reads credits_title while the panel shows.
+    platform::Text* title = nullptr;
+    std::string credits_title = "Credits";
     /// The pages; never empty once read (a broken file gives one page that says so).
     std::vector<std::string> pages;
     int page = 0;
@@ -47,10 +51,15 @@ public:
     /// Opens, turns the pages and closes by the buttons.
     void update() override;
 
-    /// Shows the panel at its first page in place of the controls.
+    /// Shows the panel at its first page in place of the controls, under credits_title.
     void open();
-    /// Shows the controls again.
+    /// Shows the controls again, under the window's own title.
     void close();
     /// Shows page index (clamped to the pages there are).
     void show_page(int index);
+
+private:
+    /// The title's text before open() changed it; restored by close().
+    std::string window_title_;
+    bool retitled_ = false;
 };

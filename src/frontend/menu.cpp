@@ -29,6 +29,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/leaderboard_service.h"
+#include "platform/text.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "platform/ui_system.h"
@@ -197,6 +198,10 @@ void Menu::setup_difficulties() {
         const glm::vec4 tint = locked ? gray : glm::vec4(1.0f);
         if (d->up) d->up->color = tint;
         if (d->up_symbol) d->up_symbol->color = tint;
+        if (d->label) d->label->color = locked ? d->locked_label_color : d->label_color;
+        if (d->tooltip_text && !d->unlock_tips.empty())
+            d->tooltip_text->text = d->unlock_tips[static_cast<std::size_t>(
+                std::clamp(Records::unlock.value, 0, static_cast<int>(d->unlock_tips.size()) - 1))];
         set_active(d->tooltip, false);
     }
     start_selected = selected;

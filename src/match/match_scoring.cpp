@@ -68,8 +68,11 @@ void Match::add_wall_hit() {
     const int m = max_x();
 
     const int sound = doubles_strikes(ball) ? k / 2 : k;
-    if (sound >= 0 && sound < static_cast<int>(wall_hit_sounds.size()) && wall_hit_sounds[sound])
-        wall_hit_sounds[static_cast<std::size_t>(sound)]->play();
+    if (sound >= 0 && sound < static_cast<int>(wall_hit_sounds.size()) && wall_hit_sounds[sound]) {
+        platform::Audio_source& hit = *wall_hit_sounds[static_cast<std::size_t>(sound)];
+        if (ball) hit.transform().set_position(ball->transform().position());  // where it hit
+        hit.play();
+    }
 
     if (k < m) {
         if (k < static_cast<int>(x_display.size()) && x_display[static_cast<std::size_t>(k)]) {

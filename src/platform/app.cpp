@@ -146,6 +146,7 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     } else {
         auto window = std::make_unique<Sdl_backend>(options.window_width, options.window_height,
                                                     options.fullscreen);
+        window->remember_place(engine_->prefs(), options.window_size_given);
         if (!window->open(error)) return false;
 #ifdef __EMSCRIPTEN__
         // A seeded page is a test run: game time steps by a fixed frame, as headless runs
@@ -257,7 +258,9 @@ int App::main(int argc, const char* const* argv, const Game_setup& setup) {
         return 2;
     }
     if (options.show_help) {
-        std::fputs(usage_text(), stdout);
+        Scene_manager scenes;  // only asked which scenes there are
+        if (setup.register_scenes) setup.register_scenes(scenes);
+        std::fputs(help_text(scenes.scene_names()).c_str(), stdout);
         return 0;
     }
     if (options.show_version) {

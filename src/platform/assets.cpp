@@ -1,21 +1,20 @@
 #include "platform/assets.h"
 
+#include "platform/asset_paths.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace platform {
 
 std::string assets_dir() {
-    if (const char* env = std::getenv("SPOOKBALL_ASSETS"); env && *env) return env;
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
-        SDL_free(base);
-        std::error_code code;
-        if (std::filesystem::is_directory(beside, code)) return beside.string();
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
     }
-    return SPOOKBALL_SOURCE_ASSETS;
+    return find_assets_dir(std::getenv("SPOOKBALL_ASSETS"), base);
 }
 
 }  // namespace platform

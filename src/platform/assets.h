@@ -5,8 +5,7 @@
 namespace platform {
 
 /// The folder holding the game's assets (sprites.toml, sprites/, fonts/, tuning.toml):
-/// $SPOOKBALL_ASSETS when set, else an "assets" folder beside the executable, else the
-/// source tree's assets folder the build was made from.
+/// $SPOOKBALL_ASSETS when set, else found from the executable's folder (find_assets_dir).
 std::string assets_dir();
 
 }  // namespace platform

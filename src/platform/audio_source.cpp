@@ -2,6 +2,8 @@
 
 #include "platform/audio_clip.h"
 #include "platform/audio_system.h"
+#include "platform/camera.h"
+#include "platform/transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,13 @@ float Audio_source::output_volume() const {
     return std::clamp(gain, 0.0f, 1.0f);
 }
 
+float Audio_source::pan() const {
+    if (!positional) return 0.0f;
+    const Camera* camera = Camera::main();
+    if (!camera) return 0.0f;
+    return Audio_system::pan_at(camera->world_to_viewport_point(transform().position()).x);
+}
+
 void Audio_source::play() {
     begin(0.0);
 }
@@ -56,7 +65,7 @@ void Audio_source::begin(double delay) {
     }
     system->track(*this);
     voice_ = system->acquire_voice(*this, *clip);
-    system->push_settings(voice_, output_volume(), applied_pitch_, applied_loop_);
+    system->push_settings(voice_, output_volume(), applied_pitch_, applied_loop_, pan());
     if (delay > end_tolerance) {
         state_ = State::delayed;
         delay_left_ = delay;
@@ -105,7 +114,7 @@ void Audio_source::apply_settings() {
     applied_pitch_ = clamp_pitch(pitch);
     applied_loop_ = loop;
     if (Audio_system* system = Audio_system::current())
-        system->push_settings(voice_, output_volume(), applied_pitch_, applied_loop_);
+        system->push_settings(voice_, output_volume(), applied_pitch_, applied_loop_, pan());
 }
 
 void Audio_source::stop() {

@@ -32,6 +32,13 @@ public:
     /// Belongs to the music: its volume is scaled by Audio_system::music_volume instead of
     /// sound_volume.
     bool music = false;
+    /// Sounds from where its object is on the screen: panned left or right by the object's
+    /// x in the main camera's view (Audio_system::pan_at), followed while it plays. Else
+    /// (music, the interface) it sits in the middle.
+    bool positional = false;
+
+    /// Its place in the stereo field now: -1 hard left, 0 the middle, 1 hard right.
+    float pan() const;
 
     /// The gain the device plays it at: volume times its kind's volume in the system (just
     /// volume without a system), clamped to [0, 1].

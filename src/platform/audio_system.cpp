@@ -4,11 +4,19 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // the output limiter's name, where the library has one
+#endif
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -28,7 +36,24 @@ struct Voice {
     float gain = -1.0f;
     float pitch = -1.0f;
     int looping = -1;
+    float pan = 0.0f;  // a new voice sits in the middle
 };
+
+/// Requests the output limiter where the device offers it; no attributes (the device's
+/// defaults) where it does not, e.g. the browser's OpenAL, which refuses unknown ones.
+std::vector<ALCint> context_attributes(ALCdevice* device) {
+    std::vector<ALCint> attributes;
+#ifdef ALC_OUTPUT_LIMITER_SOFT
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter")) {
+        attributes.push_back(ALC_OUTPUT_LIMITER_SOFT);
+        attributes.push_back(ALC_TRUE);
+    }
+#else
+    (void)device;
+#endif
+    attributes.push_back(0);
+    return attributes;
+}
 
 /// Puts a voice at offset seconds into its buffer.
 void seek_source(ALuint source, ALuint buffer, double offset) {
@@ -52,6 +77,28 @@ void seek_source(ALuint source, ALuint buffer, double offset) {
     alSourcef(source, AL_SEC_OFFSET, static_cast<float>(offset));
 }
 
+#ifndef __EMSCRIPTEN__
+/// ALSA's error handler that prints nothing (its C signature, variadic).
+void silent_alsa_errors(const char*, int, const char*, int, const char*, ...) {}
+
+/// A machine without a sound device gets the game's one line about it, not the sound
+/// libraries' own: OpenAL Soft logs nothing below its errors-off level, and ALSA (which
+/// OpenAL Soft loads, and which prints its probing errors itself) gets a silent handler.
+/// A player who set ALSOFT_LOGLEVEL wants those lines, and keeps them.
+void quiet_sound_libraries() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The library OpenAL Soft will open, if the system has it; loaded now only to set its
+    // handler, and kept loaded so the handler stays set.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using Set_handler = int (*)(Handler);
+    if (auto set = reinterpret_cast<Set_handler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(silent_alsa_errors);
+}
+#endif
+
 }  // namespace
 
 struct Audio_system::Device {
@@ -67,6 +114,9 @@ Audio_system::Audio_system(bool use_device) {
     assert(!current_system && "only one Audio_system at a time");
     current_system = this;
     playing_.reserve(max_voices);
+#ifndef __EMSCRIPTEN__
+    if (use_device) quiet_sound_libraries();
+#endif
     if (use_device && !open_device(nullptr))
         std::fprintf(stderr, "spookball: no audio device could be opened; playing silent\n");
 }
@@ -88,11 +138,28 @@ Audio_system* Audio_system::current() {
     return current_system;
 }
 
+float Audio_system::pan_at(float viewport_x) {
+    if (!std::isfinite(viewport_x)) return 0.0f;
+    return std::clamp(2.0f * viewport_x - 1.0f, -1.0f, 1.0f) * stereo_width;
+}
+
+bool Audio_system::output_limited() const {
+    if (!device_) return false;
+#ifdef ALC_OUTPUT_LIMITER_SOFT
+    ALCint limited = ALC_FALSE;
+    alcGetIntegerv(device_->device, ALC_OUTPUT_LIMITER_SOFT, 1, &limited);
+    return limited == ALC_TRUE;
+#else
+    return false;
+#endif
+}
+
 bool Audio_system::open_device(const char* device_name) {
     close_device();
     ALCdevice* device = alcOpenDevice(device_name);
     if (!device) return false;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    const std::vector<ALCint> attributes = context_attributes(device);
+    ALCcontext* context = alcCreateContext(device, attributes.data());
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
@@ -137,7 +204,7 @@ void Audio_system::update(double unscaled_seconds) {
         if (source->slot_ >= 0) source->apply_settings();
     }
     if (!device_) return;
-    const float gain = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+    const float gain = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f) * headroom;
     if (gain != applied_volume_) {
         alListenerf(AL_GAIN, gain);
         applied_volume_ = gain;
@@ -291,9 +358,11 @@ int Audio_system::acquire_voice(Audio_source& owner, Audio_clip& clip) {
         check_errors();
         alGenSources(1, &voice.source);
         if (alGetError() != AL_NO_ERROR) return -1;  // the device has no more voices
-        // The game's sounds are not placed in space: every voice sits on the listener.
+        // The game's sounds are placed only left to right: every voice keeps its place
+        // relative to the listener, in front of it (the middle), without falling off with
+        // distance.
         alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(voice.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSource3f(voice.source, AL_POSITION, 0.0f, 0.0f, -1.0f);
         alSourcef(voice.source, AL_ROLLOFF_FACTOR, 0.0f);
         index = static_cast<int>(device_->voices.size());
         device_->voices.push_back(voice);
@@ -346,7 +415,7 @@ void Audio_system::let_voice_finish(int index) {
     device_->free.push_back(index);
 }
 
-void Audio_system::push_settings(int index, float gain, float pitch, bool looping) {
+void Audio_system::push_settings(int index, float gain, float pitch, bool looping, float pan) {
     if (!device_ || index < 0) return;
     Voice& voice = device_->voices[static_cast<std::size_t>(index)];
     gain = std::clamp(std::isfinite(gain) ? gain : 0.0f, 0.0f, 1.0f);
@@ -362,6 +431,14 @@ void Audio_system::push_settings(int index, float gain, float pitch, bool loopin
     if (loop_flag != voice.looping) {
         alSourcei(voice.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
         voice.looping = loop_flag;
+    }
+    pan = std::clamp(std::isfinite(pan) ? pan : 0.0f, -1.0f, 1.0f);
+    if (pan != voice.pan) {
+        // A mono voice is panned by its direction from the listener: pan 1 is a quarter
+        // turn to the right, in front of the listener, at the distance that keeps its gain.
+        const float angle = pan * 1.57079633f;
+        alSource3f(voice.source, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
+        voice.pan = pan;
     }
 }
 

@@ -27,6 +27,17 @@ public:
     static constexpr float min_pitch = 0.01f;
     static constexpr float max_pitch = 8.0f;
 
+    /// The mix bus: everything is summed at this gain under the master volume, leaving
+    /// room for sounds that pile up; the device's output limiter (where it has one) catches
+    /// the rest, so the output never clips, at any volume setting.
+    static constexpr float headroom = 0.6f;
+    /// How wide positional sounds spread: one at the screen's edge is panned this far
+    /// towards a hard pan (1), so it is heard on that side and still on the other.
+    static constexpr float stereo_width = 0.3f;
+    /// The pan of a positional sound at viewport_x (0 the left edge, 1 the right; beyond
+    /// the screen counts as its edge): from -stereo_width to stereo_width, 0 in the middle.
+    static float pan_at(float viewport_x);
+
     /// Opens the default device when use_device is set; silent when none opens.
     explicit Audio_system(bool use_device);
     Audio_system(const Audio_system&) = delete;
@@ -43,8 +54,11 @@ public:
     /// Closes the device, if any: from here on everything runs silent.
     void close_device();
     bool has_device() const { return device_ != nullptr; }
+    /// The open device limits its output's peaks (OpenAL Soft's output limiter).
+    bool output_limited() const;
 
-    /// Master volume in [0, 1] (the listener's gain), applied at the next update.
+    /// Master volume in [0, 1], applied at the next update; the listener's gain is it times
+    /// headroom.
     float volume = 1.0f;
     /// Volumes of the two kinds of sources in [0, 1]: sound effects, and the sources marked
     /// Audio_source::music. They multiply each source's own volume from the next update on
@@ -104,7 +118,7 @@ private:
     void stop_voice(int voice);
     /// Returns the voice of a sound that reached its end; its last samples play out.
     void let_voice_finish(int voice);
-    void push_settings(int voice, float gain, float pitch, bool looping);
+    void push_settings(int voice, float gain, float pitch, bool looping, float pan);
     void check_errors();
 
     std::unique_ptr<Device> device_;

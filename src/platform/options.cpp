@@ -26,10 +26,9 @@ const char* usage_text() {
     return "usage: spookball [options]\n"
            "  --headless              run without a window or sound, at a fixed frame time\n"
            "  --frames N              quit after N frames, as a player quitting would\n"
-           "  --frame-ms MS           frame time of a headless run in milliseconds (default "
-           "16.667)\n"
+           "  --frame-ms MS           frame time of a headless run in ms (default 16.667)\n"
            "  --seed N                seed of the random generator (default: the clock)\n"
-           "  --data-dir DIR          where records are kept (default: the user's data folder)\n"
+           "  --data-dir DIR          where records are kept (default: the user's data dir)\n"
            "  --scene NAME            start in this scene\n"
            "  --difficulty 0|1|2      difficulty of a match started with --scene game\n"
            "  --tutorial              make that match the guided one\n"
@@ -40,10 +39,27 @@ const char* usage_text() {
            "                          save what that frame shows (repeatable)\n"
            "  --window WxH            window size in pixels (default 540x960)\n"
            "  --fullscreen            start fullscreen\n"
-           "  --keyboard              steer with the keyboard instead of the touch stick\n"
+           "  --keyboard              start with the keys in use (they take over when pressed)\n"
            "  --no-ads                no video ads\n"
            "  --version               print the version and exit\n"
            "  --help                  print this help and exit\n";
+}
+
+std::string help_text(const std::vector<std::string>& scene_names) {
+    std::string text = usage_text();
+    if (scene_names.empty()) return text;
+    text += "scenes for --scene:\n ";
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < scene_names.size(); ++i) {
+        const std::string item = scene_names[i] + (i + 1 < scene_names.size() ? "," : "");
+        if (column + 1 + item.size() > 80) {
+            text += "\n ";
+            column = 1;
+        }
+        text += " " + item;
+        column += 1 + item.size();
+    }
+    return text + "\n";
 }
 
 bool parse_options(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -144,6 +160,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             }
             o.window_width = static_cast<int>(w);
             o.window_height = static_cast<int>(h);
+            o.window_size_given = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--keyboard") {

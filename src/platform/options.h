@@ -28,6 +28,7 @@ struct Options {
     std::vector<Screenshot_request> screenshots;
     int window_width = 540;
     int window_height = 960;
+    bool window_size_given = false;  // --window: the size asked for, not the one kept
     bool fullscreen = false;
     bool keyboard = false;
     bool no_ads = false;
@@ -38,7 +39,9 @@ struct Options {
 /// Parses argv. On bad input returns false with a one-line message in error.
 bool parse_options(int argc, const char* const* argv, Options& options, std::string& error);
 
-/// The --help text.
+/// The options part of the --help text.
 const char* usage_text();
+/// The --help text: the options, then the scenes --scene can start, wrapped to 80 columns.
+std::string help_text(const std::vector<std::string>& scene_names);
 
 }  // namespace platform

@@ -54,6 +54,15 @@ bool Scene_manager::has_scene(std::string_view name) const {
     return false;
 }
 
+std::vector<std::string> Scene_manager::scene_names() const {
+    std::vector<std::string> names;
+    names.reserve(builders_.size());
+    for (const auto& entry : builders_)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool Scene_manager::load_scene(std::string_view name) {
     if (!has_scene(name)) return false;
     pending_loads_.push_back({std::string(name), false});

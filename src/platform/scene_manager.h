@@ -48,6 +48,8 @@ public:
 
     void register_scene(std::string name, Scene_builder builder);
     bool has_scene(std::string_view name) const;
+    /// The names of the registered scenes, sorted.
+    std::vector<std::string> scene_names() const;
 
     /// Replaces every loaded scene with the named one at the end of this frame; objects
     /// kept with dont_destroy_on_load stay. False (and nothing queued) for an unknown name.

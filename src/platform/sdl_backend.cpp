@@ -4,11 +4,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/svg_raster.h"
 #include "platform/time.h"
+#include "platform/x11_window.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_page.h"
 #endif
@@ -94,6 +102,31 @@ int SDLCALL app_event_filter(void*, SDL_Event* event) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
+/// The game's icon (assets/icon.svg) on the window, for the task bar and the window list.
+/// A missing or broken icon leaves the system's and says so; the game plays on.
+void set_window_icon(SDL_Window* window) {
+    const std::string path = assets_dir() + "/icon.svg";
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream svg;
+    svg << file.rdbuf();
+    SDL_Surface* icon = file ? rasterise_svg(svg.str(), 128, 128) : nullptr;
+    if (!icon) {
+        std::fprintf(stderr, "spookball: no window icon: cannot read %s\n", path.c_str());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+/// X11 places a new window's frame where its client area was asked to go; elsewhere (and
+/// without a frame) the two are the same. Positions kept are where to ask next time.
+bool frame_placed_at_position() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+#endif
+
 }  // namespace
 
 Sdl_backend::Sdl_backend(int width, int height, bool fullscreen)
@@ -111,6 +144,12 @@ bool Sdl_backend::open(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifndef __EMSCRIPTEN__
+    // The window's class (X11) and app id (Wayland) name the installed menu entry, so the
+    // desktop shows the entry's name and icon for it; a player's own choice stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", SPOOKBALL_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SPOOKBALL_APP_ID, 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError() +
                 "; try --headless";
@@ -125,12 +164,29 @@ bool Sdl_backend::open(std::string& error) {
     const Uint32 renderer_flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
 #endif
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Spookball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               window_width_, window_height_, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+#ifndef __EMSCRIPTEN__
+    choose_place(x, y);
+#endif
+    window_ = SDL_CreateWindow("Spookball", x, y, window_width_, window_height_, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() + "; try --headless";
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    set_window_icon(window_);
+    windowed_ = {x, y, window_width_, window_height_};
+    SDL_Rect bounds;
+    if (SDL_WINDOWPOS_ISCENTERED(x) &&
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+        windowed_.x = bounds.x + (bounds.w - window_width_) / 2;
+        windowed_.y = bounds.y + (bounds.h - window_height_) / 2;
+    }
+    // Started fullscreen without a window manager: nobody else makes the window that big.
+    if (fullscreen_)
+        place_window_without_manager(window_, true, windowed_.x, windowed_.y, windowed_.width,
+                                     windowed_.height);
+#endif
     renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -160,9 +216,65 @@ void Sdl_backend::update_size() {
         points_w > 0 ? static_cast<float>(pixel_width_) / static_cast<float>(points_w) : 1.0f;
 }
 
+void Sdl_backend::choose_place(int& x, int& y) {
+    std::vector<Window_rect> usable;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0)
+            usable.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    if (size_given_) return;
+    std::optional<Window_place> kept;
+    if (places_)
+        if (const std::optional<Window_place> read = read_window_place(*places_))
+            kept = fit_to_displays(*read, usable);
+    if (kept) {
+        window_width_ = kept->width;
+        window_height_ = kept->height;
+        if (kept->has_position) {
+            x = kept->x;
+            y = kept->y;
+        }
+        return;
+    }
+    const Window_rect first =
+        fit_first_window(window_width_, window_height_, usable.empty() ? Window_rect{} : usable[0]);
+    window_width_ = first.width;
+    window_height_ = first.height;
+}
+
+void Sdl_backend::store_place() {
+#ifndef __EMSCRIPTEN__
+    const Uint32 not_plain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                             SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+    if (!places_ || fullscreen_ || (SDL_GetWindowFlags(window_) & not_plain)) return;
+    Window_place place;
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    // Wayland keeps where windows are to itself.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    place.has_position = !(driver && std::strcmp(driver, "wayland") == 0);
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    int top = 0, left = 0;
+    if (frame_placed_at_position() &&
+        SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
+    store_window_place(*places_, place);
+#endif
+}
+
 void Sdl_backend::toggle_fullscreen() {
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    }
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifndef __EMSCRIPTEN__
+    place_window_without_manager(window_, fullscreen_, windowed_.x, windowed_.y, windowed_.width,
+                                 windowed_.height);
+#endif
     update_size();
 }
 
@@ -190,6 +302,10 @@ Backend_events Sdl_backend::poll(Engine& engine) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         update_size();
+                        store_place();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        store_place();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -4,10 +4,13 @@
 
 #include "platform/backend.h"
 #include "platform/gamepads.h"
+#include "platform/window_place.h"
 
 struct SDL_Window;
 
 namespace platform {
+
+class Pref_store;
 
 /// A real window: vsync, frame pacing to the target rate, high-DPI drawing, resizing,
 /// F11 / Alt+Enter fullscreen, mouse as a finger, touch screens, game controllers (plugged in
@@ -31,8 +34,19 @@ public:
     bool save_png(const std::string& path, std::string& error) override;
     /// Switches to desktop fullscreen or back to the window (nothing when already so).
     void set_fullscreen(bool on) override;
+    /// Keeps the window's size and position in prefs as the player moves and resizes it. A
+    /// window opened without a size the player asked for (size_given false) takes the
+    /// place kept there, else a size that fits the display. Call before open().
+    void remember_place(Pref_store& prefs, bool size_given) {
+        places_ = &prefs;
+        size_given_ = size_given;
+    }
 
 private:
+    /// The first window's size and position (SDL_WINDOWPOS_CENTERED for none).
+    void choose_place(int& x, int& y);
+    /// The window's place as it is now into prefs, while it is a plain window.
+    void store_place();
     void toggle_fullscreen();
     void update_size();
     /// True for a mouse event that only copies a touch (browsers make them).
@@ -52,6 +66,9 @@ private:
     bool mouse_held_ = false;
     std::uint32_t last_touch_ms_ = 0;  // SDL time of the last finger event
     bool vsync_on_ = true;             // the renderer is made with vsync
+    Pref_store* places_ = nullptr;     // where the window's place is kept, if anywhere
+    bool size_given_ = true;
+    Window_rect windowed_;  // the window's place before it went fullscreen
     Gamepads gamepads_;
 };
 

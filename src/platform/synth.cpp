@@ -61,8 +61,14 @@ double wave_value(const Synth::Layer& layer, double phase, Noise& noise) {
     switch (layer.wave) {
         case Synth::Wave::sine:
             return std::sin(two_pi * phase);
-        case Synth::Wave::square:
-            return phase < layer.duty ? 1.0 : -1.0;
+        case Synth::Wave::square: {
+            // Centred on 0 whatever the duty: an uneven square's offset would otherwise thump
+            // in and out with every note's envelope (and eat headroom).
+            const double duty = std::isfinite(layer.duty)
+                                    ? std::clamp(static_cast<double>(layer.duty), 0.0, 1.0)
+                                    : 0.5;
+            return (phase < duty ? 1.0 : -1.0) + (1.0 - 2.0 * duty);
+        }
         case Synth::Wave::triangle: {
             const double p = phase + 0.75;
             return 4.0 * std::abs(p - std::floor(p) - 0.5) - 1.0;
@@ -92,11 +98,16 @@ void render_layer(const Synth::Layer& layer, bool wrap, std::vector<float>& out)
     const double vibrato_depth = std::isfinite(layer.vibrato_depth) ? layer.vibrato_depth : 0.0;
     const double smoothing =
         layer.lowpass > 0.0f ? 1.0 - std::exp(-two_pi * non_negative(layer.lowpass) / rate) : 1.0;
+    const bool thinned = layer.highpass > 0.0f && std::isfinite(layer.highpass);
+    const double follow =
+        thinned ? 1.0 - std::exp(-two_pi * non_negative(layer.highpass) / rate) : 0.0;
 
     Noise noise(layer.seed);
     double phase = 0.0;
     double stage = 0.0;  // two one-pole stages: a gentle 12 dB per octave
     double filtered = 0.0;
+    double low_1 = 0.0;  // the high-pass: each stage takes away what a one-pole low-pass keeps
+    double low_2 = 0.0;
     for (std::size_t i = 0; i < samples; ++i) {
         std::size_t index = first + i;
         if (index >= count) {
@@ -112,7 +123,13 @@ void render_layer(const Synth::Layer& layer, bool wrap, std::vector<float>& out)
         if (vibrato_depth != 0.0 && vibrato_rate > 0.0)
             frequency *= std::exp2(vibrato_depth * std::sin(two_pi * vibrato_rate * t) / 12.0);
 
-        const double raw = wave_value(layer, phase, noise);
+        double raw = wave_value(layer, phase, noise);
+        if (thinned) {
+            low_1 += follow * (raw - low_1);
+            raw -= low_1;
+            low_2 += follow * (raw - low_2);
+            raw -= low_2;
+        }
         stage += smoothing * (raw - stage);
         filtered += smoothing * (stage - filtered);
         out[index] +=

@@ -30,7 +30,8 @@ public:
     /// sustain happen within it) and then fades out over the envelope's release.
     struct Layer {
         Wave wave = Wave::sine;
-        /// Square waves: the part of each period spent high, in (0, 1).
+        /// Square waves: the part of each period spent high, in (0, 1). The wave is centred
+        /// on 0: its two levels lie 2 apart and average to 0 over a period.
         float duty = 0.5f;
         float gain = 1.0f;
         float start = 0.0f;
@@ -47,6 +48,10 @@ public:
         float vibrato_depth = 0.0f;
         /// Low-pass cut-off in Hz (two one-pole stages); 0 leaves the wave unfiltered.
         float lowpass = 0.0f;
+        /// High-pass cut-off in Hz (two one-pole stages, before the low-pass): thins the
+        /// lowest part of a wave, as a phone's speaker would, so what is left carries it;
+        /// 0 leaves the wave unfiltered.
+        float highpass = 0.0f;
         /// Noise: the seed of the layer's own generator.
         std::uint32_t seed = 1;
     };

@@ -178,6 +178,18 @@ void Chest_screen::check_status() {
 
     wiggle.stop();
     if (chest && chest->enabled()) wiggle.start();
+    show_light_or_note();
+}
+
+void Chest_screen::show_light_or_note() {
+    const bool can_open = chest && chest->enabled();
+    const bool racket_shown = racket && racket->game_object().active_self();
+    const bool empty = !can_open && !racket_shown;
+    if (glow) glow->set_active(!empty);
+    if (empty_note) empty_note->set_active(empty);
+    if (empty && empty_note_text)
+        empty_note_text->text =
+            possible_ids && possible_ids->empty() ? complete_note : no_chest_note;
 }
 
 void Chest_screen::disable_chest() {

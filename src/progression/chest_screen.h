@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,8 @@ class Transform;
 /// jumps out and flies to its display place while the opened chest is thrown aside, the dot
 /// row fills, the gold racket pops in, and the closed chest comes back. With no chest left
 /// the chest is tinted and takes no presses; with every racket complete a lock shows too.
+/// While nothing can be opened and no racket is on show, the light over the display place
+/// goes out and a note says how chests are earned (or that every racket is won).
 ///
 /// Set-up: the builder sets the scene fields and the sequences' keyframe times (and
 /// looping) before the screen's first frame; the callbacks are attached then. UI positions
@@ -77,6 +80,14 @@ public:
     platform::Game_object* sparkle_racket = nullptr;
     /// The number of chests left.
     platform::Text* chests_number = nullptr;
+    /// The light behind the display place (optional).
+    platform::Game_object* glow = nullptr;
+    /// The note shown in its place when there is nothing to open or show (optional), its
+    /// text, and what it says with no chest left and with every racket complete.
+    platform::Game_object* empty_note = nullptr;
+    platform::Text* empty_note_text = nullptr;
+    std::string no_chest_note;
+    std::string complete_note;
 
     // ----- Effects and sounds.
 
@@ -151,6 +162,8 @@ public:
     /// Hides the opened chest, tints the closed one, stops its presses and lets the
     /// collection button show its marker of unseen rackets.
     void disable_chest();
+    /// The light, or the note when the chest takes no presses and no racket is on show.
+    void show_light_or_note();
     /// Moves the sparkle to position (in ui_space) and restarts it.
     void restart_sparkle(glm::vec2 position);
     /// Attaches the callbacks of the eight sequences; once, before the first frame.

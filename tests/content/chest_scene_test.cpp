@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/scenes.h"
 #include "content/startup.h"
@@ -21,6 +22,7 @@
 #include "platform/pref_store.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "progression/chest_progress_window.h"
 #include "progression/chest_screen.h"
 #include "progression/records.h"
 #include "progression/record.h"
@@ -173,6 +175,32 @@ TEST_F(Chest_scene, EveryPartFitsTheScreenAtEveryAspect) {
         EXPECT_LT(rect("home").y + rect("home").height, rect("count_chip").y);
         EXPECT_LT(rect("count_chip").y + rect("count_chip").height, rect("chest").y + 1.0f);
         EXPECT_LT(rect("chest").y + rect("chest").height, rect("title").y);
+    }
+}
+
+TEST_F(Chest_scene, WithNoChestANoteSaysHowChestsAreEarnedInPlaceOfTheLight) {
+    for (const auto& [width, height] :
+         {std::pair{540, 960}, std::pair{432, 960}, std::pair{720, 960}, std::pair{960, 540}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        close();
+        open(0, width, height);
+        platform::Scene& scene = *h->engine.scenes().active_scene();
+        EXPECT_FALSE(scene.find("glow")->active_self()) << "a light over nothing";
+        platform::Game_object& note = *scene.find("empty_note");
+        ASSERT_TRUE(note.active_self());
+        platform::Text& text = *screen->empty_note_text;
+        EXPECT_NE(text.text.find(std::to_string(Chest_progress_window::whole_bar_fill)),
+                  std::string::npos)
+            << text.text;
+        const glm::vec2 needed = text.preferred_size();
+        EXPECT_LE(needed.x, text.transform().rect.size_delta.x);
+        EXPECT_LE(needed.y, text.transform().rect.size_delta.y);
+        const platform::Rect r = note.transform().screen_rect;
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(width));
+        EXPECT_GT(r.y, scene.find("chest")->transform().screen_rect.y +
+                           scene.find("chest")->transform().screen_rect.height);
+        EXPECT_LT(r.y + r.height, scene.find("title")->transform().screen_rect.y);
     }
 }
 

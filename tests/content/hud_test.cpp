@@ -10,13 +10,17 @@
 #include "content/hud_scene.h"
 #include "content/scene_basics.h"
 #include "content/scenes.h"
+#include "content/ui_builder.h"
 #include "core/pool.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/pointing_hand.h"
 #include "frontend/pop.h"
+#include "frontend/press_button.h"
 #include "frontend/message_window.h"
+#include "frontend/score_drop_animation.h"
 #include "match/ball_reserve_display.h"
+#include "match/ball_reserve_icon.h"
 #include "match/match.h"
 #include "match/tutorial.h"
 #include "match/pause_window.h"
@@ -24,9 +28,11 @@
 #include "effects/pop_in_out.h"
 #include "platform/camera.h"
 #include "platform/headless_backend.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/options.h"
 #include "platform/scene.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/time.h"
 #include "support/harness.h"
@@ -183,6 +189,61 @@ TEST_F(Hud_fixture, TopBarStaysAboveTheArenaOnEveryScreen) {
     }
 }
 
+TEST_F(Hud_fixture, EveryTopBarElementStaysOnScreenThroughItsAnimations) {
+    // On the web the canvas is the page less the phone's safe areas, so on the screen is
+    // inside them. Each frame of the score's drop and of the marks' pops, both rows of marks.
+    match->score_ui->text = "888";
+    match->score_ui->game_object().set_active(true);
+    match->ball_display->game_object().set_active(true);
+    auto& drop = *match->score_ui->game_object().get<Score_drop_animation>();
+    std::vector<const Game_object*> parts = {
+        &match->score_ui->game_object(), &match->ball_display->game_object(),
+        &match->pause->game_object(), &match->minus_full->game_object()};
+    for (const Pop_in_out* mark : match->x_display)
+        parts.push_back(&mark->game_object());
+    for (const Ball_reserve_icon* icon : match->ball_display->ball_display)
+        parts.push_back(&icon->game_object());
+
+    const struct {
+        int width, height;
+    } screens[] = {{540, 960}, {432, 960}, {720, 960}, {960, 540}, {1080, 2340}, {960, 960}};
+    for (const auto& s : screens) {
+        for (const float row_x : {match->x_display_position, -1165.0f}) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + ", row at " +
+                         std::to_string(row_x));
+            set_screen(s.width, s.height);
+            hud.strike_row->transform().rect.anchored_position.x = row_x;
+            h.frames(60);
+            const float rest_top = match->score_ui->transform().screen_rect.y +
+                                   match->score_ui->transform().screen_rect.height;
+            for (Pop_in_out* mark : match->x_display) {
+                mark->game_object().set_active(true);
+                mark->do_pop_in();
+            }
+            match->minus_full->game_object().set_active(true);
+            match->minus_full->do_pop_in();
+            drop.animation.start();
+            float highest = 0.0f;
+            for (int f = 0; f < 50; ++f) {
+                h.frames(1);
+                for (const Game_object* part : parts) {
+                    const platform::Rect r = part->transform().screen_rect;
+                    EXPECT_GE(r.x, -0.5f) << part->name << " at frame " << f;
+                    EXPECT_GE(r.y, -0.5f) << part->name << " at frame " << f;
+                    EXPECT_LE(r.x + r.width, s.width + 0.5f) << part->name << " at frame " << f;
+                    EXPECT_LE(r.y + r.height, s.height + 0.5f) << part->name << " at frame " << f;
+                }
+                const platform::Rect score = match->score_ui->transform().screen_rect;
+                highest = std::max(highest, score.y + score.height);
+            }
+            // The drop ran: the score was seen well above its rest.
+            const float pixels_per_unit = match->score_ui->transform().screen_rect.height /
+                                          match->score_ui->transform().rect.size_delta.y;
+            EXPECT_GT(highest - rest_top, 0.8f * drop.offset * pixels_per_unit);
+        }
+    }
+}
+
 TEST_F(Hud_fixture, HiddenUntilTheMatchShowsThem) {
     const Game_object* hidden[] = {
         &match->score_ui->game_object(),
@@ -271,6 +332,72 @@ TEST_F(Hud_fixture, StrikeLessonMovesAndTakesPressesWhileTimeStands) {
 
     press(match->tutorial->continue_button->game_object());
     EXPECT_TRUE(match->tutorial->continue_button->is_down);
+}
+
+TEST_F(Hud_fixture, TipsHideNoPlayOnEveryScreen) {
+    // Every frame of each tip's pop: under the arena's bottom wall, on screen, and those
+    // shown during play above the stick's hint, where the thumb first goes.
+    const platform::Sprite_renderer& hint = *match->thumb_hint->get<platform::Sprite_renderer>();
+    const float hint_top = hint.transform().position().y + hint.drawn_size().y * 0.5f;
+    const struct {
+        int width, height;
+    } screens[] = {{540, 960}, {432, 960}, {720, 960}, {960, 540}, {1080, 2340}};
+    for (const auto& s : screens) {
+        set_screen(s.width, s.height);
+        h.frames(1);
+        for (Pop* tip : match->tutorial->tips) {
+            const bool pauses = tip == match->tutorial->tips[2];  // the strike lesson
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
+                         tip->game_object().name);
+            tip->game_object().set_active(true);
+            float largest = 0.0f;
+            for (int f = 0; f < 30; ++f) {
+                h.frames(1);
+                const platform::Rect r = tip->transform().screen_rect;
+                largest = std::max(largest, r.height);
+                EXPECT_LE(r.y + r.height, screen_y(-arena_top) + 0.5f) << "over the arena";
+                EXPECT_GE(r.y, -0.5f);
+                EXPECT_GE(r.x, -0.5f);
+                EXPECT_LE(r.x + r.width, s.width + 0.5f);
+                if (!pauses) {
+                    EXPECT_GE(r.y, screen_y(hint_top) - 0.5f) << "over the stick's hint";
+                }
+            }
+            // The pop was seen at its largest, above the size it settles to.
+            EXPECT_GT(largest, tip->transform().screen_rect.height * (tip->max_scale - 0.05f) /
+                                   tip->one_scale);
+            tip->game_object().set_active(false);
+        }
+    }
+}
+
+TEST_F(Hud_fixture, ThePlayArrowOnlyGivesPlayBackAndTheResultScreenLeadsOnByCaption) {
+    // The arrow means "play": on the resume and the strike lesson's buttons. The result
+    // screen's buttons that lead on to the next window say so in words.
+    const Button_state* gives_play_back[] = {match->pause_window->window->button,
+                                             match->tutorial->continue_button};
+    const platform::Sprite* arrow = Ui_builder::sprite("ui_icon_play");
+    std::vector<Game_object*> roots;
+    h.engine.scenes().find_scene("hud_test")->roots(roots);
+    std::vector<Press_button*> buttons;
+    for (Game_object* root : roots)
+        root->get_all_in_children<Press_button>(buttons, true);
+    ASSERT_FALSE(buttons.empty());
+    for (const Press_button* b : buttons) {
+        if (!b->symbol_image || b->symbol_image->sprite != arrow) continue;
+        const Button_state* state = b->game_object().get<Button_state>();
+        EXPECT_NE(std::find(std::begin(gives_play_back), std::end(gives_play_back), state),
+                  std::end(gives_play_back))
+            << b->game_object().name << " shows the play arrow";
+    }
+    for (const Button_window* window : {match->end_window, match->unlock_window}) {
+        SCOPED_TRACE(window->game_object().name);
+        const Press_button* b = window->button->game_object().get<Press_button>();
+        ASSERT_NE(b->symbol, nullptr);
+        const platform::Text* caption = b->symbol->game_object().get<platform::Text>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, "Next");
+    }
 }
 
 TEST_F(Hud_fixture, PointLabelGoesBackToItsPoolAndIsReused) {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "core/global_settings.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
+#include "frontend/credits_pages.h"
 #include "frontend/difficulty_button.h"
 #include "frontend/fader.h"
 #include "frontend/menu.h"
@@ -33,6 +38,8 @@
 #include "platform/local_leaderboard.h"
 #include "platform/options.h"
 #include "platform/pref_store.h"
+#include "platform/renderer.h"
+#include "platform/text.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
 #include "progression/records.h"
@@ -194,6 +201,80 @@ TEST_F(Menu_scene, LockedDifficultiesShowLockGrayAndTheirTooltipOnly) {
     EXPECT_EQ(Records::preset_diff.value, 0);
     EXPECT_EQ(Match_choice::difficulty_index, 0);
     EXPECT_EQ(menu->start_selected, 0);
+}
+
+/// WCAG 2 contrast ratio of two sRGB colours (1 to 21).
+double contrast(glm::vec3 a, glm::vec3 b) {
+    auto luminance = [](glm::vec3 c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.x) + 0.7152 * channel(c.y) + 0.0722 * channel(c.z);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Menu_scene, LockedDifficultyNamesReadOnTheirGrayFaces) {
+    // Drawn as the player sees them: the colour under a name is the one most of the pixels
+    // in its rect have (the face; the glyphs are the rest).
+    open_menu({{"unlock", 0}, {"preset_diff", 0}, {"tutorial_played", 1}});
+    frames(past_opening);
+    open_difficulties();
+    h->engine.renderer().draw(backend);
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Difficulty_button& d = difficulty(i);
+        ASSERT_TRUE(shown(d.lock_mark));
+        ASSERT_NE(d.label, nullptr);
+        const platform::Rect r = d.label->transform().screen_rect;
+        const SDL_Rect area{static_cast<int>(r.x), 960 - static_cast<int>(r.y + r.height),
+                            static_cast<int>(r.width), static_cast<int>(r.height)};
+        std::vector<Uint32> pixels(static_cast<std::size_t>(area.w) * area.h);
+        ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), &area, SDL_PIXELFORMAT_RGBA32,
+                                       pixels.data(), area.w * 4),
+                  0);
+        std::map<Uint32, int> counts;
+        for (Uint32 p : pixels)
+            ++counts[p];
+        const Uint32 face = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first;
+        const auto* bytes = reinterpret_cast<const Uint8*>(&face);
+        const glm::vec3 face_color{bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f};
+        EXPECT_GE(contrast(glm::vec3(d.label->color), face_color), 4.5)
+            << "face " << int(bytes[0]) << "," << int(bytes[1]) << "," << int(bytes[2]);
+    }
+}
+
+TEST_F(Menu_scene, ALockedDifficultysTooltipSaysHowToOpenItFromWhatIsOpen) {
+    const struct {
+        int unlocked, pressed;
+        const char* tip;
+    } cases[] = {
+        {0, 1, "Reach round 5 on Easy"},
+        {0, 2, "Reach round 5 on Easy,\nthen on Normal"},
+        {1, 2, "Reach round 5 on Normal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.unlocked) + " open, pressed " + std::to_string(c.pressed));
+        forget();
+        open_menu({{"unlock", c.unlocked}, {"preset_diff", 0}, {"tutorial_played", 1}});
+        frames(past_opening);
+        open_difficulties();
+        tap_difficulty(c.pressed);
+        frames(1);
+        const Difficulty_button& d = difficulty(c.pressed);
+        ASSERT_TRUE(shown(d.tooltip));
+        ASSERT_NE(d.tooltip_text, nullptr);
+        EXPECT_EQ(d.tooltip_text->text, c.tip);
+        const glm::vec2 needed = d.tooltip_text->preferred_size();
+        EXPECT_LE(needed.x, d.tooltip_text->transform().rect.size_delta.x);
+        EXPECT_LE(needed.y, d.tooltip_text->transform().rect.size_delta.y);
+        h->engine.renderer().release_textures();
+        h->engine.ui().release_textures();
+        h.reset();
+    }
 }
 
 TEST_F(Menu_scene, PressingADifficultySelectsItUnlessItIsSelectedAlready) {
@@ -386,10 +467,22 @@ TEST_F(Menu_scene, TheSettingsButtonAndTheWindowsOwnButtonOpenAndCloseIt) {
     tap(menu->settings);  // while it still bounces in: ignored
     frames(20);
     EXPECT_TRUE(window.active_self());
+
+    // The credits retitle the window while they show.
+    Game_object* content = h->engine.scenes().active_scene()->find("content");
+    ASSERT_NE(content, nullptr);
+    Credits_pages* credits = content->get<Credits_pages>();
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(credits->title, nullptr);
+    EXPECT_EQ(credits->title->text, "Settings");
+    tap(*h->engine.scenes().active_scene()->find("credits_button"));
+    EXPECT_EQ(credits->title->text, "Credits");
+
     ASSERT_NE(menu->settings_window->button, nullptr);
     tap(menu->settings_window->button->game_object());
     frames(10);
     EXPECT_FALSE(window.active_self());
+    EXPECT_EQ(credits->title->text, "Settings") << "closing the window leaves the credits";
 }
 
 TEST_F(Menu_scene, TheMusicToggleStoresTheChoiceAndStopsTheMusic) {

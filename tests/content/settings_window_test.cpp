@@ -287,9 +287,12 @@ TEST_F(Settings_fixture, TheCreditsPanelReplacesTheControlsAndTurnsItsPages) {
     Game_object& panel = under("settings_content", "credits");
     ASSERT_FALSE(panel.active_self());
 
+    platform::Text& title = *under("settings_window", "title").get<platform::Text>();
+    EXPECT_EQ(title.text, "Settings");
     tap(under("settings_content", "credits_button"));
     EXPECT_TRUE(panel.active_self());
     EXPECT_FALSE(controls.active_self());
+    EXPECT_EQ(title.text, "Credits");
     platform::Text& text = *under("credits", "text").get<platform::Text>();
     EXPECT_EQ(text.text, credits.pages[0]);
     EXPECT_FALSE(under("credits", "prev").active_self()) << "nothing before the first page";
@@ -309,9 +312,19 @@ TEST_F(Settings_fixture, TheCreditsPanelReplacesTheControlsAndTurnsItsPages) {
                              "GLM", "toml++", "FreeType", "HarfBuzz", "libpng"})
         EXPECT_NE(all.find(name), std::string::npos) << name;
 
+    // Back goes a page back, and from the first page to the settings.
+    tap(under("credits", "next"));
+    tap(under("credits", "next"));
+    tap(under("credits", "back"));
+    EXPECT_EQ(text.text, credits.pages[1]);
+    EXPECT_TRUE(panel.active_self());
+    tap(under("credits", "back"));
+    EXPECT_EQ(text.text, credits.pages[0]);
+    EXPECT_EQ(title.text, "Credits");
     tap(under("credits", "back"));
     EXPECT_FALSE(panel.active_self());
     EXPECT_TRUE(controls.active_self());
+    EXPECT_EQ(title.text, "Settings");
 
     // A window that closes with the credits open comes back with its controls.
     credits.open();
@@ -319,6 +332,7 @@ TEST_F(Settings_fixture, TheCreditsPanelReplacesTheControlsAndTurnsItsPages) {
     content.set_active(true);
     EXPECT_TRUE(controls.active_self());
     EXPECT_FALSE(panel.active_self());
+    EXPECT_EQ(title.text, "Settings");
 }
 
 TEST_F(Settings_fixture, AMissingCreditsFileGivesAPanelThatSaysSo) {

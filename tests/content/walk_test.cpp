@@ -60,7 +60,11 @@ void expect_screens_show_what_the_walk_pressed(const test::Temp_folder& folder) 
         {"match.png", "the floor's bottom rows", {0.07f, 0.60f, 0.90f, 0.68f}, cream, 0.8f},
         {"match.png", "the night below the arena", {0.10f, 0.74f, 0.90f, 0.76f}, night, 0.95f},
         {"result.png", "the result window's panel", {0.11f, 0.45f, 0.20f, 0.55f}, cream, 0.95f},
-        {"result.png", "its continue button", {0.70f, 0.58f, 0.80f, 0.63f}, pink_button, 0.95f},
+        {"result.png",
+         "its continue button, right of its word",
+         {0.775f, 0.58f, 0.815f, 0.63f},
+         pink_button,
+         0.95f},
         {"result.png", "its home button", {0.18f, 0.58f, 0.24f, 0.63f}, purple_button, 0.95f},
         {"result.png", "the night below the arena", {0.10f, 0.75f, 0.90f, 0.90f}, night, 0.95f},
     };

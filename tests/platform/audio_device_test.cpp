@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
+#include "platform/file_test_support.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
@@ -164,16 +168,17 @@ TEST_F(Audio_device, ClipDestroyedMidPlayOnlySilencesItsSources) {
     EXPECT_TRUE(source.is_playing());
 }
 
-TEST_F(Audio_device, MasterVolumeIsTheListenerGain) {
+TEST_F(Audio_device, MasterVolumeOverTheHeadroomIsTheListenerGainAndTheOutputIsLimited) {
     audio().volume = 0.25f;
     h->frames(1);
     ALfloat gain = 0.0f;
     alGetListenerf(AL_GAIN, &gain);
-    EXPECT_FLOAT_EQ(gain, 0.25f);
+    EXPECT_FLOAT_EQ(gain, 0.25f * platform::Audio_system::headroom);
     audio().volume = 3.0f;
     h->frames(1);
     alGetListenerf(AL_GAIN, &gain);
-    EXPECT_FLOAT_EQ(gain, 1.0f);
+    EXPECT_FLOAT_EQ(gain, platform::Audio_system::headroom);
+    EXPECT_TRUE(audio().output_limited());
 }
 
 TEST_F(Audio_device, ClosingTheDeviceMidPlayGoesSilent) {
@@ -273,5 +278,55 @@ TEST_F(Audio_default_device, WithNoDeviceTheRunSaysSoOnceAndPlaysSilentOnTheSame
     EXPECT_EQ(frames_until_stopped(source), 46);
     EXPECT_EQ(engine->audio().voices_sounding(), 0);
 }
+
+// The sound libraries' own lines: a system whose ALSA finds no device (an empty ALSA
+// configuration stands in for a machine without a sound card) has ALSA and OpenAL Soft
+// report it on stderr in lines of their own; the player sees the game's one line, unless
+// they asked OpenAL Soft for its log.
+struct Quiet_case {
+    const char* name;
+    const char* log_level;  // ALSOFT_LOGLEVEL as the player set it, or null
+    bool libraries_speak;
+};
+
+void PrintTo(const Quiet_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Audio_without_alsa_device : public Audio_default_device,
+                                  public ::testing::WithParamInterface<Quiet_case> {};
+
+TEST_P(Audio_without_alsa_device, TheRunSaysSoInItsOwnLine) {
+    // OpenAL Soft reads its log level once per process, too.
+    if (!drivers_chosen(GetParam().log_level ? "alsa, logged" : "alsa"))
+        GTEST_SKIP() << "needs a process of its own (CTest gives one)";
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) GTEST_SKIP() << "no ALSA library on this system";
+    dlclose(alsa);
+    test::Temp_folder folder;
+    std::ofstream(folder.at("asound.conf")) << "# no devices\n";
+    setenv("ALSA_CONFIG_PATH", folder.at("asound.conf").c_str(), 1);
+    if (GetParam().log_level)
+        setenv("ALSOFT_LOGLEVEL", GetParam().log_level, 1);
+    else
+        unsetenv("ALSOFT_LOGLEVEL");
+    start("alsa");
+    unsetenv("ALSA_CONFIG_PATH");
+    ASSERT_FALSE(engine->audio().has_device()) << said;
+    const std::string line = "spookball: no audio device could be opened; playing silent\n";
+    if (GetParam().libraries_speak) {
+        EXPECT_NE(said.find("AL lib"), std::string::npos) << said;
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+    } else {
+        EXPECT_EQ(said, line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Log_levels, Audio_without_alsa_device,
+                         ::testing::Values(Quiet_case{"unset", nullptr, false},
+                                           Quiet_case{"set", "2", true}),
+                         [](const ::testing::TestParamInfo<Quiet_case>& param) {
+                             return param.param.name;
+                         });
 
 }  // namespace

@@ -188,14 +188,53 @@ TEST(Synth, VibratoWobblesThePitchBothWays) {
     EXPECT_LT(zero_crossings(s, at(0.1), at(0.2)), 84);
 }
 
-TEST(Synth, SquareDutyIsTheShareOfTheHighPart) {
+TEST(Synth, SquareDutyIsTheShareOfTheHighPartAndTheWaveStaysCentred) {
     for (float duty : {0.125f, 0.25f, 0.5f, 0.75f}) {
         SCOPED_TRACE(duty);
-        Synth::Layer layer = tone(Synth::Wave::square, 210.0f, 0.5f);
+        Synth::Layer layer = tone(Synth::Wave::square, 210.0f, 0.5f);  // 210 samples a period
         layer.duty = duty;
+        layer.gain = 0.5f;  // its levels stay inside full scale at every duty
         const std::vector<float> s = render(one(layer));
         const auto high = std::count_if(s.begin(), s.end(), [](float v) { return v > 0.0f; });
         EXPECT_NEAR(static_cast<double>(high) / static_cast<double>(s.size()), duty, 0.01);
+        // No offset to thump in and out with the envelope: the levels average to 0, a
+        // full swing (1 at half gain) apart.
+        double sum = 0.0;
+        for (float v : s)
+            sum += v;
+        EXPECT_NEAR(sum / static_cast<double>(s.size()), 0.0, 0.005);
+        const auto [low, top] = std::minmax_element(s.begin(), s.end());
+        EXPECT_NEAR(*top - *low, 1.0f, 1e-5f);
+    }
+}
+
+TEST(Synth, HighPassThinsWhatLiesBelowItsCutOff) {
+    // Level of a steady tone after the filter, against the tone's own: two one-pole stages
+    // halve the level at the cut-off and fall 12 dB an octave below it.
+    const auto kept = [](float frequency, float highpass) {
+        Synth::Layer layer = tone(Synth::Wave::sine, frequency, 1.0f);
+        const std::vector<float> plain = render(one(layer));
+        layer.highpass = highpass;
+        const std::vector<float> thinned = render(one(layer));
+        // Past the filter's settling, over whole periods of every tone below.
+        return peak(thinned, at(0.5), at(1.0)) / peak(plain, at(0.5), at(1.0));
+    };
+    const struct {
+        float frequency;
+        float highpass;
+        float low, high;  // range of the level kept
+    } cases[] = {
+        {2000.0f, 100.0f, 0.97f, 1.0f},  // far above: all but untouched
+        {400.0f, 100.0f, 0.9f, 0.97f},   // two octaves above: a little
+        {100.0f, 100.0f, 0.45f, 0.55f},  // at the cut-off: half
+        {50.0f, 100.0f, 0.17f, 0.23f},   // an octave below: a fifth
+        {100.0f, 0.0f, 1.0f, 1.0f},      // no cut-off: no filter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        const float level = kept(c.frequency, c.highpass);
+        EXPECT_GE(level, c.low);
+        EXPECT_LE(level, c.high);
     }
 }
 

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "content/scenes.h"
+#include "platform/options.h"
+#include "platform/scene_manager.h"
 #include "support/event_log.h"
 #include "support/game_run.h"
 
@@ -54,6 +57,46 @@ TEST_F(Command_line, HelpAndVersion) {
     const Outcome version = run("--version");
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.output.rfind("spookball ", 0), 0u);
+}
+
+// --help names exactly the scenes the game registers, and each of them starts.
+TEST_F(Command_line, HelpListsEveryRegisteredScene) {
+    platform::Scene_manager registry;
+    game_setup().register_scenes(registry);
+    const std::vector<std::string> registered = registry.scene_names();
+    ASSERT_FALSE(registered.empty());
+
+    const Outcome help = run("--help");
+    ASSERT_EQ(help.exit_code, 0);
+    const auto heading = help.output.find("scenes for --scene:");
+    ASSERT_NE(heading, std::string::npos) << help.output;
+    std::string list = help.output.substr(heading + std::string("scenes for --scene:").size());
+    std::replace(list.begin(), list.end(), ',', ' ');
+    std::istringstream words(list);
+    std::vector<std::string> listed;
+    for (std::string word; words >> word;)
+        listed.push_back(word);
+    EXPECT_EQ(listed, registered);
+
+    for (const std::string& scene : listed) {
+        const Outcome started = run(headless() + " --frames 2 --scene " + scene);
+        EXPECT_EQ(started.exit_code, 0) << scene << ": " << started.output;
+    }
+}
+
+TEST(Help_text, FitsEightyColumns) {
+    const std::vector<std::string> names(30, std::string(13, 's'));
+    const std::string text = platform::help_text(names);
+    std::istringstream lines(text);
+    int scene_lines = 0;
+    bool in_list = false;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (in_list) ++scene_lines;
+        if (line == "scenes for --scene:") in_list = true;
+    }
+    EXPECT_GT(scene_lines, 1);
+    EXPECT_NE(text.find(std::string(13, 's') + "\n"), std::string::npos) << "the last has no comma";
 }
 
 TEST_F(Command_line, BadArgumentsExitWithTwoAndOneLine) {

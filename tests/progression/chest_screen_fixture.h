@@ -2,8 +2,9 @@
 
 // A chest screen built as a scene would hold it, from plain parts: the closed chest with
 // its button and fade, the opened chest, the lock, the racket with its fade, pop and
-// sparkle point, the display place, the dot row, the sparkle, the count, the effects and
-// sounds, and the collection button with its marker. The catalogue has rackets with ids 0,
+// sparkle point, the display place, the dot row, the sparkle, the count, the light and the
+// note shown in its place, the effects and sounds, and the collection button with its
+// marker. The catalogue has rackets with ids 0,
 // 4, 9 and 12, each with its own plain and gold picture. Frames are 1/30 s (two ticks), the
 // canvas has no scaler (one unit a pixel) and presses go through the real pointer events.
 
@@ -144,6 +145,13 @@ protected:
 
         screen->chests_number =
             &element("chests_number", stage, {0, -300}, {100, 50}).add<platform::Text>();
+        screen->glow = &scene.create("glow");
+        platform::Game_object& note = element("empty_note", stage, display_spot, {400, 100});
+        screen->empty_note_text = &note.add<platform::Text>();
+        screen->no_chest_note = "none left";
+        screen->complete_note = "all won";
+        note.set_active(false);
+        screen->empty_note = &note;
 
         platform::Game_object& home = element("home", stage, {-150, -420}, {100, 80});
         home.add<platform::Image>();

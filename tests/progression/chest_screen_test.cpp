@@ -67,6 +67,42 @@ TEST_F(Chest, WhenEveryRacketIsCompleteTheLockShowsEvenWithChestsLeft) {
     EXPECT_EQ(Records::calculate_left_chests(), 3) << "no chest was used";
 }
 
+TEST_F(Chest, WithNothingToOpenOrShowTheLightGivesWayToANote) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> records;
+        int left;
+        const char* note;  // null: the light shows, no note
+    };
+    const Case cases[] = {
+        {"a chest to open", {}, 1, nullptr},
+        {"no chest left", {{7, 2}}, 0, "none left"},
+        {"every racket complete", {{1000, 1000}, {7, 7}, {1000, 7}}, 3, "all won"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        set_records(c.records, c.left);
+        open_screen();
+        EXPECT_EQ(screen->glow->active_self(), c.note == nullptr);
+        EXPECT_EQ(screen->empty_note->active_self(), c.note != nullptr);
+        if (c.note) {
+            EXPECT_EQ(screen->empty_note_text->text, c.note);
+        }
+    }
+
+    // The last chest's racket stays on show in the light, so no note covers it.
+    fresh();
+    set_records({}, 1);
+    open_screen();
+    tap_chest();
+    frames(120);
+    ASSERT_FALSE(screen->chest->enabled());
+    EXPECT_TRUE(screen->racket->game_object().active_self());
+    EXPECT_TRUE(screen->glow->active_self());
+    EXPECT_FALSE(screen->empty_note->active_self());
+}
+
 TEST_F(Chest, EveryPressUsesOneChestAndTheRacketWithIdZeroIsNeverDrawn) {
     // Three rackets take 3 x 8 openings to complete (one unlock, seven dots each); with a
     // few chests to spare the lock must show after exactly that many.
