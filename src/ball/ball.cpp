@@ -31,6 +31,7 @@
 #include "platform/transform.h"
 #include "player/bob.h"
 #include "player/character.h"
+#include "progression/player_settings.h"
 
 namespace math = platform::math;
 
@@ -318,6 +319,7 @@ void Ball::calculate_arrows() {
 void Ball::do_ball_hit(glm::vec2 direction) {
     if (!match || !settings) return;
     match->ball_hit_by_racket();
+    Player_settings::rumble(Player_settings::hit_rumble_strength, Player_settings::hit_rumble_ms);
 
     if (match->ball_trail) match->ball_trail->active = true;
     match->start_freeze();

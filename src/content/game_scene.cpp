@@ -21,18 +21,13 @@
 #include "platform/audio_source.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/prefab.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite_atlas.h"
 #include "match/autoplay.h"
-
-namespace {
-
-bool keyboard_mode = false;
-
-}  // namespace
 
 Game_layers setup_game_layers(platform::Physics& physics) {
     Game_layers l;
@@ -75,7 +70,7 @@ Game_layers setup_game_layers(platform::Physics& physics) {
 }
 
 void set_game_keyboard_mode(bool keyboard) {
-    keyboard_mode = keyboard;
+    if (keyboard) platform::Input::set_device(platform::Device::keyboard);
 }
 
 Sound_player& game_sound(platform::Scene& scene, const char* name, const char* clip, float volume,
@@ -101,7 +96,7 @@ void build_game_scene(platform::Scene& scene) {
     platform::Engine& engine = platform::Engine::get();
     const Game_layers layers = setup_game_layers(engine.physics());
     const Scene_basics basics = add_scene_basics(scene);
-    basics.settings->is_mobile = !keyboard_mode;
+    basics.settings->is_mobile = platform::Input::device() != platform::Device::keyboard;
 
     // The controller wakes last, once every object it drives is made and wired.
     platform::Game_object& match_object = scene.create("match");

@@ -43,8 +43,9 @@ struct Game_layers {
 /// (registered ones included) so that exactly the pairs listed on Game_layers meet.
 Game_layers setup_game_layers(platform::Physics& physics);
 
-/// Keyboard mode for the next match scenes (from --keyboard): the scene's global settings
-/// then leave touch mode.
+/// The start choice of --keyboard: the keys are the device in use until another takes over,
+/// so the match scenes start in keyboard mode (each starts in the mode of the device in
+/// use). false changes nothing.
 void set_game_keyboard_mode(bool keyboard);
 
 /// Builds the match: scene basics, arena, HUD, the player with racket, the ball with its

@@ -232,6 +232,8 @@ Slide_in& build_quit_window(Ui_builder& ui, Game_object& canvas, Menu& menu,
     menu.stay_button = &ui.button("stay", panel.game_object(), {-95.0f, -58.0f}, {170.0f, 84.0f},
                                   "ui_button_purple");
     ui.caption(*menu.stay_button, {150.0f, 60.0f}, "Stay", 36.0f);
+    // Keys and pads land on staying: a press at once must not quit.
+    menu.stay_button->button->preferred_focus = true;
     return ui.window(root, &pop_sound);
 }
 

@@ -1,5 +1,5 @@
-// The settings window's controls: the two volumes, the screen-shake and fullscreen
-// switches, and the credits panel.
+// The settings window's controls: the two volumes, the screen-shake, pad-rumble and
+// fullscreen switches, and the credits panel.
 
 #include "content/settings_window.h"
 
@@ -56,6 +56,7 @@ void volume_row(Ui_builder& ui, Game_object& parent, const char* name, float y, 
     hit.raycast_target = true;
     Game_object& bar = hit.game_object();
     auto& button = bar.add<Button_state>();
+    button.slider = true;
     ui.image("frame", bar, {0.0f, 0.0f}, {travel + 40.0f, 44.0f}, "ui_bar_frame", true);
     platform::Image& fill = ui.image("fill", bar, {-travel / 2.0f, 0.0f}, {0.0f, 26.0f},
                                      "ui_bar_fill", true, {0.0f, 0.5f});
@@ -137,14 +138,15 @@ void build_settings_content(platform::Scene& scene, platform::Game_object& conte
     ui.button_sound = &press.game_object().add<Sound_player>();
 
     Game_object& controls = ui.stretched("controls", content);
-    volume_row(ui, controls, "sound", 205.0f, "Sound", Records::sound_volume);
-    volume_row(ui, controls, "music", 85.0f, "Music", Records::music_volume);
-    switch_row(ui, controls, "shake", -25.0f, "Screen shake", Records::screen_shake, nullptr);
+    volume_row(ui, controls, "sound", 215.0f, "Sound", Records::sound_volume);
+    volume_row(ui, controls, "music", 105.0f, "Music", Records::music_volume);
+    switch_row(ui, controls, "shake", 10.0f, "Screen shake", Records::screen_shake, nullptr);
+    switch_row(ui, controls, "rumble", -72.0f, "Pad rumble", Records::rumble, nullptr);
     if (Player_settings::has_window_modes)
-        switch_row(ui, controls, "fullscreen", -115.0f, "Fullscreen", Records::fullscreen,
+        switch_row(ui, controls, "fullscreen", -154.0f, "Fullscreen", Records::fullscreen,
                    Player_settings::apply_fullscreen);
     Press_button& credits =
-        ui.button("credits_button", controls, {0.0f, -225.0f}, {240.0f, 80.0f}, "ui_button");
+        ui.button("credits_button", controls, {0.0f, -238.0f}, {240.0f, 76.0f}, "ui_button");
     ui.caption(credits, {240.0f, 60.0f}, "Credits", 30.0f);
     build_credits(ui, content, controls, credits, credits_file);
 }

@@ -9,6 +9,7 @@ void Button_state::reset_values() {
     drag_start = false;
     drag_end = false;
     pointer_out = false;
+    step = 0;
 }
 
 void Button_state::set_position(glm::vec2 screen_position) {
@@ -64,4 +65,11 @@ void Button_state::on_end_drag(const platform::Pointer_event&) {
 void Button_state::on_pointer_exit(const platform::Pointer_event&) {
     is_down = false;
     pointer_out = true;
+}
+
+bool Button_state::on_focus_move(platform::Navigation move) {
+    if (!slider || (move != platform::Navigation::left && move != platform::Navigation::right))
+        return false;
+    step = move == platform::Navigation::left ? -1 : 1;
+    return true;
 }

@@ -7,7 +7,8 @@
 
 /// What the pointer did to a UI element, polled by the screen that owns the element. The
 /// one-frame flags live from the pointer event until all per-frame calls of that frame have
-/// run; the lasting ones follow the press. A disabled Button_state hears nothing.
+/// run; the lasting ones follow the press. A disabled Button_state hears nothing. Keys and
+/// pads press it through the engine's focus just as a finger would.
 class Button_state final : public platform::Behaviour, public platform::Pointer_handler {
 public:
     // One-frame flags.
@@ -21,6 +22,8 @@ public:
     bool drag_end = false;
     /// The pointer left the element this frame.
     bool pointer_out = false;
+    /// A slider's step this frame: -1 or +1 when left or right moved the focus on it.
+    int step = 0;
 
     // Lasting flags.
     /// Held: set on pointer down, cleared on pointer up or when the pointer leaves.
@@ -32,6 +35,14 @@ public:
     glm::vec2 position{0.0f};
     /// Id of the pointer that last went down.
     int touch_id = 0;
+
+    /// Keys and pads can put the focus on it.
+    bool focusable = true;
+    /// A focus that appears takes this button before nearer ones (a window's own button).
+    bool preferred_focus = false;
+    /// A slider: while it holds the focus, left and right step it (step) instead of moving
+    /// the focus on, and confirm presses nothing.
+    bool slider = false;
 
     /// Clears the one-frame flags.
     void reset_values();
@@ -53,4 +64,9 @@ public:
     void on_drag(const platform::Pointer_event& event) override;
     void on_end_drag(const platform::Pointer_event& event) override;
     void on_pointer_exit(const platform::Pointer_event& event) override;
+
+    bool accepts_focus() const override { return focusable; }
+    bool presses_on_confirm() const override { return !slider; }
+    bool prefers_focus() const override { return preferred_focus; }
+    bool on_focus_move(platform::Navigation move) override;
 };

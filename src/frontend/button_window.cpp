@@ -3,5 +3,7 @@
 #include "frontend/button_state.h"
 
 void Button_window::on_enable() {
-    if (button) button->set_enabled(true);
+    if (!button) return;
+    button->set_enabled(true);
+    button->preferred_focus = true;
 }

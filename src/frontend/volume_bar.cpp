@@ -17,15 +17,17 @@ void Volume_bar::on_enable() {
 }
 
 void Volume_bar::update() {
+    int percent = record ? record->value : 0;
     if (button && record && track && button->dragging && platform::Engine::exists()) {
         glm::vec2 local{0.0f};
-        if (platform::Engine::get().ui().screen_to_local(*track, button->position, local)) {
-            const int percent = percent_at(local.x);
-            if (percent != record->value) {
-                record->store(percent);
-                Player_settings::apply_volumes();
-            }
-        }
+        if (platform::Engine::get().ui().screen_to_local(*track, button->position, local))
+            percent = percent_at(local.x);
+    } else if (button && record && button->step != 0) {
+        percent = std::clamp(record->value + button->step * step_percent, 0, 100);
+    }
+    if (record && percent != record->value) {
+        record->store(percent);
+        Player_settings::apply_volumes();
     }
     show();
 }

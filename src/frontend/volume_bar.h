@@ -12,7 +12,8 @@ class Transform;
 
 /// A volume slider bound to a percent record (0..100): pressing or dragging on the bar puts
 /// the knob under the pointer, stores the percent and puts the volumes into effect at once
-/// (Player_settings::apply_volumes), so the player hears the change while dragging.
+/// (Player_settings::apply_volumes), so the player hears the change while dragging. With the
+/// focus of keys or a pad on it, left and right step it by step_percent.
 class Volume_bar final : public platform::Behaviour {
 public:
     /// The pointer state of the bar's hit area.
@@ -29,10 +30,12 @@ public:
     Record* record = nullptr;
     /// Travel of the knob, reference units (the track's width).
     float travel = 1.0f;
+    /// A step of left or right, in percent.
+    int step_percent = 10;
 
     /// Shows the record's value.
     void on_enable() override;
-    /// Follows the pointer while pressed, stores and applies the value.
+    /// Follows the pointer while pressed, or takes a step, stores and applies the value.
     void update() override;
 
     /// The percent under a point of the track's space (x from its pivot at the centre).

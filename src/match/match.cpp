@@ -229,6 +229,8 @@ void Match::update() {
     }
     if (clicked(pause_home)) give_up();
     if (platform::Input::key_down(platform::Key::escape)) back_pressed();
+    // A pad's Start pauses, and in the pause window resumes, as back does in play.
+    if (platform::Input::pause_down() && state_machine.state != &game_over_state) back_pressed();
 
     // 10. Trail.
     if (ball_trail && ball) {
@@ -314,7 +316,7 @@ void Match::back_pressed() {
 
 void Match::update_stick_visuals() {
     const Player_input::Stick_data& stick = input->stick_data;
-    const bool show = stick.touched && !paused;
+    const bool show = stick.drawn && !paused;
     thumb->game_object().set_active(show);
     circle->game_object().set_active(show);
     // The stick's positions are reference pixels; the camera works in the screen's.
@@ -332,7 +334,9 @@ void Match::update_stick_visuals() {
     circle->set_position(world_at(stick.center));
     circle->set_local_scale(
         glm::vec3(tuning.stick_radius_inch * units_per_inch * 2.0f + thumb->local_scale().x));
-    const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile;
+    // Where to touch means nothing to a pad's player (touch mode too) nor to the keys'.
+    const bool mobile = Global_settings::instance && Global_settings::instance->is_mobile &&
+                        platform::Input::device() != platform::Device::gamepad;
     thumb_hint->set_active(round <= 1 && !input->disabled && !stick.touched &&
                            end_round_animation.finished() && start_animation.finished() &&
                            appear_animation.finished() && mobile);

@@ -10,6 +10,8 @@
 #include "frontend/pop.h"
 #include "match/match.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/text.h"
 #include "player/player_input.h"
 
 namespace {
@@ -22,6 +24,35 @@ bool is_active(const platform::Behaviour* behaviour) {
     return behaviour && behaviour->game_object().active_in_hierarchy();
 }
 
+/// The steering and swing tips in the words of the control in use.
+struct Control_words {
+    const char* steer;
+    const char* swing;
+};
+
+Control_words control_words(platform::Device device) {
+    constexpr const char* swings_by_itself =
+        "Your racket swings by itself\nwhen the ball comes near";
+    switch (device) {
+        case platform::Device::mouse:
+            return {"Click and drag anywhere\nto run around", swings_by_itself};
+        case platform::Device::keyboard:
+            return {"Use the arrow keys or WASD\nto run around",
+                    "Press space to swing\nwhen the ball comes near"};
+        case platform::Device::gamepad:
+            return {"Push the left stick\nto run around", swings_by_itself};
+        case platform::Device::touch:
+            break;
+    }
+    return {"Touch and drag anywhere\nto run around", swings_by_itself};
+}
+
+void show_words(Pop* tip, const char* words) {
+    if (!tip) return;
+    platform::Text* text = tip->game_object().get_in_children<platform::Text>(true);
+    if (text && text->text != words) text->text = words;
+}
+
 }  // namespace
 
 void Tutorial::awake() {
@@ -31,7 +62,14 @@ void Tutorial::awake() {
     }
 }
 
+void Tutorial::name_controls() {
+    const Control_words words = control_words(platform::Input::device());
+    show_words(tip(0), words.steer);
+    show_words(tip(1), words.swing);
+}
+
 bool Tutorial::start_update(bool appeared) {
+    name_controls();
     if (match->input && match->input->is_running() && step <= Step::waiting_for_run) {
         run_timer.start(run_frames);
         step = Step::ran;
@@ -49,6 +87,7 @@ bool Tutorial::start_update(bool appeared) {
 }
 
 void Tutorial::play_update() {
+    name_controls();
     Pop* swing = tip(1);
     if (continue_button && continue_button->click) {
         tip_timer.start(tip_frames);

@@ -14,7 +14,9 @@ class Pop;
 /// strikes and the ghosts. It has no per-frame logic of its own; the match tells it what
 /// happens (its start, each frame of play, a serve, a racket hit, a wall hit), in the match's
 /// fixed order. Only a match started as the guided one (Match_choice::is_tutorial) shows
-/// the tips that need it; a racket hit moves past the first lesson in any match.
+/// the tips that need it; a racket hit moves past the first lesson in any match. The
+/// steering and swing tips name the control in use (touch, mouse, keys or pad), and change
+/// their words when another takes over.
 class Tutorial final : public platform::Behaviour {
 public:
     /// The steps, in order: it waits for a first run, for the tip to be read, for a racket
@@ -61,5 +63,7 @@ public:
     void on_wall_hit();
 
 private:
+    /// The steering and swing tips' words for the device in use.
+    void name_controls();
     Pop* tip(std::size_t index) const { return index < tips.size() ? tips[index] : nullptr; }
 };

@@ -193,6 +193,13 @@ bool App::run_frame() {
             case Script_event::Kind::key_up:
                 Input::queue_key(e.key, false);
                 break;
+            case Script_event::Kind::pad_down:
+            case Script_event::Kind::pad_up:
+                Input::queue_pad_button(e.button, e.kind == Script_event::Kind::pad_down);
+                break;
+            case Script_event::Kind::pad_stick:
+                Input::queue_pad_stick(e.point);
+                break;
             case Script_event::Kind::pause:
                 engine_->set_paused(true);
                 break;

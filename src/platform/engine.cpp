@@ -21,11 +21,10 @@ House_ads* house_ads(Ads_service& ads) {
 
 /// A full-screen ad covers the game: this frame the game sees no fingers, buttons or keys,
 /// as if it had lost focus. Presses in progress end without a click, and fingers held
-/// through the ad count only once lifted and pressed again. The pointer's position stays.
+/// through the ad count only once lifted and pressed again. The pointer's position and the
+/// device in use stay.
 void withhold_input() {
-    const glm::vec2 mouse = Input::mouse_position();
-    Input::reset();
-    Input::queue_mouse_move(mouse);
+    Input::release_all();
     Input::begin_frame();
 }
 

@@ -7,9 +7,14 @@
 #include "platform/input.h"
 #include "platform/pointer_handler.h"
 #include "platform/rect_layout.h"
+#include "platform/time.h"
 #include "platform/ui_system.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -97,6 +102,11 @@ void Event_system::forget(const Pointer_handler& handler) {
         if (p.press.key == &handler) p.press = {};
         if (p.hover.key == &handler) p.hover = {};
     }
+    if (focus_.key == &handler) focus_ = {};
+    if (focus_press_.key == &handler) focus_press_ = {};
+    if (focus_preferred_.key == &handler) focus_preferred_ = {};
+    for (Focus_candidate& c : focus_candidates_)
+        if (c.target.key == &handler) c = {};
 }
 
 Event_system::Pointer* Event_system::find(int id, bool is_mouse) {
@@ -241,6 +251,207 @@ void Event_system::process(Ui_system& ui) {
     // Fingers that vanished without ending (input reset).
     for (Pointer& p : pointers_)
         if (p.in_use && !p.seen) cancel(p);
+    process_focus(ui);
+}
+
+void Event_system::set_focus(Game_object* object) {
+    release_focus_press(false);
+    focus_ = object ? Target{object, first_handler(*object, false)} : Target{};
+    focus_shown_ = object != nullptr;
+}
+
+void Event_system::claim_directions() {
+    claimed_frame_ = Time::frame_count;
+}
+
+Event_system::Pointer Event_system::focus_pointer() const {
+    Pointer p;
+    p.id = focus_pointer_id;
+    p.position = p.press_position = focus_point_;
+    return p;
+}
+
+void Event_system::gather_focus_candidates(const Ui_system& ui) {
+    focus_candidates_.clear();
+    const glm::vec2 screen(ui.screen_size());
+    for (const Canvas* canvas : ui.canvases()) {
+        if (canvas->nested()) continue;
+        for (const Ui_node& node : canvas->nodes()) {
+            Pointer_handler* handler = first_handler(*node.object, true);
+            if (!handler || !handler->accepts_focus()) continue;
+            const glm::vec2 centre = Rect_layout::apply(node.to_screen, node.rect.center());
+            if (centre.x < 0.0f || centre.y < 0.0f || centre.x > screen.x || centre.y > screen.y)
+                continue;
+            // Only what a finger at its centre would press: on top, shown, interactable.
+            if (handler_at(ui, centre) != node.object) continue;
+            glm::vec2 lo = centre;
+            glm::vec2 hi = centre;
+            const glm::vec2 a = node.rect.min();
+            const glm::vec2 b = node.rect.max();
+            for (const glm::vec2 corner : {a, b, glm::vec2(a.x, b.y), glm::vec2(b.x, a.y)}) {
+                const glm::vec2 p = Rect_layout::apply(node.to_screen, corner);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            focus_candidates_.push_back({Target{node.object, first_handler(*node.object, false)},
+                                         handler, centre, (hi - lo) * 0.5f});
+        }
+    }
+}
+
+const Event_system::Focus_candidate* Event_system::focus_candidate(const Target& target) const {
+    if (!target.object) return nullptr;
+    for (const Focus_candidate& c : focus_candidates_)
+        if (c.target == target) return &c;
+    return nullptr;
+}
+
+const Event_system::Focus_candidate* Event_system::nearest_candidate(glm::vec2 point) const {
+    const Focus_candidate* best = nullptr;
+    float best_distance = 0.0f;
+    bool best_preferred = false;
+    for (const Focus_candidate& c : focus_candidates_) {
+        if (!c.target.object) continue;
+        const bool preferred = c.handler->prefers_focus();
+        const glm::vec2 d = c.centre - point;
+        const float distance = glm::dot(d, d);
+        if (!best || (preferred && !best_preferred) ||
+            (preferred == best_preferred && distance < best_distance)) {
+            best = &c;
+            best_distance = distance;
+            best_preferred = preferred;
+        }
+    }
+    return best;
+}
+
+const Event_system::Focus_candidate* Event_system::candidate_toward(const Focus_candidate& from,
+                                                                    Navigation move) const {
+    const glm::vec2 way = move == Navigation::up     ? glm::vec2(0.0f, 1.0f)
+                          : move == Navigation::down ? glm::vec2(0.0f, -1.0f)
+                          : move == Navigation::left ? glm::vec2(-1.0f, 0.0f)
+                                                     : glm::vec2(1.0f, 0.0f);
+    const Focus_candidate* best = nullptr;
+    float best_score = 0.0f;
+    for (const Focus_candidate& c : focus_candidates_) {
+        if (!c.target.object || c.target == from.target) continue;
+        const glm::vec2 d = c.centre - from.centre;
+        const float along = glm::dot(d, way);
+        if (along < 1.0f) continue;  // not that way
+        // Sideways, how far their boxes are apart (0 when they face each other) and how
+        // far their centres are.
+        const glm::vec2 side(way.y, way.x);
+        const float aside = std::abs(glm::dot(d, side));
+        const float gap = std::max(aside - glm::dot(from.half + c.half, glm::abs(side)), 0.0f);
+        // What lies straight that way beats a nearer step aside.
+        const float score = along + 2.0f * gap + 0.1f * aside;
+        if (!best || score < best_score) {
+            best = &c;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+const Event_system::Focus_candidate* Event_system::next_candidate(
+    const Focus_candidate& from) const {
+    // Reading order: rows top to bottom (centres closer than half a button share a row),
+    // left to right within a row.
+    const auto reads_before = [](const Focus_candidate& a, const Focus_candidate& b) {
+        const float row = std::min(a.half.y, b.half.y);
+        if (std::abs(a.centre.y - b.centre.y) > row) return a.centre.y > b.centre.y;
+        return a.centre.x < b.centre.x;
+    };
+    const Focus_candidate* after = nullptr;
+    const Focus_candidate* first = nullptr;
+    for (const Focus_candidate& c : focus_candidates_) {
+        if (!c.target.object) continue;
+        if (!first || reads_before(c, *first)) first = &c;
+        if (c.target == from.target || !reads_before(from, c)) continue;
+        if (!after || reads_before(c, *after)) after = &c;
+    }
+    return after ? after : first;  // from the last one on to the first
+}
+
+void Event_system::release_focus_press(bool may_click) {
+    if (!focus_press_.object) return;
+    const Target pressed = focus_press_;
+    focus_press_ = {};
+    const Pointer p = focus_pointer();
+    deliver(pressed, &Pointer_handler::on_pointer_up, p);
+    if (may_click && pressed == focus_) deliver(pressed, &Pointer_handler::on_pointer_click, p);
+    deliver(pressed, &Pointer_handler::on_pointer_exit, p);
+}
+
+void Event_system::move_focus(const Focus_candidate* to) {
+    if (!to || to->target == focus_) return;
+    release_focus_press(false);  // a press that leaves its element clicks nothing
+    focus_ = to->target;
+    focus_point_ = to->centre;
+}
+
+void Event_system::process_focus(const Ui_system& ui) {
+    const bool claimed = Time::frame_count - claimed_frame_ <= 1;
+    const bool pointer_used = Input::mouse_button_down(0) ||
+                              std::any_of(Input::touches().begin(), Input::touches().end(),
+                                          [](const Touch& t) { return t.began_this_frame; });
+    if (pointer_used || claimed || !enabled) {
+        release_focus_press(false);
+        focus_shown_ = false;
+        return;
+    }
+    const Navigation move = Input::navigation();
+    const bool confirm_down = Input::confirm_down();
+    const bool confirm_up = Input::confirm_up();
+    // Nothing to look at while the focus hides and nobody asks for it.
+    if (!focus_shown_ && move == Navigation::none && !confirm_down && !focus_press_.object) return;
+
+    gather_focus_candidates(ui);
+    const glm::vec2 screen(ui.screen_size());
+    const Focus_candidate* current = focus_candidate(focus_);
+    const auto preferred =
+        std::find_if(focus_candidates_.begin(), focus_candidates_.end(),
+                     [](const auto& c) { return c.target.object && c.handler->prefers_focus(); });
+    const Target came = preferred != focus_candidates_.end() ? preferred->target : Target{};
+    if (came.object && !(came == focus_preferred_) && focus_shown_ && current) {
+        move_focus(&*preferred);  // a window came: its button takes the focus
+        current = focus_candidate(focus_);
+    }
+    focus_preferred_ = came;
+    if (!current) {
+        // Gone (covered, hidden, destroyed) or never set: the nearest element takes it.
+        release_focus_press(false);
+        focus_ = {};
+        const glm::vec2 from = focus_point_.x >= 0.0f ? focus_point_ : screen * 0.5f;
+        current = nearest_candidate(from);
+        if (current) {
+            focus_ = current->target;
+            focus_point_ = current->centre;
+        }
+        // The move or confirm that shows the focus does nothing more.
+        if (!focus_shown_) {
+            focus_shown_ = current != nullptr;
+            return;
+        }
+    } else if (!focus_shown_) {
+        focus_shown_ = true;
+        focus_point_ = current->centre;
+        return;
+    }
+    if (!current) return;
+    focus_point_ = current->centre;
+
+    if (move != Navigation::none && !current->handler->on_focus_move(move))
+        move_focus(move == Navigation::next ? next_candidate(*current)
+                                            : candidate_toward(*current, move));
+    current = focus_candidate(focus_);
+    if (confirm_down && current && current->handler->presses_on_confirm() && !focus_press_.object) {
+        focus_press_ = focus_;
+        const Pointer p = focus_pointer();
+        deliver(focus_press_, &Pointer_handler::on_pointer_enter, p);
+        deliver(focus_press_, &Pointer_handler::on_pointer_down, p);
+    }
+    if (confirm_up) release_focus_press(true);
 }
 
 }  // namespace platform

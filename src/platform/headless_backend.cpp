@@ -25,6 +25,12 @@ bool Headless_backend::open(std::string& error) {
 }
 
 Backend_events Headless_backend::poll(Engine&) {
+    if (gamepads_.is_open()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            gamepads_.handle(e);
+        gamepads_.play_rumble();
+    }
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/gamepads.h"
 
 struct SDL_Surface;
 
@@ -23,6 +24,11 @@ public:
     int height() const override { return height_; }
     void present() override;
     bool save_png(const std::string& path, std::string& error) override;
+    /// Reads game controllers too from now on (tests drive SDL's virtual ones); false when
+    /// SDL's controller subsystem cannot start. Off by default, so a headless run plays the
+    /// same whatever is plugged in.
+    bool open_gamepads() { return gamepads_.open(); }
+    const Gamepads& gamepads() const { return gamepads_; }
 
 private:
     int width_;
@@ -30,6 +36,7 @@ private:
     double frame_seconds_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    Gamepads gamepads_;
 };
 
 }  // namespace platform

@@ -39,7 +39,7 @@ const char* usage_text() {
            "                          save what that frame shows (repeatable)\n"
            "  --window WxH            window size in pixels (default 540x960)\n"
            "  --fullscreen            start fullscreen\n"
-           "  --keyboard              steer with the keyboard instead of the touch stick\n"
+           "  --keyboard              start with the keys in use (any control takes over)\n"
            "  --no-ads                no video ads\n"
            "  --version               print the version and exit\n"
            "  --help                  print this help and exit\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input.h"
 #include "platform/pointer_event.h"
 
 namespace platform {
@@ -14,6 +15,9 @@ namespace platform {
 /// leaves the element; on release up, click (released over the element that got the down),
 /// end_drag (if dragging), exit. A press and release within one frame give all of down,
 /// up and click in that frame.
+///
+/// Keys and pads reach the same hooks through the focus (Event_system): confirm on the
+/// focused element gives enter and down, its release up, click and exit.
 class Pointer_handler {
 public:
     Pointer_handler() = default;
@@ -30,6 +34,19 @@ public:
     virtual void on_drag(const Pointer_event& /*event*/) {}
     virtual void on_end_drag(const Pointer_event& /*event*/) {}
     virtual void on_pointer_exit(const Pointer_event& /*event*/) {}
+
+    /// The element can hold the focus that keys and pads move (buttons can; by default an
+    /// element cannot).
+    virtual bool accepts_focus() const { return false; }
+    /// A focus that appears, or passes on from an element that went, takes this element
+    /// before nearer ones (a window's own button).
+    virtual bool prefers_focus() const { return false; }
+    /// Confirm on the focused element presses it as a pointer would at its centre; false
+    /// for elements a centred press would upset (a slider).
+    virtual bool presses_on_confirm() const { return true; }
+    /// The focused element may take a move itself (a slider steps its value): true when it
+    /// did, so the focus stays.
+    virtual bool on_focus_move(Navigation /*move*/) { return false; }
 };
 
 }  // namespace platform

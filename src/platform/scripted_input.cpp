@@ -26,6 +26,9 @@ constexpr Kind_info kinds[] = {
     {"touch_up", Script_event::Kind::touch_up, "ID"},
     {"key_down", Script_event::Kind::key_down, "NAME"},
     {"key_up", Script_event::Kind::key_up, "NAME"},
+    {"pad_down", Script_event::Kind::pad_down, "BUTTON"},
+    {"pad_up", Script_event::Kind::pad_up, "BUTTON"},
+    {"pad_stick", Script_event::Kind::pad_stick, "X Y"},
     {"pause", Script_event::Kind::pause, ""},
     {"resume", Script_event::Kind::resume, ""},
     {"quit", Script_event::Kind::quit, ""},
@@ -89,12 +92,14 @@ bool Scripted_input::parse(std::string_view text, std::string_view file_name, st
             if (k.name == words[1]) info = &k;
         if (!info) return fail("unknown event kind '" + std::string(words[1]) + "'");
         e.kind = info->kind;
-        const std::size_t wanted =
-            e.kind == Script_event::Kind::touch_down || e.kind == Script_event::Kind::touch_move ? 3
-            : e.kind == Script_event::Kind::touch_up || e.kind == Script_event::Kind::key_down ||
-                    e.kind == Script_event::Kind::key_up
-                ? 1
-                : 0;
+        using K = Script_event::Kind;
+        const std::size_t wanted = e.kind == K::touch_down || e.kind == K::touch_move ? 3
+                                   : e.kind == K::pad_stick                           ? 2
+                                   : e.kind == K::touch_up || e.kind == K::key_down ||
+                                           e.kind == K::key_up || e.kind == K::pad_down ||
+                                           e.kind == K::pad_up
+                                       ? 1
+                                       : 0;
         if (words.size() - 2 != wanted)
             return fail(std::string(info->name) + " takes " +
                         (wanted ? info->arguments : "no arguments"));
@@ -116,6 +121,18 @@ bool Scripted_input::parse(std::string_view text, std::string_view file_name, st
                 e.key = key_from_name(words[2]);
                 if (e.key == Key::unknown)
                     return fail("unknown key '" + std::string(words[2]) + "'");
+                break;
+            case Script_event::Kind::pad_down:
+            case Script_event::Kind::pad_up:
+                e.button = pad_button_from_name(words[2]);
+                if (e.button == Pad_button::count)
+                    return fail("unknown pad button '" + std::string(words[2]) + "'");
+                break;
+            case Script_event::Kind::pad_stick:
+                if (!parse_float(words[2], e.point.x) || !parse_float(words[3], e.point.y))
+                    return fail("X and Y must be numbers (the stick's position)");
+                if (std::abs(e.point.x) > 1.0f || std::abs(e.point.y) > 1.0f)
+                    return fail("X and Y must lie between -1 and 1");
                 break;
             default:
                 break;

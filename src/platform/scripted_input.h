@@ -12,13 +12,27 @@ namespace platform {
 
 /// One line of an --input script: `FRAME KIND ARGS`.
 struct Script_event {
-    enum class Kind { touch_down, touch_move, touch_up, key_down, key_up, pause, resume, quit };
+    enum class Kind {
+        touch_down,
+        touch_move,
+        touch_up,
+        key_down,
+        key_up,
+        pad_down,
+        pad_up,
+        pad_stick,
+        pause,
+        resume,
+        quit
+    };
     int frame = 0;
     Kind kind = Kind::quit;
     int id = 0;
-    /// Fractions of the screen from its top-left corner.
+    /// Fractions of the screen from its top-left corner; for pad_stick the stick's
+    /// position, each axis -1..1, y up.
     glm::vec2 point{0.0f};
     Key key = Key::unknown;
+    Pad_button button = Pad_button::count;
 };
 
 /// A parsed --input script, replayed frame by frame.

@@ -198,6 +198,7 @@ bool Sdl_backend::open(std::string& error) {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
         Time::refresh_rate = mode.refresh_rate;
     SDL_SetEventFilter(app_event_filter, nullptr);
+    gamepads_.open();  // without pads the game plays on with the pointer and the keys
 #ifdef __EMSCRIPTEN__
     web::fit_canvas(window_);
 #endif
@@ -310,7 +311,7 @@ Backend_events Sdl_backend::poll(Engine& engine) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         engine.set_paused(true);
                         // Keys and buttons held while focus leaves never report their release.
-                        Input::reset();
+                        Input::release_all();
                         mouse_held_ = false;
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -368,9 +369,11 @@ Backend_events Sdl_backend::poll(Engine& engine) {
                 break;
             }
             default:
+                gamepads_.handle(e);
                 break;
         }
     }
+    gamepads_.play_rumble();
     return result;
 }
 

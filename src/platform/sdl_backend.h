@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/gamepads.h"
 #include "platform/window_place.h"
 
 struct SDL_Window;
@@ -12,7 +13,8 @@ namespace platform {
 class Pref_store;
 
 /// A real window: vsync, frame pacing to the target rate, high-DPI drawing, resizing,
-/// F11 / Alt+Enter fullscreen, mouse as a finger, touch screens, pause on minimise.
+/// F11 / Alt+Enter fullscreen, mouse as a finger, touch screens, game controllers (plugged in
+/// at any time), pause on minimise.
 class Sdl_backend final : public Backend {
 public:
     Sdl_backend(int width, int height, bool fullscreen);
@@ -67,6 +69,7 @@ private:
     Pref_store* places_ = nullptr;     // where the window's place is kept, if anywhere
     bool size_given_ = true;
     Window_rect windowed_;  // the window's place before it went fullscreen
+    Gamepads gamepads_;
 };
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas.h"
 #include "platform/canvas_scaler.h"
@@ -84,6 +87,38 @@ void Ui_system::draw(SDL_Renderer* renderer, int width, int height) {
             if (node.graphic && node.graphic->is_active_and_enabled())
                 node.graphic->draw(*context_, node);
     }
+    draw_focus(width, height);
+}
+
+void Ui_system::draw_focus(int width, int height) {
+    if (!events_.focus_shown()) return;
+    const Ui_node* node = find_node(events_.focused()->transform());
+    if (!node) return;
+    // A gold frame with the night outline around the element, its bands in screen pixels
+    // whatever the element's scale.
+    const float units_per_pixel =
+        1.0f / std::max(glm::length(glm::vec2(node->to_screen[0])), 1e-6f);
+    const float band = std::max(3.0f, 0.01f * static_cast<float>(std::min(width, height)));
+    const float gap = band;
+    const glm::vec2 lo = node->rect.min();
+    const glm::vec2 hi = node->rect.max();
+    const auto frame = [&](float inner, float outer, SDL_Color color) {
+        const float a = inner * units_per_pixel;
+        const float b = outer * units_per_pixel;
+        const glm::vec2 zero{0.0f};
+        const glm::ivec2 plain{0, 0};
+        context_->add_quad(node->to_screen, {lo.x - b, hi.y + a}, {hi.x + b, hi.y + b}, zero, zero,
+                           plain, color);
+        context_->add_quad(node->to_screen, {lo.x - b, lo.y - b}, {hi.x + b, lo.y - a}, zero, zero,
+                           plain, color);
+        context_->add_quad(node->to_screen, {lo.x - b, lo.y - a}, {lo.x - a, hi.y + a}, zero, zero,
+                           plain, color);
+        context_->add_quad(node->to_screen, {hi.x + a, lo.y - a}, {hi.x + b, hi.y + a}, zero, zero,
+                           plain, color);
+    };
+    frame(gap - band * 0.5f, gap + band * 1.5f, SDL_Color{0x1d, 0x1b, 0x2e, 255});
+    frame(gap, gap + band, SDL_Color{0xff, 0xc3, 0x00, 255});
+    context_->flush(nullptr);
 }
 
 void Ui_system::release_textures() {

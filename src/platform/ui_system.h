@@ -76,6 +76,8 @@ public:
 
 private:
     void sort_canvases();
+    /// The focus of keys and pads: a frame around the focused element, over everything.
+    void draw_focus(int width, int height);
 
     Event_system events_;
     std::unique_ptr<Font> font_;

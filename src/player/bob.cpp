@@ -32,6 +32,7 @@
 #include "player/player_input.h"
 #include "player/racket.h"
 #include "player/swing_collider.h"
+#include "progression/player_settings.h"
 #include "progression/racket_item.h"
 
 namespace {
@@ -402,6 +403,7 @@ void Bob::handle_contact(platform::Collider& other) {
 
 void Bob::get_hurt(platform::Collider& other) {
     platform::event("player_hurt");
+    Player_settings::rumble(Player_settings::hurt_rumble_strength, Player_settings::hurt_rumble_ms);
     stop_animations();
     state_machine.state = &swing;
     pain = true;

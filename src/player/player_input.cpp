@@ -8,6 +8,7 @@
 #include "core/timers.h"
 #include "core/vectors.h"
 #include "match/match.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "player/touch_feed.h"
@@ -29,6 +30,7 @@ bool touch_mode() {
 void Player_input::do_update(glm::vec2 /*bob_position*/) {
     Stick_data& s = stick_data;
     if (is_zero(s.direction)) s.direction = {-1.0f, 0.0f};
+    if (platform::Input::device() != device_) follow_device();
 
     if (touch_mode())
         update_touch();
@@ -37,9 +39,19 @@ void Player_input::do_update(glm::vec2 /*bob_position*/) {
 
     if (disabled) {
         s.touched = false;
+        s.drawn = false;
         s.racket_down = false;
         s.run_direction = zero;
+    } else if (platform::Engine::exists()) {
+        // The directions steer now; no menu focus moves with them.
+        platform::Engine::get().ui().event_system().claim_directions();
     }
+}
+
+void Player_input::follow_device() {
+    device_ = platform::Input::device();
+    if (touch_feed || !Global_settings::instance) return;
+    Global_settings::instance->is_mobile = device_ != platform::Device::keyboard;
 }
 
 bool Player_input::is_running() const {
@@ -96,6 +108,18 @@ void Player_input::update_touch() {
         // The mouse owns no finger id; a finger that lands later takes the stick afresh.
         finger_index = -1;
     }
+    s.drawn = s.touched;
+    s.racket_down = false;
+
+    const glm::vec2 pad = touch_feed ? zero : platform::Input::pad_steer();
+    if (!s.touched && !is_zero(pad)) {
+        // A pad's stick is the stick already; its own dead zone is behind it.
+        finger_index = -1;
+        s.touched = true;
+        s.run_direction = platform::math::normalized(pad);
+        if (!is_zero(s.run_direction)) s.direction = s.run_direction;
+        return;
+    }
 
     if (!s.touched) {
         finger_index = -1;
@@ -113,7 +137,6 @@ void Player_input::update_touch() {
             s.direction = s.run_direction;
         }
     }
-    s.racket_down = false;
 }
 
 void Player_input::update_keyboard() {
@@ -121,6 +144,7 @@ void Player_input::update_keyboard() {
     using platform::Key;
     Stick_data& s = stick_data;
     s.touched = true;
+    s.drawn = false;
     s.racket_down = Input::key_down(Key::space);
 
     const bool w = Input::key(Key::w), a = Input::key(Key::a), sk = Input::key(Key::s);
@@ -150,4 +174,6 @@ void Player_input::update_keyboard() {
 
 void Player_input::start() {
     require(match, "Player_input::match");
+    // The scene was built in the mode of the device in use; a change from here on switches.
+    device_ = platform::Input::device();
 }

@@ -3,14 +3,19 @@
 #include <glm/vec2.hpp>
 
 #include "platform/behaviour.h"
+#include "platform/input.h"
 
 class Touch_feed;
 class Match;
 
 /// The match's input reader. Once per frame, first of all the match's work, do_update turns
-/// the fingers (touch mode: a floating stick) or the keys (keyboard mode: arrows or WASD to
-/// steer, space to swing) into one small record, stick_data, that the player figure and the
-/// match controller read. Touch mode is on while Global_settings::is_mobile is set.
+/// the fingers (touch mode: a floating stick, or a game controller's stick) or the keys
+/// (keyboard mode: arrows or WASD to steer, space to swing) into one small record,
+/// stick_data, that the player figure and the match controller read. Touch mode is on while
+/// Global_settings::is_mobile is set: the scene starts in the mode of the device in use
+/// (platform::Input::device), and the reader switches it whenever another device takes
+/// over, so the keys take over as soon as one is pressed and the pointer as soon as it is
+/// used. A pad steers in touch mode (the racket swings by itself).
 ///
 /// The stick works in reference pixels (Match::reference_dpi to the inch), not the screen's:
 /// the screen's fingers and the mouse are turned into them, so a finger's path in fractions
@@ -21,7 +26,7 @@ public:
     /// The match it plays in (scene; required).
     Match* match = nullptr;
 
-    /// Checks that the builder gave match.
+    /// Checks that the builder gave match; notes the device in use.
     void start() override;
 
     /// What the reader produces each frame.
@@ -34,6 +39,8 @@ public:
         float radius = 0.0f;
         /// Something owns the stick this frame; always set in keyboard mode unless disabled.
         bool touched = false;
+        /// A finger or the mouse owns it: the stick's ring and knob are drawn.
+        bool drawn = false;
         /// The racket key went down this frame (keyboard mode only).
         bool racket_down = false;
         /// The last non-zero steering direction; it aims the racket. Never zero after the
@@ -81,4 +88,8 @@ public:
 private:
     void update_touch();
     void update_keyboard();
+    /// Touch or keyboard mode after the device in use (not for a built-in player).
+    void follow_device();
+
+    platform::Device device_ = platform::Device::touch;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "progression/records.h"
 
 float Player_settings::gain(int percent) {
@@ -31,4 +32,8 @@ void Player_settings::apply_at_start() {
 
 void Player_settings::window_switched(bool fullscreen) {
     Records::fullscreen.store(fullscreen ? 1 : 0);
+}
+
+void Player_settings::rumble(float strength, int milliseconds) {
+    if (Records::rumble.value > 0) platform::Input::request_rumble(strength, milliseconds);
 }

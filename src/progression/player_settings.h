@@ -1,7 +1,7 @@
 #pragma once
 
-/// Puts the player's settings records (Records::sound_volume, music_volume, fullscreen) into
-/// effect. The screen-shake record is read by the match's camera itself.
+/// Puts the player's settings records (Records::sound_volume, music_volume, fullscreen,
+/// rumble) into effect. The screen-shake record is read by the match's camera itself.
 class Player_settings final {
 public:
     Player_settings() = delete;
@@ -28,4 +28,13 @@ public:
     /// Keeps the fullscreen record in step when the player switches the window with its
     /// own keys (hooked to Engine::on_fullscreen_switched at start-up).
     static void window_switched(bool fullscreen);
+
+    /// How the pads rumble: a racket sending the ball off, and the player hurt.
+    static constexpr float hit_rumble_strength = 0.35f;
+    static constexpr int hit_rumble_ms = 80;
+    static constexpr float hurt_rumble_strength = 1.0f;
+    static constexpr int hurt_rumble_ms = 300;
+    /// Asks the pads to rumble (strength 0..1 for milliseconds) unless the rumble record is
+    /// off; pads without a motor, or no pad, feel nothing.
+    static void rumble(float strength, int milliseconds);
 };

@@ -35,6 +35,7 @@ Record Records::sound_volume("sound_volume", 100, 0, 100);
 Record Records::music_volume("music_volume", 100, 0, 100);
 Record Records::screen_shake("screen_shake", 1, 0, 1);
 Record Records::fullscreen("fullscreen", 0, 0, 1);
+Record Records::rumble("rumble", 1, 0, 1);
 std::deque<Record> Records::racket_records;
 
 void Records::fill_racket_records(std::span<const int> racket_ids) {

@@ -54,6 +54,8 @@ public:
     static Record screen_shake;
     /// 1 the desktop window fills the screen, 0 it is a window.
     static Record fullscreen;
+    /// 1 a game controller rumbles at ball hits and hurts (where it has a motor), 0 never.
+    static Record rumble;
     /// Two records per catalogue racket, in catalogue order: entry 2k "racket_<id>" (0
     /// locked, gold_number unlocked but unseen, seen_number seen) and entry 2k + 1
     /// "racket_<id>_gold" (0..6 gold dots, gold_number unlocked, seen_number seen). Empty

@@ -206,11 +206,12 @@ TEST(Start_up_run, AFreshRunLeavesEveryRecordWithItsDefault) {
         {"easy_highscore", 0},
         {"normal_highscore", 0},
         {"hard_highscore", 0},
-        // The player's settings: full volumes, shake on, a window.
+        // The player's settings: full volumes, shake on, a window, pads rumbling.
         {"sound_volume", 100},
         {"music_volume", 100},
         {"screen_shake", 1},
         {"fullscreen", 0},
+        {"rumble", 1},
     };
     std::map<std::string, int> all = expected;
     for (int id = 0; id < 8; ++id) {

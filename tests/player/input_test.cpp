@@ -356,4 +356,84 @@ TEST_F(Keyboard, SpaceSwingsOnlyInTheFrameItGoesDown) {
     EXPECT_FALSE(input->is_running());
 }
 
+// ---- The device in use takes over ----
+
+using Devices = Input_fixture;
+
+TEST_F(Devices, EachDeviceTakesOverTheMatchAsSoonAsItIsUsed) {
+    struct Case {
+        const char* what;
+        void (*use)();
+        bool touch_mode;
+        bool drawn;  // the stick's ring and knob
+    };
+    const Case cases[] = {
+        {"an arrow key", [] { Input::queue_key(Key::left, true); }, false, false},
+        {"a finger",
+         [] {
+             Input::queue_touch_down(1, {100.0f, 100.0f});
+         },
+         true, true},
+        {"W", [] { Input::queue_key(Key::w, true); }, false, false},
+        {"the mouse",
+         [] {
+             Input::queue_mouse_move({80.0f, 80.0f});
+             Input::queue_mouse_button(0, true);
+         },
+         true, true},
+        {"the arrows again", [] { Input::queue_key(Key::down, true); }, false, false},
+        {"a pad's stick",
+         [] {
+             Input::queue_pad_stick({0.0f, 0.9f});
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::release_all();
+        step();
+        c.use();
+        step();
+        EXPECT_EQ(settings->is_mobile, c.touch_mode);
+        EXPECT_TRUE(stick().touched);
+        EXPECT_EQ(stick().drawn, c.drawn);
+    }
+}
+
+TEST_F(Devices, APadSteersInTouchModeWithoutADrawnStick) {
+    Input::queue_pad_stick({0.0f, Input::pad_dead_zone * 0.5f});  // at rest
+    step();
+    EXPECT_FALSE(stick().touched);
+    Input::queue_pad_stick({-0.6f, 0.6f});
+    step();
+    EXPECT_TRUE(stick().touched);
+    EXPECT_FALSE(stick().drawn);
+    expect_vec(stick().run_direction, {-0.70710677f, 0.70710677f});
+    expect_vec(stick().direction, {-0.70710677f, 0.70710677f});
+    EXPECT_FALSE(stick().racket_down) << "the racket swings by itself";
+
+    // A finger outranks the pad while it is down.
+    down(2, {200.0f, 200.0f});
+    move(2, {260.0f, 200.0f});
+    EXPECT_TRUE(stick().drawn);
+    expect_vec(stick().run_direction, {1.0f, 0.0f});
+
+    input->disabled = true;
+    step();
+    EXPECT_FALSE(stick().touched);
+    EXPECT_FALSE(stick().drawn);
+    EXPECT_FALSE(input->is_running());
+}
+
+TEST_F(Devices, ABuiltInPlayerKeepsTouchModeWhateverTheKeys) {
+    Scripted_fingers fingers;
+    input->touch_feed = &fingers;
+    keys({Key::left});
+    EXPECT_TRUE(settings->is_mobile);
+    EXPECT_FALSE(input->is_running());
+    Input::queue_pad_stick({1.0f, 0.0f});
+    step();
+    EXPECT_FALSE(input->is_running()) << "nor does the pad steer it";
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ TEST_F(Load, FirstRunWritesEveryDefaultAndOwnsTheFirstRacket) {
     Records::load_all(racket_ids);
 
     ASSERT_EQ(Records::racket_records.size(), 6u);
-    EXPECT_EQ(Record::all_records.size(), 17u + 6u);
+    EXPECT_EQ(Record::all_records.size(), 18u + 6u);
     for (const Record* record : Record::all_records) {
         SCOPED_TRACE(record->key);
         const std::int32_t expected =
@@ -32,7 +32,7 @@ TEST_F(Load, FirstRunWritesEveryDefaultAndOwnsTheFirstRacket) {
 
     // Saved to disk: a later run reads the same records.
     platform::Pref_store on_disk(folder.path());
-    EXPECT_EQ(on_disk.records().size(), 23u);
+    EXPECT_EQ(on_disk.records().size(), 24u);
     EXPECT_EQ(on_disk.get_int("racket_0"), 1000);
     EXPECT_EQ(on_disk.get_int("highscore_version"), 3);
 

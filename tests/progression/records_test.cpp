@@ -76,8 +76,8 @@ TEST_F(Stored_record, RacketRecordsAreMadeOncePerProcessInCatalogueOrder) {
         "play_music",     "tutorial_played", "selected_racket", "selected_racket_gold",
         "new_chests",     "chest_progress",  "easy_highscore",  "normal_highscore",
         "hard_highscore", "sound_volume",    "music_volume",    "screen_shake",
-        "fullscreen",     "racket_0",        "racket_0_gold",   "racket_4",
-        "racket_4_gold",  "racket_9",        "racket_9_gold"};
+        "fullscreen",     "rumble",          "racket_0",        "racket_0_gold",
+        "racket_4",       "racket_4_gold",   "racket_9",        "racket_9_gold"};
     EXPECT_EQ(all_keys, expected_keys);
     EXPECT_EQ(Record::all_records.back(), &Records::racket_records.back());
 }

@@ -24,6 +24,7 @@
 
 #include "content/game_scene.h"
 #include "content/scenes.h"
+#include "core/global_settings.h"
 #include "match/match.h"
 #include "platform/app.h"
 #include "platform/backend.h"
@@ -226,6 +227,37 @@ TEST_F(Window_run, AMouseDragSteersBobAndReleasingStopsHim) {
     const float stopped = bob_x();
     ASSERT_TRUE(frames(20));
     EXPECT_NEAR(bob_x(), stopped, 0.05f) << "Bob ran on after the release";
+}
+
+TEST_F(Window_run, ArrowKeysSteerWithoutAFlagAndTheMouseTakesOverAgain) {
+    platform::Options options;
+    options.scene = "game";
+    options.difficulty = 0;
+    open(options);
+    ASSERT_TRUE(run_until_logged(R"("name":"play")", 600));
+    const Match* match = find_match(app->engine().scenes());
+    ASSERT_NE(match, nullptr);
+    ASSERT_NE(match->bob, nullptr);
+    const auto bob_x = [&] { return match->bob->character->transform().position().x; };
+    pointer_to(0.5f, 0.85f);  // without a window manager the keys go where the pointer is
+    ASSERT_TRUE(frames(10));
+    ASSERT_TRUE(Global_settings::instance->is_mobile);
+
+    const float still = bob_x();
+    key(XK_Right, true);
+    ASSERT_TRUE(frames(40));
+    key(XK_Right, false);
+    ASSERT_TRUE(frames(5));
+    EXPECT_GT(bob_x(), still + 1.0f) << "the right arrow did not steer Bob right";
+    EXPECT_FALSE(Global_settings::instance->is_mobile) << "the keys took over";
+    EXPECT_FALSE(match->circle->game_object().active_self()) << "no touch stick for the keys";
+
+    left_button(true);
+    ASSERT_TRUE(frames(3));
+    EXPECT_TRUE(Global_settings::instance->is_mobile) << "the mouse took over again";
+    EXPECT_TRUE(match->circle->game_object().active_self());
+    left_button(false);
+    ASSERT_TRUE(frames(3));
 }
 
 TEST_F(Window_run, F11AndAltEnterSwitchFullscreenAndTheSettingIsKept) {
