@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/engine.h"
@@ -87,6 +88,16 @@ bool check_output(const std::string& what, const std::string& path, std::string&
         return false;
     }
     return true;
+}
+
+/// With SPOOKBALL_FIRST_PRESENT set, writes when the first frame was presented (steady clock,
+/// nanoseconds) on stderr, for bench/table.sh's start-up rows.
+void note_first_present() {
+    if (!std::getenv("SPOOKBALL_FIRST_PRESENT")) return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "first present: %lld\n",
+                 static_cast<long long>(
+                     std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
 }  // namespace
@@ -229,6 +240,7 @@ bool App::run_frame() {
             run_error_ = error;
     }
     backend_->present();
+    if (Time::frame_count == 1) note_first_present();
     if (options_.frames >= 0 && Time::frame_count >= options_.frames) {
         close();
         return false;
