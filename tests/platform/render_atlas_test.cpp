@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -6,6 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/sprite_renderer.h"
 #include "platform/sprite_atlas.h"
+#include "platform/file_test_support.h"
 #include "render_fixture.h"
 #include "support/game_run.h"
 
@@ -211,22 +216,157 @@ TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
     write("sprites/sizeless.svg",
           "<svg xmlns='http://www.w3.org/2000/svg' width='8'><rect width='8' height='8'/></svg>");
     write("sprites/empty.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'></svg>");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        write("sprites.toml", c.list);
-        std::string error;
-        EXPECT_FALSE(atlas().load(list, error));
-        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
-        EXPECT_NE(error.find(list), std::string::npos) << error;
-        for (const std::string& part : c.expected)
-            EXPECT_NE(error.find(part), std::string::npos) << "'" << part << "' in: " << error;
-        EXPECT_FALSE(atlas().loaded());
-        EXPECT_EQ(atlas().find("ball"), nullptr);
+    // Without a cache, then twice with one: checks kept there never let a bad entry by.
+    for (const char* pass : {"no cache", "cache", "cache again"}) {
+        atlas().cache = std::string(pass) == "no cache"
+                            ? platform::Asset_cache()
+                            : platform::Asset_cache((dir / "cache").string());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + pass);
+            write("sprites.toml", c.list);
+            std::string error;
+            EXPECT_FALSE(atlas().load(list, error));
+            EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+            EXPECT_NE(error.find(list), std::string::npos) << error;
+            for (const std::string& part : c.expected)
+                EXPECT_NE(error.find(part), std::string::npos) << "'" << part << "' in: " << error;
+            EXPECT_FALSE(atlas().loaded());
+            EXPECT_EQ(atlas().find("ball"), nullptr);
+        }
     }
 
     std::string error;
     EXPECT_FALSE(atlas().load((dir / "missing.toml").string(), error));
     EXPECT_NE(error.find("cannot read sprite list"), std::string::npos) << error;
+}
+
+/// Every page's pixels and every sprite's place, as the atlas holds them now.
+struct Atlas_contents {
+    std::vector<std::vector<Uint8>> pages;
+    std::vector<std::array<int, 4>> places;
+    bool operator==(const Atlas_contents&) const = default;
+};
+
+class Render_atlas_cache : public Render_fixture {
+protected:
+    void SetUp() override {
+        Render_fixture::SetUp();
+        write("sprites/quarters.svg", quarters_svg());
+        write("sprites/red.svg", solid_svg("#ff0000"));
+        write("sprites/wide.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 128 32'>"
+              "<ellipse cx='64' cy='16' rx='60' ry='14' fill='#3080ff'/></svg>");
+        list =
+            "[quarters]\nfile = 'quarters.svg'\nsize = [1, 1]\n"
+            "[red]\nfile = 'red.svg'\nsize = [0.5, 0.5]\ndetail = 3\n"
+            "[wide]\nfile = 'wide.svg'\nsize = [4, 1]\n";
+        atlas().cache = platform::Asset_cache(cache_dir());
+    }
+    std::string cache_dir() const { return (dir / "cache").string(); }
+
+    /// Loads the list afresh and rasterises it at the fixture's density.
+    Atlas_contents rasterise() {
+        load(list);
+        std::string error;
+        EXPECT_TRUE(atlas().rasterise(backend->renderer(), 20.0f, error)) << error;
+        Atlas_contents contents;
+        std::vector<const SDL_Surface*> seen;
+        for (const char* name : {"quarters", "red", "wide"}) {
+            const platform::Sprite* s = sprite(name);
+            if (!s || !s->pixels) continue;
+            contents.places.push_back({s->x, s->y, s->width, s->height});
+            if (std::find(seen.begin(), seen.end(), s->pixels) != seen.end()) continue;
+            seen.push_back(s->pixels);
+            const auto* bytes = static_cast<const Uint8*>(s->pixels->pixels);
+            contents.pages.emplace_back(bytes, bytes + s->pixels->pitch * s->pixels->h);
+        }
+        return contents;
+    }
+
+    std::string atlas_file() const {
+        for (const auto& entry : fs::directory_iterator(cache_dir()))
+            if (entry.path().filename().string().rfind("atlas-", 0) == 0)
+                return entry.path().string();
+        return {};
+    }
+
+    std::string list;
+};
+
+TEST_F(Render_atlas_cache, PagesFromTheCacheAreThePagesRasterised) {
+    atlas().cache = platform::Asset_cache();
+    const Atlas_contents fresh = rasterise();
+    ASSERT_EQ(fresh.places.size(), 3u);
+    atlas().cache = platform::Asset_cache(cache_dir());
+    EXPECT_EQ(rasterise(), fresh) << "rasterised, and stored";
+    ASSERT_FALSE(atlas_file().empty());
+    EXPECT_EQ(rasterise(), fresh) << "read from the cache";
+    // What reaches the screen is the same too.
+    auto& r = harness->scene->create("quarters").add<platform::Sprite_renderer>();
+    r.sprite = sprite("quarters");
+    draw();
+    EXPECT_TRUE(near_color(at({-0.25f, 0.25f}), red));
+    EXPECT_TRUE(near_color(at({0.25f, -0.25f}), white));
+}
+
+TEST_F(Render_atlas_cache, ADamagedOrStaleEntryIsRasterisedAgain) {
+    atlas().cache = platform::Asset_cache();
+    const Atlas_contents fresh = rasterise();
+    atlas().cache = platform::Asset_cache(cache_dir());
+    rasterise();
+    const std::string file = atlas_file();
+    ASSERT_FALSE(file.empty());
+    const std::string good = test::read_file(file);
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](std::string& f) { f.resize(f.size() - 7); }},
+        {"a texel changed", [](std::string& f) { f[f.size() / 2] ^= 0x7f; }},
+        {"a place changed", [](std::string& f) { f[f.size() - 3] ^= 0x01; }},
+        {"emptied", [](std::string& f) { f.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        c.damage(bytes);
+        test::write_file(file, bytes);
+        EXPECT_EQ(rasterise(), fresh);
+        EXPECT_EQ(test::read_file(file), good) << "stored whole again";
+    }
+    // A whole entry of the right key (checksum and all) whose places lie off the pages, as
+    // a bug or a hand could write one, is not used either.
+    const std::string name = fs::path(file).filename().string();
+    const std::uint64_t key = std::stoull(name.substr(6, 16), nullptr, 16);
+    std::string payload = good.substr(40);
+    const std::int32_t far = 1 << 20;
+    std::memcpy(payload.data() + payload.size() - 16, &far, sizeof far);  // the last x
+    ASSERT_TRUE(atlas().cache.write(platform::Sprite_atlas::atlas_cache_kind, key, payload.data(),
+                                    payload.size()));
+    EXPECT_EQ(rasterise(), fresh);
+    EXPECT_EQ(test::read_file(file), good);
+
+    // A picture changed on disk is another key: the new picture shows, not the kept one.
+    write("sprites/quarters.svg", solid_svg("#00ff00"));
+    const Atlas_contents changed = rasterise();
+    EXPECT_NE(changed, fresh);
+    auto& r = harness->scene->create("quarters").add<platform::Sprite_renderer>();
+    r.sprite = sprite("quarters");
+    draw();
+    EXPECT_TRUE(near_color(at({-0.25f, 0.25f}), green));
+}
+
+TEST_F(Render_atlas_cache, APictureChangedAfterLoadingIsNotRasterisedUnchecked) {
+    atlas().cache = platform::Asset_cache();
+    rasterise();
+    write("sprites/red.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 32'/>");
+    std::string error;
+    EXPECT_FALSE(atlas().rasterise(backend->renderer(), 40.0f, error));
+    EXPECT_NE(error.find("red.svg changed since the sprite list was loaded"), std::string::npos)
+        << error;
+    EXPECT_FLOAT_EQ(atlas().pixels_per_unit(), 20.0f) << "the textures in use are kept";
+    EXPECT_NE(sprite("red")->texture, nullptr);
 }
 
 TEST_F(Render_atlas, TheGameStopsWithExitCodeTwoOnABadList) {
