@@ -174,6 +174,15 @@ void Payload_writer::put_bytes(const void* data, std::size_t size) {
     out_.insert(out_.end(), bytes, bytes + size);
 }
 
+bool Payload_reader::skip(std::size_t size) {
+    if (!ok_ || size > in_.size() - at_) {
+        ok_ = false;
+        return false;
+    }
+    at_ += size;
+    return true;
+}
+
 bool Payload_reader::get_bytes(void* data, std::size_t size) {
     if (!ok_ || size > in_.size() - at_) {
         ok_ = false;

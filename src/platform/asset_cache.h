@@ -95,6 +95,8 @@ public:
         return get_bytes(&value, sizeof value);
     }
     bool get_bytes(void* data, std::size_t size);
+    /// Passes over size bytes (read in place by the caller).
+    bool skip(std::size_t size);
     /// True while every read so far was within the payload.
     bool ok() const { return ok_; }
     bool at_end() const { return ok_ && at_ == in_.size(); }

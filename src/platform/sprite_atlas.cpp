@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -179,6 +180,20 @@ void check_pictures(std::vector<Probe>& probes, const Asset_cache& cache) {
     cache.write(kind, key, payload.data(), payload.size());
 }
 
+/// A picture's own copy of its rect on an atlas page.
+template <class Place>
+SDL_Surface* copy_region(const SDL_Surface* page, const Place& place) {
+    SDL_Surface* copy =
+        SDL_CreateRGBSurfaceWithFormat(0, place.width, place.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy) return nullptr;
+    for (int row = 0; row < place.height; ++row)
+        std::memcpy(
+            static_cast<Uint8*>(copy->pixels) + row * copy->pitch,
+            static_cast<const Uint8*>(page->pixels) + (place.y + row) * page->pitch + place.x * 4,
+            static_cast<std::size_t>(place.width) * 4);
+    return copy;
+}
+
 std::string format_number(float value) {
     std::ostringstream text;
     text.precision(3);
@@ -192,6 +207,15 @@ Sprite_atlas::Sprite_atlas() = default;
 
 Sprite_atlas::~Sprite_atlas() {
     free_pages(pages_);
+    free_samples();
+}
+
+void Sprite_atlas::free_samples() {
+    for (Entry& entry : entries_) {
+        if (entry.sample_pixels) SDL_FreeSurface(entry.sample_pixels);
+        entry.sample_pixels = nullptr;
+        entry.sprite->pixels = nullptr;
+    }
 }
 
 void Sprite_atlas::free_pages(std::vector<Page>& pages) {
@@ -218,19 +242,21 @@ const Sprite* Sprite_atlas::find(std::string_view name) const {
 }
 
 int Sprite_atlas::page_width(int page) const {
-    return page >= 0 && page < page_count() && pages_[static_cast<std::size_t>(page)].pixels
-               ? pages_[static_cast<std::size_t>(page)].pixels->w
-               : 0;
+    return page >= 0 && page < page_count() ? pages_[static_cast<std::size_t>(page)].width : 0;
 }
 
 int Sprite_atlas::page_height(int page) const {
-    return page >= 0 && page < page_count() && pages_[static_cast<std::size_t>(page)].pixels
-               ? pages_[static_cast<std::size_t>(page)].pixels->h
-               : 0;
+    return page >= 0 && page < page_count() ? pages_[static_cast<std::size_t>(page)].height : 0;
+}
+
+const SDL_Surface* Sprite_atlas::page_pixels(int page) const {
+    return page >= 0 && page < page_count() ? pages_[static_cast<std::size_t>(page)].pixels
+                                            : nullptr;
 }
 
 bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
     free_pages(pages_);
+    free_samples();
     entries_.clear();
     by_name_.clear();
     target_ = nullptr;
@@ -282,9 +308,10 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
         }
         for (const auto& [field, value] : *entry) {
             const std::string_view f = field.str();
-            if (f != "file" && f != "size" && f != "pivot" && f != "border" && f != "detail")
+            if (f != "file" && f != "size" && f != "pivot" && f != "border" && f != "detail" &&
+                f != "sampled")
                 return fail(std::string(f).c_str(),
-                            "unknown key (expected file, size, pivot, border, detail)");
+                            "unknown key (expected file, size, pivot, border, detail, sampled)");
         }
 
         auto sprite = std::make_unique<Sprite>();
@@ -317,6 +344,12 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
             if (!detail || !(*detail >= 1.0 && *detail <= 8.0))
                 return fail("detail", "expected a number from 1 to 8");
             sprite->detail = static_cast<float>(*detail);
+        }
+        bool sampled = false;
+        if ((*entry)["sampled"]) {
+            const toml::value<bool>* flag = (*entry)["sampled"].as_boolean();
+            if (!flag) return fail("sampled", "expected true or false");
+            sampled = flag->get();
         }
         if ((*entry)["border"]) {
             float border[4];
@@ -354,7 +387,8 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
                                     *file + " has " + format_number(picture_aspect));
         }
         const std::uint64_t hash = text_hash(probe.text);
-        entries.push_back(Entry{std::move(sprite), picture.string(), std::move(probe.text), hash});
+        entries.push_back(
+            Entry{std::move(sprite), picture.string(), std::move(probe.text), hash, sampled});
     }
     if (entries.empty()) {
         error = list_path + ": lists no sprites";
@@ -413,18 +447,38 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
     }
     if (!cached) write_layout(key, layout);
 
+    free_samples();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Sprite& sprite = *entries_[i].sprite;
+        Entry& entry = entries_[i];
+        Sprite& sprite = *entry.sprite;
         const Place& place = layout.places[i];
         const Page& home = layout.pages[static_cast<std::size_t>(place.page)];
         sprite.texture = home.texture;
-        sprite.pixels = home.pixels;
-        sprite.page_width = home.pixels->w;
-        sprite.page_height = home.pixels->h;
+        sprite.page_width = home.width;
+        sprite.page_height = home.height;
         sprite.x = place.x;
         sprite.y = place.y;
         sprite.width = place.width;
         sprite.height = place.height;
+        if (entry.sampled) {
+            entry.sample_pixels = copy_region(home.pixels, place);
+            sprite.pixels = entry.sample_pixels;
+        }
+    }
+    // The textures hold the pages now; only the sampled pictures stay on the CPU.
+    if (!keep_pages) {
+        for (Page& page : layout.pages) {
+            SDL_FreeSurface(page.pixels);
+            page.pixels = nullptr;
+        }
+        std::vector<std::byte>().swap(layout.storage);
+    } else if (cached) {
+        // Kept pages get pixels of their own: the payload they point into goes now.
+        for (Page& page : layout.pages) {
+            SDL_Surface* owned = SDL_DuplicateSurface(page.pixels);
+            SDL_FreeSurface(page.pixels);
+            page.pixels = owned;
+        }
     }
     free_pages(pages_);
     pages_ = std::move(layout.pages);
@@ -541,6 +595,8 @@ bool Sprite_atlas::make_layout(float pixels_per_unit, int max_page, Layout& layo
             return false;
         }
         SDL_FillRect(pages[p].pixels, nullptr, 0);
+        pages[p].width = side;
+        pages[p].height = page_heights[p];
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         // Copy the picture with its edge texels repeated into the padding, so filtering
@@ -561,7 +617,7 @@ bool Sprite_atlas::make_layout(float pixels_per_unit, int max_page, Layout& layo
 }
 
 bool Sprite_atlas::read_layout(std::uint64_t key, int max_page, Layout& layout) {
-    std::vector<std::byte> payload;
+    std::vector<std::byte>& payload = layout.storage;
     if (!cache.read(atlas_cache_kind, key, payload)) return false;
     Payload_reader in(payload);
     std::uint32_t page_count = 0;
@@ -571,15 +627,15 @@ bool Sprite_atlas::read_layout(std::uint64_t key, int max_page, Layout& layout) 
         ok = in.get(w) && in.get(h) && w >= 1 && h >= 1 && w <= max_page && h <= max_page &&
              in.left() >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         if (!ok) break;
-        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        // The page's pixels stay in the payload: no copy until the texture is made.
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+            payload.data() + (payload.size() - in.left()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
         if (!pixels) {
             ok = false;
             break;
         }
-        layout.pages.push_back(Page{nullptr, pixels});
-        for (int row = 0; row < h; ++row)
-            in.get_bytes(static_cast<Uint8*>(pixels->pixels) + row * pixels->pitch,
-                         static_cast<std::size_t>(w) * 4);
+        layout.pages.push_back(Page{nullptr, pixels, w, h});
+        in.skip(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     }
     layout.places.assign(entries_.size(), Place{});
     for (Place& place : layout.places) {
@@ -595,6 +651,7 @@ bool Sprite_atlas::read_layout(std::uint64_t key, int max_page, Layout& layout) 
     if (ok && in.at_end()) return true;
     free_pages(layout.pages);
     layout.places.clear();
+    payload.clear();
     return false;
 }
 

@@ -120,7 +120,7 @@ TEST_F(Render_atlas, PacksManySpritesWithoutOverlap) {
         write("sprites/" + name + ".svg", solid_svg(color));
         const float size = 0.3f + 0.17f * static_cast<float>(i % 7);
         list += "[" + name + "]\nfile = '" + name + ".svg'\nsize = [" + std::to_string(size) +
-                ", " + std::to_string(size) + "]\n";
+                ", " + std::to_string(size) + "]\nsampled = true\n";
     }
     load(list);
     draw();
@@ -145,9 +145,9 @@ TEST_F(Render_atlas, OverflowGoesToMorePages) {
     write("sprites/blue.svg", solid_svg("#0000ff"));
     write("sprites/green.svg", solid_svg("#00ff00"));
     load(
-        "[red]\nfile = 'red.svg'\nsize = [5, 5]\n"
-        "[blue]\nfile = 'blue.svg'\nsize = [5, 5]\n"
-        "[green]\nfile = 'green.svg'\nsize = [20, 20]\n");
+        "[red]\nfile = 'red.svg'\nsize = [5, 5]\nsampled = true\n"
+        "[blue]\nfile = 'blue.svg'\nsize = [5, 5]\nsampled = true\n"
+        "[green]\nfile = 'green.svg'\nsize = [20, 20]\nsampled = true\n");
     atlas().max_page_size = 256;
     draw();  // 100 texels square at 20 per unit: four fit on a page of 256
     EXPECT_EQ(sprite("green")->width, 252) << "too large for a page: fitted into one";
@@ -156,6 +156,28 @@ TEST_F(Render_atlas, OverflowGoesToMorePages) {
     EXPECT_NEAR(sprite("red")->sample({0.5f, 0.5f}).x, 1.0f, 0.01f);
     EXPECT_NEAR(sprite("blue")->sample({0.5f, 0.5f}).z, 1.0f, 0.01f);
     EXPECT_NEAR(sprite("green")->sample({0.5f, 0.5f}).y, 1.0f, 0.01f);
+}
+
+TEST_F(Render_atlas, OnlySampledPicturesStayOnTheCpuOnceUploaded) {
+    write("sprites/red.svg", solid_svg("#ff0000"));
+    write("sprites/quarters.svg", quarters_svg());
+    load(
+        "[red]\nfile = 'red.svg'\nsize = [1, 1]\n"
+        "[quarters]\nfile = 'quarters.svg'\nsize = [1, 1]\nsampled = true\n");
+    auto& r = harness->scene->create("red").add<platform::Sprite_renderer>();
+    r.sprite = sprite("red");
+    draw();
+    ASSERT_EQ(atlas().rasterise_count(), 1);
+    EXPECT_EQ(atlas().page_pixels(0), nullptr) << "the page lives in its texture only";
+    EXPECT_GT(atlas().page_width(0), 0);
+    EXPECT_EQ(sprite("red")->pixels, nullptr);
+    EXPECT_TRUE(near_color(at({0.0f, 0.0f}), red)) << "drawn from the texture";
+    const platform::Sprite* quarters = sprite("quarters");
+    ASSERT_NE(quarters->pixels, nullptr);
+    EXPECT_EQ(quarters->pixels->w, quarters->width);
+    EXPECT_NEAR(quarters->sample({0.25f, 0.75f}).x, 1.0f, 0.01f) << "top-left red";
+    EXPECT_NEAR(quarters->sample({0.75f, 0.75f}).y, 1.0f, 0.01f) << "top-right green";
+    EXPECT_NEAR(quarters->sample({0.25f, 0.25f}).z, 1.0f, 0.01f) << "bottom-left blue";
 }
 
 TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
@@ -201,6 +223,9 @@ TEST_F(Render_atlas, BadEntriesStopLoadingWithAClearMessage) {
         {"detail out of range",
          "[ball]\nfile = 'good.svg'\nsize = [1, 1]\ndetail = 20\n",
          {"sprite 'ball'", "key 'detail'", "from 1 to 8"}},
+        {"sampled not a flag",
+         "[ball]\nfile = 'good.svg'\nsize = [1, 1]\nsampled = 1\n",
+         {"sprite 'ball'", "key 'sampled'", "true or false"}},
         {"a misspelt key",
          "[ball]\nfile = 'good.svg'\nsize = [1, 1]\npviot = [0, 0]\n",
          {"sprite 'ball'", "key 'pviot'", "unknown key"}},
@@ -261,6 +286,7 @@ protected:
             "[red]\nfile = 'red.svg'\nsize = [0.5, 0.5]\ndetail = 3\n"
             "[wide]\nfile = 'wide.svg'\nsize = [4, 1]\n";
         atlas().cache = platform::Asset_cache(cache_dir());
+        atlas().keep_pages = true;
     }
     std::string cache_dir() const { return (dir / "cache").string(); }
 
@@ -270,16 +296,17 @@ protected:
         std::string error;
         EXPECT_TRUE(atlas().rasterise(backend->renderer(), 20.0f, error)) << error;
         Atlas_contents contents;
-        std::vector<const SDL_Surface*> seen;
         for (const char* name : {"quarters", "red", "wide"}) {
             const platform::Sprite* s = sprite(name);
-            if (!s || !s->pixels) continue;
-            contents.places.push_back({s->x, s->y, s->width, s->height});
-            if (std::find(seen.begin(), seen.end(), s->pixels) != seen.end()) continue;
-            seen.push_back(s->pixels);
-            const auto* bytes = static_cast<const Uint8*>(s->pixels->pixels);
-            contents.pages.emplace_back(bytes, bytes + s->pixels->pitch * s->pixels->h);
+            if (s) contents.places.push_back({s->x, s->y, s->width, s->height});
         }
+        for (int page = 0; page < atlas().page_count(); ++page) {
+            const SDL_Surface* pixels = atlas().page_pixels(page);
+            if (!pixels) continue;
+            const auto* bytes = static_cast<const Uint8*>(pixels->pixels);
+            contents.pages.emplace_back(bytes, bytes + pixels->pitch * pixels->h);
+        }
+        EXPECT_EQ(static_cast<int>(contents.pages.size()), atlas().page_count());
         return contents;
     }
 
