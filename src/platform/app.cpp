@@ -182,6 +182,8 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
                                  std::chrono::steady_clock::now().time_since_epoch().count()));
     engine_ = std::make_unique<Engine>(Engine_config{data_dir, options.headless});
     if (options.no_ads) engine_->set_ads(std::make_unique<No_ads>(*engine_));
+    // A windowed run keeps each sound once: on the device (nowhere while there is none).
+    engine_->audio().release_made_samples = !options.headless;
     // A window takes long to open and the game's loading never touches it: in a window the
     // two overlap, the loading on a thread of its own, done before anything else goes on.
     Preparing preparing(setup, *engine_, options, !options.headless);

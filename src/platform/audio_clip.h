@@ -56,7 +56,8 @@ public:
     /// Frees the sample data and the device buffer. Sources playing the clip go silent
     /// but keep their timing.
     void unload_data();
-    /// The samples; empty while unloaded.
+    /// The samples; empty while unloaded, and for a synthesised clip whose samples its
+    /// system let go (Audio_system::release_made_samples).
     const std::vector<float>& samples() const { return samples_; }
 
 private:
