@@ -99,14 +99,23 @@ base=$("$launch" idle-cpu 5 5 "$minimal" --idle) || exit 2
 row "CPU of the window idling in the main menu" "$now % of a core" "$base %" \
     "<= $(awk "BEGIN { print $base / 2 }") %" "$(verdict "$now <= $base / 2")"
 
-# Memory and allocations, side by side: neither figure depends on the machine's load.
-"$launch" peak-rss "$game" --scene game --autoplay --frames 3000 --data-dir "$work/data" \
-    >"$work/rss" 2>"$work/rss.log" &
-rss_pid=$!
+# Memory and allocations, side by side: neither figure depends on the machine's load. Three
+# matches at once (each takes 50 s at 60 fps), the median shown.
+rss_pids=()
+for i in 1 2 3; do
+    mkdir -p "$work/data_rss$i"
+    "$launch" peak-rss "$game" --scene game --autoplay --frames 3000 --data-dir "$work/data_rss$i" \
+        >"$work/rss$i" 2>"$work/rss$i.log" &
+    rss_pids+=($!)
+done
 "$build_dir/test_content" --gtest_filter='Match_allocations.*' >"$work/alloc.log" 2>&1 || true
-wait "$rss_pid" || { cat "$work/rss.log" >&2; exit 2; }
-base_kb=$("$launch" peak-rss "$minimal") || exit 2
-now_mb=$(awk "BEGIN { printf \"%.1f\", ($(cat "$work/rss") - $base_kb) / 1024 }")
+for i in 1 2 3; do
+    wait "${rss_pids[$((i - 1))]}" || { cat "$work/rss$i.log" >&2; exit 2; }
+done
+for i in 1 2 3; do "$launch" peak-rss "$minimal" >>"$work/rss_base" || exit 2; done
+base_kb=$(median <"$work/rss_base")
+now_kb=$(cat "$work/rss1" "$work/rss2" "$work/rss3" | median)
+now_mb=$(awk "BEGIN { printf \"%.1f\", ($now_kb - $base_kb) / 1024 }")
 row "peak RSS, window, 3000-frame autoplay match" "baseline + $now_mb MB" \
     "$(awk "BEGIN { printf \"%.1f\", $base_kb / 1024 }") MB" "baseline + 40 MB" \
     "$(verdict "$now_mb <= 40")"

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <signal.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -288,7 +291,14 @@ bool App::run_frame() {
             run_error_ = error;
     }
     backend_->present();
-    if (Time::frame_count == 1) note_first_present();
+    if (Time::frame_count == 1) {
+        note_first_present();
+#ifdef __GLIBC__
+        // Start-up's passing buffers (cache payloads, converted pages) are freed by now; hand
+        // the memory they leave between live blocks back to the system.
+        malloc_trim(0);
+#endif
+    }
     if (options_.frames >= 0 && Time::frame_count >= options_.frames) {
         close();
         return false;
