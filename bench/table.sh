@@ -108,7 +108,7 @@ for i in 1 2 3; do
         >"$work/rss$i" 2>"$work/rss$i.log" &
     rss_pids+=($!)
 done
-"$build_dir/test_content" --gtest_filter='Match_allocations.*' >"$work/alloc.log" 2>&1 || true
+"$build_dir/test_content" --gtest_filter='*llocation*' >"$work/alloc.log" 2>&1 || true
 for i in 1 2 3; do
     wait "${rss_pids[$((i - 1))]}" || { cat "$work/rss$i.log" >&2; exit 2; }
 done
