@@ -14,7 +14,10 @@ thread_local Sound_batch* collecting_batch = nullptr;
 // Adding a field to a layer or a recipe must add it to the key below: these stop the build
 // until it is.
 static_assert(sizeof(Synth::Layer) == 68, "hash every field of Synth::Layer in add_recipe");
-static_assert(sizeof(Synth::Recipe) == sizeof(std::vector<Synth::Layer>) + 16,
+constexpr std::size_t recipe_fields =
+    sizeof(std::vector<Synth::Layer>) + 2 * sizeof(float) + sizeof(bool);
+static_assert(sizeof(Synth::Recipe) == (recipe_fields + alignof(Synth::Recipe) - 1) /
+                                           alignof(Synth::Recipe) * alignof(Synth::Recipe),
               "hash every field of Synth::Recipe in add_recipe");
 
 void add_recipe(Content_hash& hash, const Synth::Recipe& recipe) {
