@@ -49,11 +49,15 @@ platform::Game_setup game_setup() {
     setup.register_scenes = register_game_scenes;
     setup.prepare = [](platform::Engine& engine, const platform::Options& options,
                        std::string& error) {
+        // The sounds render on worker threads (or come from the cache) while the rest loads.
+        const platform::Asset_cache cache(platform::Asset_cache::default_folder());
+        const auto sounds = begin_sounds(engine.audio(), cache);
         // Every picture is checked here, so a broken one stops start-up, not a match.
+        engine.renderer().atlas().cache = cache;
         if (!engine.renderer().atlas().load(platform::assets_dir() + "/sprites.toml", error))
             return false;
         if (!engine.ui().load_font(platform::Ui_system::default_font_path(), error)) return false;
-        make_sounds(engine.audio());
+        sounds->finish(engine.audio());
         // After the pictures and sounds: the catalogue names them.
         if (!load_game_tuning(engine.renderer().atlas(), engine.audio(), error)) return false;
         // What the menu would pass to a match started directly.

@@ -695,7 +695,9 @@ Synth::Recipe wall_hit_recipe(int level) {
     return recipe;
 }
 
-void make_sounds(platform::Audio_system& audio) {
+namespace {
+
+void add_sounds(platform::Audio_system& audio) {
     const struct {
         const char* name;
         Synth::Recipe (*recipe)();
@@ -729,4 +731,18 @@ void make_sounds(platform::Audio_system& audio) {
     for (int level = 0; level < 4; ++level)
         audio.add_clip(Synth::make_clip(wall_hit_names[level], wall_hit_recipe(level)));
     add_match_sounds(audio);
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Sound_batch> begin_sounds(platform::Audio_system& audio,
+                                                    const platform::Asset_cache& cache) {
+    auto batch = std::make_unique<platform::Sound_batch>(cache);
+    add_sounds(audio);
+    batch->start();
+    return batch;
+}
+
+void make_sounds(platform::Audio_system& audio, const platform::Asset_cache& cache) {
+    begin_sounds(audio, cache)->finish(audio);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/asset_cache.h"
 #include "platform/audio_system.h"
+#include "platform/sound_batch.h"
 #include "platform/synth.h"
 
 /// The game's synthesised sounds, made once at start-up. Each recipe below is the clip of
@@ -65,5 +69,11 @@ void add_match_sounds(platform::Audio_system& audio);
 /// "racket_plonk", "racket_whip",
 /// "reward_arpeggio", "button_press", "button_release", "pling1", "pling2", "clock_tick",
 /// "bar_fill_loop", "chest_open", "good", "gold_bling", "appear", "disappear", "game_over",
-/// "music" and the four wall hits "wall_hit_0" .. "wall_hit_3".
-void make_sounds(platform::Audio_system& audio);
+/// "music" and the four wall hits "wall_hit_0" .. "wall_hit_3". The samples come from cache
+/// when it holds these very recipes, else they are rendered (on worker threads) and stored
+/// there; either way they are the same.
+void make_sounds(platform::Audio_system& audio, const platform::Asset_cache& cache = {});
+/// make_sounds in two halves, so other loading runs while the clips render: every clip is
+/// in the library (unloaded) on return, and the batch's finish(audio) loads them.
+std::unique_ptr<platform::Sound_batch> begin_sounds(platform::Audio_system& audio,
+                                                    const platform::Asset_cache& cache);

@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <signal.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
@@ -89,6 +94,55 @@ bool check_output(const std::string& what, const std::string& path, std::string&
     return true;
 }
 
+/// With SPOOKBALL_FIRST_PRESENT set, writes when the first frame was presented (steady clock,
+/// nanoseconds) on stderr, for bench/table.sh's start-up rows.
+void note_first_present() {
+    if (!std::getenv("SPOOKBALL_FIRST_PRESENT")) return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(
+        stderr, "first present: %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+/// The game's prepare step, run on a thread of its own when asked (not in a browser).
+class Preparing final {
+public:
+    Preparing(const Game_setup& setup, Engine& engine, const Options& options, bool on_thread) {
+        auto run = [this, &setup, &engine, &options] {
+            ok_ = !setup.prepare || setup.prepare(engine, options, error_);
+        };
+#ifndef __EMSCRIPTEN__
+        if (on_thread) {
+            thread_ = std::thread(run);
+            return;
+        }
+#endif
+        (void)on_thread;
+        run();
+    }
+    ~Preparing() {
+        wait();
+    }
+    Preparing(const Preparing&) = delete;
+    Preparing& operator=(const Preparing&) = delete;
+
+    /// Waits for it to end; false with its reason when it failed.
+    bool finish(std::string& error) {
+        wait();
+        if (!ok_) error = error_;
+        return ok_;
+    }
+
+private:
+    void wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::thread thread_;
+    bool ok_ = true;
+    std::string error_;
+};
+
 }  // namespace
 
 App::App() = default;
@@ -131,11 +185,18 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
                                  std::chrono::steady_clock::now().time_since_epoch().count()));
     engine_ = std::make_unique<Engine>(Engine_config{data_dir, options.headless});
     if (options.no_ads) engine_->set_ads(std::make_unique<No_ads>(*engine_));
-    if (setup.prepare && !setup.prepare(*engine_, options, error)) return false;
-    if (!engine_->scenes().has_scene(first)) {
+    // A windowed run keeps each sound once: on the device (nowhere while there is none).
+    engine_->audio().release_made_samples = !options.headless;
+    // A window takes long to open and the game's loading never touches it: in a window the
+    // two overlap, the loading on a thread of its own, done before anything else goes on.
+    Preparing preparing(setup, *engine_, options, !options.headless);
+    auto prepared = [&] {
+        if (!preparing.finish(error)) return false;
+        if (engine_->scenes().has_scene(first)) return true;
         error = "unknown scene '" + first + "'";
         return false;
-    }
+    };
+    if (options.headless && !prepared()) return false;
 
     if (options.headless) {
         auto headless =
@@ -156,6 +217,7 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
 #endif
         backend_ = std::move(window);
     }
+    if (!options.headless && !prepared()) return false;
     // Outputs last, so bad input above leaves nothing written.
     if (!options.events_file.empty() && !engine_->events().open(options.events_file, error))
         return false;
@@ -237,6 +299,14 @@ bool App::run_frame() {
             run_error_ = error;
     }
     backend_->present();
+    if (Time::frame_count == 1) {
+        note_first_present();
+#ifdef __GLIBC__
+        // Start-up's passing buffers (cache payloads, converted pages) are freed by now; hand
+        // the memory they leave between live blocks back to the system.
+        malloc_trim(0);
+#endif
+    }
     if (options_.frames >= 0 && Time::frame_count >= options_.frames) {
         close();
         return false;

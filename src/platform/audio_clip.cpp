@@ -76,6 +76,14 @@ bool Audio_clip::load_data() {
     return true;
 }
 
+bool Audio_clip::load_samples(std::vector<float> samples) {
+    if (loaded_ || samples.size() != sample_count_) return false;
+    samples_ = std::move(samples);
+    loaded_ = true;
+    if (Audio_system* system = Audio_system::current()) system->upload(*this);
+    return true;
+}
+
 void Audio_clip::unload_data() {
     release_buffer();
     samples_.clear();

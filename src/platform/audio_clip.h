@@ -49,10 +49,15 @@ public:
     /// Makes the data available (and the device buffer, with a device). True when loaded
     /// afterwards; false for an unloaded clip that has no generator. Not for per-frame use.
     bool load_data();
+    /// Loads an unloaded clip with the samples its generator would make (kept or made
+    /// elsewhere, e.g. on another thread). False, the clip unchanged, when it is loaded or
+    /// the count is not the clip's.
+    bool load_samples(std::vector<float> samples);
     /// Frees the sample data and the device buffer. Sources playing the clip go silent
     /// but keep their timing.
     void unload_data();
-    /// The samples; empty while unloaded.
+    /// The samples; empty while unloaded, and for a synthesised clip whose samples its
+    /// system let go (Audio_system::release_made_samples).
     const std::vector<float>& samples() const { return samples_; }
 
 private:

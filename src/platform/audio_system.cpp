@@ -289,7 +289,24 @@ bool Audio_system::buffer_valid(const Audio_clip& clip) const {
 }
 
 void Audio_system::upload(Audio_clip& clip) {
-    if (!device_ || !clip.loaded_ || clip.samples_.empty() || buffer_valid(clip)) return;
+    if (!clip.loaded_) return;
+    const bool can_remake = static_cast<bool>(clip.generator_);
+    if (device_ && !buffer_valid(clip)) {
+        // Let go after an earlier upload (or before a device opened): made again for this one.
+        if (clip.samples_.empty() && can_remake && clip.sample_count_ > 0) {
+            clip.samples_.assign(clip.sample_count_, 0.0f);
+            clip.generator_(clip.samples_);
+            clip.samples_.resize(clip.sample_count_, 0.0f);
+        }
+        if (!clip.samples_.empty()) send_to_device(clip);
+    }
+    if (release_made_samples && can_remake && (!device_ || buffer_valid(clip))) {
+        clip.samples_.clear();
+        clip.samples_.shrink_to_fit();
+    }
+}
+
+void Audio_system::send_to_device(Audio_clip& clip) {
     std::vector<std::int16_t> pcm(clip.samples_.size());
     for (std::size_t i = 0; i < pcm.size(); ++i) {
         const float s = std::clamp(clip.samples_[i], -1.0f, 1.0f);

@@ -65,6 +65,11 @@ public:
     /// (the player's volume settings).
     float sound_volume = 1.0f;
     float music_volume = 1.0f;
+    /// When set, clips that can make their data again (synthesised ones) let their samples
+    /// go once the device holds them, or at once without a device (nothing plays them),
+    /// and make them again should a device need them later. Off by default: headless runs,
+    /// tests and tools read the samples. Windowed runs set it, to keep one copy of a sound.
+    bool release_made_samples = false;
 
     /// Pauses (true) or resumes (false) all sound, for the app going to the background and
     /// coming back. While paused the audio clock stands still: playing sources keep their
@@ -103,6 +108,7 @@ private:
 
     // Clips.
     void upload(Audio_clip& clip);
+    void send_to_device(Audio_clip& clip);
     void release_buffer(Audio_clip& clip);
     bool buffer_valid(const Audio_clip& clip) const;
 

@@ -27,8 +27,8 @@ glm::vec4 Sprite::sample(glm::vec2 uv) const {
     const float tx = std::clamp(fx - static_cast<float>(x0), 0.0f, 1.0f);
     const float ty = std::clamp(fy - static_cast<float>(y0), 0.0f, 1.0f);
     auto texel = [this](int px, int py) {
-        const auto* row = static_cast<const Uint8*>(pixels->pixels) + (y + py) * pixels->pitch;
-        const Uint8* p = row + (x + px) * 4;  // RGBA32: bytes R, G, B, A
+        const auto* row = static_cast<const Uint8*>(pixels->pixels) + py * pixels->pitch;
+        const Uint8* p = row + px * 4;  // RGBA32: bytes R, G, B, A
         return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
     };
     const glm::vec4 top = texel(x0, y0) * (1.0f - tx) + texel(x1, y0) * tx;

@@ -30,14 +30,15 @@ struct Sprite {
 
     /// Size of the whole atlas page in texels; 0 until rasterised.
     int page_width = 0, page_height = 0;
-    /// The page's pixels kept on the CPU (RGBA32), for sampling; null until rasterised.
+    /// The picture's own pixels (RGBA32, width × height) kept on the CPU for sample(); only
+    /// sprites listed as sampled have them, once rasterised (null otherwise).
     const SDL_Surface* pixels = nullptr;
 
     /// Texture coordinate on the page of the picture point uv (fractions, u right, v up
     /// from the bottom-left of the picture), as SDL_RenderGeometry takes it.
     glm::vec2 page_uv(glm::vec2 uv) const;
     /// Colour (RGBA, 0..1, not premultiplied) at picture point uv, bilinear, clamped to
-    /// the picture. Transparent black before the atlas is rasterised.
+    /// the picture. Transparent black without pixels (not sampled, or not rasterised yet).
     glm::vec4 sample(glm::vec2 uv) const;
 };
 

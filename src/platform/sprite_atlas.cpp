@@ -7,11 +7,15 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <sstream>
+#include <thread>
 
 namespace platform {
 
@@ -69,6 +73,127 @@ bool read_numbers(const toml::node* node, std::size_t count, float* out) {
     return true;
 }
 
+/// Runs job(i) for every i below count on up to eight worker threads (here alone in a
+/// browser) and returns when all ran. Each i is one picture: the jobs share nothing.
+void run_parallel(std::size_t count, const std::function<void(std::size_t)>& job) {
+#ifdef __EMSCRIPTEN__
+    for (std::size_t i = 0; i < count; ++i)
+        job(i);
+#else
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;)
+            job(i);
+    };
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, count});
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+#endif
+}
+
+/// The text of a picture; false when there is none to read.
+bool read_picture(const std::filesystem::path& picture, std::string& text) {
+    std::error_code code;
+    std::ifstream in(picture, std::ios::binary);
+    if (!std::filesystem::is_regular_file(picture, code) || !in) return false;
+    std::stringstream read;
+    read << in.rdbuf();
+    text = read.str();
+    return true;
+}
+
+std::uint64_t text_hash(const std::string& text) {
+    return Content_hash().add(text).value();
+}
+
+/// What loading learns of a picture from its text and a small test rasterisation.
+struct Probe {
+    std::string text;
+    bool readable = false;  // the file was there and read
+    bool has_size = false;  // its <svg> element gives a size
+    bool drawn = false;     // it rasterised
+    bool visible = false;   // and drew at least one pixel
+    int width = 0, height = 0;
+    std::string error;  // why it did not rasterise
+};
+
+/// Fills in every readable picture's checks: from the cache when it holds this very set
+/// of pictures, else by rasterising each into a probe_box square on worker threads.
+void check_pictures(std::vector<Probe>& probes, const Asset_cache& cache) {
+    Content_hash hash;
+    hash.add("picture checks").add_number(probe_box).add_number(probes.size());
+    for (Probe& probe : probes) {
+        probe.has_size = probe.readable && svg_has_size(probe.text);
+        hash.add_number(probe.has_size);
+        if (probe.has_size) hash.add(probe.text);
+    }
+    const std::uint64_t key = hash.value();
+    constexpr const char* kind = "pictures";
+    std::vector<std::byte> payload;
+    if (cache.read(kind, key, payload)) {
+        Payload_reader in(payload);
+        bool ok = true;
+        for (Probe& probe : probes) {
+            if (!probe.has_size) continue;
+            std::int32_t w = 0, h = 0;
+            std::uint8_t visible = 0;
+            ok = in.get(w) && in.get(h) && in.get(visible) && w > 0 && h > 0 && visible <= 1;
+            if (!ok) break;
+            probe.drawn = true;
+            probe.width = w;
+            probe.height = h;
+            probe.visible = visible == 1;
+        }
+        if (ok && in.at_end()) return;
+        for (Probe& probe : probes)
+            probe.drawn = false;
+    }
+    run_parallel(probes.size(), [&probes](std::size_t i) {
+        Probe& probe = probes[i];
+        if (!probe.has_size) return;
+        SDL_Surface* surface = rasterise_svg(probe.text, probe_box, probe_box);
+        if (!surface) {
+            probe.error = IMG_GetError();
+            return;
+        }
+        probe.drawn = true;
+        probe.width = surface->w;
+        probe.height = surface->h;
+        probe.visible = has_visible_pixel(surface);
+        SDL_FreeSurface(surface);
+    });
+    // Only a set whose every picture drew is kept: a broken one is checked on every start.
+    payload.clear();
+    Payload_writer out(payload);
+    for (const Probe& probe : probes) {
+        if (!probe.has_size) continue;
+        if (!probe.drawn) return;
+        out.put(static_cast<std::int32_t>(probe.width));
+        out.put(static_cast<std::int32_t>(probe.height));
+        out.put(static_cast<std::uint8_t>(probe.visible ? 1 : 0));
+    }
+    cache.write(kind, key, payload.data(), payload.size());
+}
+
+/// A picture's own copy of its rect on an atlas page.
+template <class Place>
+SDL_Surface* copy_region(const SDL_Surface* page, const Place& place) {
+    SDL_Surface* copy =
+        SDL_CreateRGBSurfaceWithFormat(0, place.width, place.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy) return nullptr;
+    for (int row = 0; row < place.height; ++row)
+        std::memcpy(
+            static_cast<Uint8*>(copy->pixels) + row * copy->pitch,
+            static_cast<const Uint8*>(page->pixels) + (place.y + row) * page->pitch + place.x * 4,
+            static_cast<std::size_t>(place.width) * 4);
+    return copy;
+}
+
 std::string format_number(float value) {
     std::ostringstream text;
     text.precision(3);
@@ -82,6 +207,15 @@ Sprite_atlas::Sprite_atlas() = default;
 
 Sprite_atlas::~Sprite_atlas() {
     free_pages(pages_);
+    free_samples();
+}
+
+void Sprite_atlas::free_samples() {
+    for (Entry& entry : entries_) {
+        if (entry.sample_pixels) SDL_FreeSurface(entry.sample_pixels);
+        entry.sample_pixels = nullptr;
+        entry.sprite->pixels = nullptr;
+    }
 }
 
 void Sprite_atlas::free_pages(std::vector<Page>& pages) {
@@ -108,19 +242,21 @@ const Sprite* Sprite_atlas::find(std::string_view name) const {
 }
 
 int Sprite_atlas::page_width(int page) const {
-    return page >= 0 && page < page_count() && pages_[static_cast<std::size_t>(page)].pixels
-               ? pages_[static_cast<std::size_t>(page)].pixels->w
-               : 0;
+    return page >= 0 && page < page_count() ? pages_[static_cast<std::size_t>(page)].width : 0;
 }
 
 int Sprite_atlas::page_height(int page) const {
-    return page >= 0 && page < page_count() && pages_[static_cast<std::size_t>(page)].pixels
-               ? pages_[static_cast<std::size_t>(page)].pixels->h
-               : 0;
+    return page >= 0 && page < page_count() ? pages_[static_cast<std::size_t>(page)].height : 0;
+}
+
+const SDL_Surface* Sprite_atlas::page_pixels(int page) const {
+    return page >= 0 && page < page_count() ? pages_[static_cast<std::size_t>(page)].pixels
+                                            : nullptr;
 }
 
 bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
     free_pages(pages_);
+    free_samples();
     entries_.clear();
     by_name_.clear();
     target_ = nullptr;
@@ -142,8 +278,23 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
     }
     const fs::path picture_dir = fs::path(list_path).parent_path() / "sprites";
 
-    std::vector<Entry> entries;
+    // Every picture is rasterised once, small, so a broken one stops start-up here and not
+    // mid-game. The results of a set of pictures already checked come from the cache, and
+    // the others are checked on worker threads before the entries are read in order.
+    std::vector<Probe> probes;
     for (const auto& [key, node] : table) {
+        Probe& probe = probes.emplace_back();
+        const toml::table* entry = node.as_table();
+        const std::optional<std::string> file =
+            entry ? (*entry)["file"].value<std::string>() : std::nullopt;
+        probe.readable = file && !file->empty() && read_picture(picture_dir / *file, probe.text);
+    }
+    check_pictures(probes, cache);
+
+    std::vector<Entry> entries;
+    std::size_t index = 0;
+    for (const auto& [key, node] : table) {
+        Probe& probe = probes[index++];
         const std::string name(key.str());
         const std::string where = list_path + ": sprite '" + name + "': ";
         auto fail = [&](const char* field, const std::string& reason) {
@@ -157,9 +308,10 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
         }
         for (const auto& [field, value] : *entry) {
             const std::string_view f = field.str();
-            if (f != "file" && f != "size" && f != "pivot" && f != "border" && f != "detail")
+            if (f != "file" && f != "size" && f != "pivot" && f != "border" && f != "detail" &&
+                f != "sampled")
                 return fail(std::string(f).c_str(),
-                            "unknown key (expected file, size, pivot, border, detail)");
+                            "unknown key (expected file, size, pivot, border, detail, sampled)");
         }
 
         auto sprite = std::make_unique<Sprite>();
@@ -171,12 +323,9 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
                                                  : "missing (the SVG picture to draw)");
         }
         const fs::path picture = picture_dir / *file;
-        std::ifstream in(picture, std::ios::binary);
-        if (file->empty() || !fs::is_regular_file(picture, code) || !in) {
+        if (!probe.readable) {
             return fail("file", "cannot read " + picture.string() + ": no such file");
         }
-        std::stringstream text;
-        text << in.rdbuf();
 
         float size[2];
         if (!(*entry)["size"]) return fail("size", "missing (world width and height)");
@@ -196,6 +345,12 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
                 return fail("detail", "expected a number from 1 to 8");
             sprite->detail = static_cast<float>(*detail);
         }
+        bool sampled = false;
+        if ((*entry)["sampled"]) {
+            const toml::value<bool>* flag = (*entry)["sampled"].as_boolean();
+            if (!flag) return fail("sampled", "expected true or false");
+            sampled = flag->get();
+        }
         if ((*entry)["border"]) {
             float border[4];
             if (!read_numbers((*entry)["border"].node(), 4, border) ||
@@ -209,21 +364,19 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
             sprite->border_top = border[3] / size[1];
         }
 
-        if (!svg_has_size(text.str())) {
+        if (!probe.has_size) {
             return fail("file", picture.string() +
                                     " is not a readable SVG picture (no <svg> element with a "
                                     "viewBox, or a width and a height)");
         }
-        // Rasterise once, small, so a broken picture stops start-up here and not mid-game.
-        SDL_Surface* probe = rasterise_svg(text.str(), probe_box, probe_box);
-        if (!probe) {
-            return fail("file", picture.string() + " is not a readable SVG picture (" +
-                                    IMG_GetError() + ")");
+        if (!probe.drawn) {
+            return fail("file",
+                        picture.string() + " is not a readable SVG picture (" + probe.error + ")");
         }
-        const bool visible = has_visible_pixel(probe);
-        const float picture_aspect = static_cast<float>(probe->w) / static_cast<float>(probe->h);
-        const float step = 1.0f / static_cast<float>(std::min(probe->w, probe->h));
-        SDL_FreeSurface(probe);
+        const bool visible = probe.visible;
+        const float picture_aspect =
+            static_cast<float>(probe.width) / static_cast<float>(probe.height);
+        const float step = 1.0f / static_cast<float>(std::min(probe.width, probe.height));
         if (!visible) {
             return fail("file", picture.string() + " draws nothing (no shape in it could be read)");
         }
@@ -233,7 +386,9 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
                                     "] has width / height " + format_number(size_aspect) + " but " +
                                     *file + " has " + format_number(picture_aspect));
         }
-        entries.push_back(Entry{std::move(sprite), picture.string(), text.str()});
+        const std::uint64_t hash = text_hash(probe.text);
+        entries.push_back(
+            Entry{std::move(sprite), picture.string(), std::move(probe.text), hash, sampled});
     }
     if (entries.empty()) {
         error = list_path + ": lists no sprites";
@@ -269,14 +424,110 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
         if (info.max_texture_height > 0) max_page = std::min(max_page, info.max_texture_height);
     }
 
+    Layout layout;
+    const std::uint64_t key = layout_key(pixels_per_unit, max_page);
+    const bool cached = read_layout(key, max_page, layout);
+    if (!cached && !make_layout(pixels_per_unit, max_page, layout, error)) return false;
+
+    bool ok = true;
+    for (std::size_t p = 0; p < layout.pages.size() && ok; ++p) {
+        Page& page = layout.pages[p];
+        page.texture = SDL_CreateTextureFromSurface(target, page.pixels);
+        if (!page.texture) {
+            error = std::string("cannot make an atlas texture: ") + SDL_GetError();
+            ok = false;
+            break;
+        }
+        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeLinear);
+    }
+    if (!ok) {
+        free_pages(layout.pages);
+        return false;
+    }
+    if (!cached) write_layout(key, layout);
+
+    free_samples();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
+        Sprite& sprite = *entry.sprite;
+        const Place& place = layout.places[i];
+        const Page& home = layout.pages[static_cast<std::size_t>(place.page)];
+        sprite.texture = home.texture;
+        sprite.page_width = home.width;
+        sprite.page_height = home.height;
+        sprite.x = place.x;
+        sprite.y = place.y;
+        sprite.width = place.width;
+        sprite.height = place.height;
+        if (entry.sampled) {
+            entry.sample_pixels = copy_region(home.pixels, place);
+            sprite.pixels = entry.sample_pixels;
+        }
+    }
+    // The textures hold the pages now; only the sampled pictures stay on the CPU.
+    if (!keep_pages) {
+        for (Page& page : layout.pages) {
+            SDL_FreeSurface(page.pixels);
+            page.pixels = nullptr;
+        }
+        std::vector<std::byte>().swap(layout.storage);
+    } else if (cached) {
+        // Kept pages get pixels of their own: the payload they point into goes now.
+        for (Page& page : layout.pages) {
+            SDL_Surface* owned = SDL_DuplicateSurface(page.pixels);
+            SDL_FreeSurface(page.pixels);
+            page.pixels = owned;
+        }
+    }
+    free_pages(pages_);
+    pages_ = std::move(layout.pages);
+    target_ = target;
+    pixels_per_unit_ = pixels_per_unit;
+    ++rasterise_count_;
+    // The pictures' text is read again should the density change and the cache not hold it.
+    for (Entry& entry : entries_)
+        std::string().swap(entry.svg);
+    return true;
+}
+
+std::uint64_t Sprite_atlas::layout_key(float pixels_per_unit, int max_page) const {
+    Content_hash hash;
+    hash.add("atlas pages").add_number(layout_version).add_number(pixels_per_unit);
+    hash.add_number(max_page).add_number(padding).add_number(entries_.size());
+    for (const Entry& entry : entries_) {
+        const Sprite& sprite = *entry.sprite;
+        hash.add_number(entry.svg_hash).add_number(sprite.world_size.x);
+        hash.add_number(sprite.world_size.y).add_number(sprite.detail);
+    }
+    return hash.value();
+}
+
+bool Sprite_atlas::make_layout(float pixels_per_unit, int max_page, Layout& layout,
+                               std::string& error) {
+    // The text of the pictures, read again where it was let go after an earlier rasterise.
+    for (Entry& entry : entries_) {
+        if (!entry.svg.empty()) continue;
+        if (!read_picture(entry.file, entry.svg)) {
+            error = "cannot read " + entry.file + ": no such file";
+            return false;
+        }
+        if (text_hash(entry.svg) != entry.svg_hash) {
+            std::string().swap(entry.svg);
+            error = entry.file + " changed since the sprite list was loaded";
+            return false;
+        }
+    }
+
     // Rasterise every picture at this density; oversized ones are fitted to one page.
     std::vector<SDL_Surface*> pictures(entries_.size(), nullptr);
+    std::vector<std::string> errors(entries_.size());
     auto free_pictures = [&pictures] {
         for (SDL_Surface* s : pictures)
             if (s) SDL_FreeSurface(s);
     };
     const float limit = static_cast<float>(max_page - 2 * padding);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    run_parallel(entries_.size(), [&](std::size_t i) {
         const Sprite& sprite = *entries_[i].sprite;
         float w = std::max(1.0f, sprite.world_size.x * pixels_per_unit * sprite.detail);
         float h = std::max(1.0f, sprite.world_size.y * pixels_per_unit * sprite.detail);
@@ -285,8 +536,11 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
         h *= fit;
         pictures[i] = rasterise_svg(entries_[i].svg, std::max(1, static_cast<int>(std::lround(w))),
                                     std::max(1, static_cast<int>(std::lround(h))));
+        if (!pictures[i]) errors[i] = IMG_GetError();
+    });
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!pictures[i]) {
-            error = "cannot rasterise " + entries_[i].file + ": " + IMG_GetError();
+            error = "cannot rasterise " + entries_[i].file + ": " + errors[i];
             free_pictures();
             return false;
         }
@@ -305,10 +559,8 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
         side *= 2;
     side = std::min(side, max_page);
 
-    struct Place {
-        int page, x, y;
-    };
-    std::vector<Place> places(entries_.size());
+    std::vector<Place>& places = layout.places;
+    places.assign(entries_.size(), Place{});
     std::vector<int> page_heights;
     int page = 0, x = 0, y = 0, shelf = 0;
     page_heights.push_back(0);
@@ -325,25 +577,28 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
             page_heights.push_back(0);
             x = y = shelf = 0;
         }
-        places[i] = {page, x, y};
+        places[i] = {page, x + padding, y + padding, pictures[i]->w, pictures[i]->h};
         x += w;
         shelf = std::max(shelf, h);
         page_heights.back() = std::max(page_heights.back(), y + h);
     }
 
-    std::vector<Page> pages(page_heights.size());
-    bool ok = true;
-    for (std::size_t p = 0; p < pages.size() && ok; ++p) {
+    std::vector<Page>& pages = layout.pages;
+    pages.resize(page_heights.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
         pages[p].pixels =
             SDL_CreateRGBSurfaceWithFormat(0, side, page_heights[p], 32, SDL_PIXELFORMAT_RGBA32);
         if (!pages[p].pixels) {
             error = std::string("cannot make an atlas page: ") + SDL_GetError();
-            ok = false;
-            break;
+            free_pictures();
+            free_pages(pages);
+            return false;
         }
         SDL_FillRect(pages[p].pixels, nullptr, 0);
+        pages[p].width = side;
+        pages[p].height = page_heights[p];
     }
-    for (std::size_t i = 0; i < entries_.size() && ok; ++i) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
         // Copy the picture with its edge texels repeated into the padding, so filtering
         // at a sprite's edge never picks up a neighbour.
         const SDL_Surface* src = pictures[i];
@@ -352,46 +607,79 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
             const int sy = std::clamp(dy, 0, src->h - 1);
             const auto* src_row = static_cast<const Uint32*>(src->pixels) + sy * (src->pitch / 4);
             auto* dst_row = static_cast<Uint32*>(dst->pixels) +
-                            (places[i].y + padding + dy) * (dst->pitch / 4) + places[i].x + padding;
+                            (places[i].y + dy) * (dst->pitch / 4) + places[i].x;
             for (int dx = -padding; dx < src->w + padding; ++dx)
                 dst_row[dx] = src_row[std::clamp(dx, 0, src->w - 1)];
         }
     }
-    for (std::size_t p = 0; p < pages.size() && ok; ++p) {
-        pages[p].texture = SDL_CreateTextureFromSurface(target, pages[p].pixels);
-        if (!pages[p].texture) {
-            error = std::string("cannot make an atlas texture: ") + SDL_GetError();
+    free_pictures();
+    return true;
+}
+
+bool Sprite_atlas::read_layout(std::uint64_t key, int max_page, Layout& layout) {
+    std::vector<std::byte>& payload = layout.storage;
+    if (!cache.read(atlas_cache_kind, key, payload)) return false;
+    Payload_reader in(payload);
+    std::uint32_t page_count = 0;
+    bool ok = in.get(page_count) && page_count >= 1 && page_count <= entries_.size();
+    for (std::uint32_t p = 0; ok && p < page_count; ++p) {
+        std::int32_t w = 0, h = 0;
+        ok = in.get(w) && in.get(h) && w >= 1 && h >= 1 && w <= max_page && h <= max_page &&
+             in.left() >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (!ok) break;
+        // The page's pixels stay in the payload: no copy until the texture is made.
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+            payload.data() + (payload.size() - in.left()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!pixels) {
             ok = false;
             break;
         }
-        SDL_SetTextureBlendMode(pages[p].texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(pages[p].texture, SDL_ScaleModeLinear);
+        layout.pages.push_back(Page{nullptr, pixels, w, h});
+        in.skip(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     }
-    if (!ok) {
-        free_pictures();
-        free_pages(pages);
-        return false;
+    layout.places.assign(entries_.size(), Place{});
+    for (Place& place : layout.places) {
+        if (!ok) break;
+        ok = in.get(place.page) && in.get(place.x) && in.get(place.y) && in.get(place.width) &&
+             in.get(place.height) && place.page >= 0 &&
+             place.page < static_cast<std::int32_t>(layout.pages.size()) && place.width >= 1 &&
+             place.height >= 1 && place.x >= 0 && place.y >= 0;
+        if (!ok) break;
+        const SDL_Surface* page = layout.pages[static_cast<std::size_t>(place.page)].pixels;
+        ok = place.x + place.width <= page->w && place.y + place.height <= page->h;
     }
+    if (ok && in.at_end()) return true;
+    free_pages(layout.pages);
+    layout.places.clear();
+    payload.clear();
+    return false;
+}
 
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Sprite& sprite = *entries_[i].sprite;
-        const Page& home = pages[static_cast<std::size_t>(places[i].page)];
-        sprite.texture = home.texture;
-        sprite.pixels = home.pixels;
-        sprite.page_width = home.pixels->w;
-        sprite.page_height = home.pixels->h;
-        sprite.x = places[i].x + padding;
-        sprite.y = places[i].y + padding;
-        sprite.width = pictures[i]->w;
-        sprite.height = pictures[i]->h;
+void Sprite_atlas::write_layout(std::uint64_t key, const Layout& layout) const {
+    if (!cache.enabled()) return;
+    std::vector<std::byte> payload;
+    std::size_t size = sizeof(std::uint32_t) + layout.places.size() * sizeof(Place);
+    for (const Page& page : layout.pages)
+        size += 8 + static_cast<std::size_t>(page.pixels->w) * page.pixels->h * 4;
+    payload.reserve(size);
+    Payload_writer out(payload);
+    out.put(static_cast<std::uint32_t>(layout.pages.size()));
+    for (const Page& page : layout.pages) {
+        const SDL_Surface* pixels = page.pixels;
+        out.put(static_cast<std::int32_t>(pixels->w));
+        out.put(static_cast<std::int32_t>(pixels->h));
+        for (int row = 0; row < pixels->h; ++row)
+            out.put_bytes(static_cast<const Uint8*>(pixels->pixels) + row * pixels->pitch,
+                          static_cast<std::size_t>(pixels->w) * 4);
     }
-    free_pictures();
-    free_pages(pages_);
-    pages_ = std::move(pages);
-    target_ = target;
-    pixels_per_unit_ = pixels_per_unit;
-    ++rasterise_count_;
-    return true;
+    for (const Place& place : layout.places) {
+        out.put(place.page);
+        out.put(place.x);
+        out.put(place.y);
+        out.put(place.width);
+        out.put(place.height);
+    }
+    cache.write(atlas_cache_kind, key, payload.data(), payload.size());
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/asset_cache.h"
 #include "platform/sprite.h"
 
 struct SDL_Renderer;
@@ -21,8 +22,11 @@ namespace platform {
 ///     pivot = [0.5, 0.5]        # optional, fraction from the bottom-left; centre by default
 ///     border = [l, b, r, t]     # optional insets for sliced drawing, in world units
 ///     detail = 4                # optional, 1 to 8: rasterised that many times finer
+///     sampled = true            # optional: its pixels stay on the CPU for Sprite::sample
 /// The pictures are rasterised at the screen's pixels per world unit, so they are crisp at
-/// any window size, and again whenever that density changes.
+/// any window size, and again whenever that density changes. With a cache, the checks of a
+/// set of pictures and the pages of each density are kept there, keyed by the pictures'
+/// text and sizes, and read back on later starts instead of being made again.
 class Sprite_atlas final {
 public:
     Sprite_atlas();
@@ -51,6 +55,12 @@ public:
 
     /// Largest side of an atlas page in texels; the renderer's own limit applies too.
     int max_page_size = 4096;
+    /// Where checked pictures and rasterised pages are kept between runs (none by default).
+    Asset_cache cache;
+    /// Bumped when the packing or the rasterising changes what a page holds.
+    static constexpr std::uint32_t layout_version = 1;
+    /// The cache's kind of entries of atlas pages.
+    static constexpr const char* atlas_cache_kind = "atlas";
 
     /// Density of the current textures (0 before the first rasterise).
     float pixels_per_unit() const { return pixels_per_unit_; }
@@ -58,6 +68,11 @@ public:
     /// Size of one page in texels.
     int page_width(int page) const;
     int page_height(int page) const;
+    /// A page's pixels, kept on the CPU only with keep_pages (else null once uploaded).
+    const SDL_Surface* page_pixels(int page) const;
+    /// Keeps every page's pixels after making its texture (tests and tools); by default only
+    /// the sprites listed as sampled keep theirs.
+    bool keep_pages = false;
     /// Number of successful rasterisations so far.
     int rasterise_count() const { return rasterise_count_; }
 
@@ -68,15 +83,35 @@ public:
 private:
     struct Entry {
         std::unique_ptr<Sprite> sprite;
-        std::string file;  // path of the picture
-        std::string svg;   // its text, kept for rasterising again
+        std::string file;            // path of the picture
+        std::string svg;             // its text until rasterised (read again when needed)
+        std::uint64_t svg_hash = 0;  // of the text as loaded
+        bool sampled = false;
+        SDL_Surface* sample_pixels = nullptr;  // the picture's own copy, when sampled
     };
     struct Page {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;
+        SDL_Surface* pixels = nullptr;  // until uploaded, unless keep_pages
+        int width = 0, height = 0;
+    };
+    /// Where a picture lies: its page and its rect there, in texels.
+    struct Place {
+        std::int32_t page = 0, x = 0, y = 0, width = 0, height = 0;
+    };
+    /// Pages with their pixels (no textures yet) and every entry's place on them; pages
+    /// read from the cache keep their pixels in storage.
+    struct Layout {
+        std::vector<Page> pages;
+        std::vector<Place> places;
+        std::vector<std::byte> storage;
     };
 
     void free_pages(std::vector<Page>& pages);
+    void free_samples();
+    std::uint64_t layout_key(float pixels_per_unit, int max_page) const;
+    bool make_layout(float pixels_per_unit, int max_page, Layout& layout, std::string& error);
+    bool read_layout(std::uint64_t key, int max_page, Layout& layout);
+    void write_layout(std::uint64_t key, const Layout& layout) const;
 
     std::vector<Entry> entries_;
     std::map<std::string, Sprite*, std::less<>> by_name_;

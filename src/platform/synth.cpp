@@ -1,5 +1,7 @@
 #include "platform/synth.h"
 
+#include "platform/sound_batch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -197,7 +199,10 @@ void Synth::render(const Recipe& recipe, std::vector<float>& samples) {
 Audio_clip Synth::make_clip(std::string name, const Recipe& recipe) {
     Audio_clip clip(std::move(name), sample_count(recipe),
                     [recipe](std::vector<float>& samples) { render(recipe, samples); });
-    clip.load_data();
+    if (Sound_batch* batch = Sound_batch::collecting())
+        batch->note(clip.name, recipe);
+    else
+        clip.load_data();
     return clip;
 }
 

@@ -92,6 +92,7 @@ public:
     /// Renders recipe into samples (resized to sample_count(recipe)).
     static void render(const Recipe& recipe, std::vector<float>& samples);
     /// A loaded clip of recipe; unloading it and loading again renders it anew, the same.
+    /// While a Sound_batch collects on this thread the clip is left unloaded for the batch.
     static Audio_clip make_clip(std::string name, const Recipe& recipe);
 };
 

@@ -201,6 +201,32 @@ TEST_F(Audio_device, ClosingTheDeviceMidPlayGoesSilent) {
     EXPECT_TRUE(source.audible());
 }
 
+TEST_F(Audio_device, MadeSamplesLetGoOnceOnTheDeviceAreMadeAgainForANewOne) {
+    audio().release_made_samples = true;
+    std::vector<float> original = clip->samples();
+    ASSERT_FALSE(original.empty());
+    Audio_clip& made = audio().add_clip(Audio_clip(
+        "made", clip->sample_count(), [&original](std::vector<float>& s) { s = original; }));
+    ASSERT_TRUE(made.load_data());
+    EXPECT_TRUE(made.samples().empty()) << "the device holds them";
+    EXPECT_TRUE(made.loaded());
+    Audio_clip& pcm = audio().add_clip(Audio_clip("pcm", std::vector<float>(4410, 0.2f)));
+    EXPECT_EQ(pcm.samples().size(), 4410u) << "samples that cannot be made again stay";
+
+    Audio_source& source = make_source();
+    source.clip = &made;
+    source.play();
+    EXPECT_TRUE(source.audible());
+    audio().close_device();
+    EXPECT_TRUE(made.samples().empty()) << "without a device nothing plays them";
+    ASSERT_TRUE(audio().open_device("No Output"));
+    source.play();
+    EXPECT_TRUE(source.audible()) << "made again for the new device's buffer";
+    EXPECT_TRUE(made.samples().empty());
+    h->frames(3);
+    EXPECT_EQ(audio().voices_sounding(), 1);
+}
+
 // ---- The engine of a windowed run, which opens the default device by itself ----
 
 /// OpenAL Soft reads its driver list once per process; CTest runs each test alone.

@@ -19,7 +19,7 @@ protected:
               "</svg>");
         load(
             "[quarters]\nfile = 'quarters.svg'\nsize = [1, 1]\n"
-            "[fade]\nfile = 'fade.svg'\nsize = [1, 0.25]\n");
+            "[fade]\nfile = 'fade.svg'\nsize = [1, 0.25]\nsampled = true\n");
         mesh_renderer = &harness->scene->create("mesh").add<Mesh_renderer>();
     }
 
