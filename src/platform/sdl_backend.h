@@ -26,12 +26,25 @@ public:
     int width() const override { return pixel_width_; }
     int height() const override { return pixel_height_; }
     void present() override;
+#ifdef __EMSCRIPTEN__
+    bool keeps_presented_frame() const override {
+        return false;
+    }
+#else
+    bool keeps_presented_frame() const override {
+        return true;
+    }
+#endif
+    bool take_redraw_request() override;
+    void skip_present() override;
     bool save_png(const std::string& path, std::string& error) override;
     /// Switches to desktop fullscreen or back to the window (nothing when already so).
     void set_fullscreen(bool on) override;
 
 private:
     void toggle_fullscreen();
+    /// Waits until the next frame is due at the target rate.
+    void wait_for_frame();
     void update_size();
     /// True for a mouse event that only copies a touch (browsers make them).
     bool touch_copy(std::uint32_t timestamp_ms) const;
@@ -50,6 +63,7 @@ private:
     bool mouse_held_ = false;
     std::uint32_t last_touch_ms_ = 0;  // SDL time of the last finger event
     bool vsync_on_ = true;             // the renderer is made with vsync
+    bool redraw_requested_ = true;     // the window's picture must be drawn anew
 };
 
 }  // namespace platform
