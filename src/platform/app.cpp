@@ -221,6 +221,8 @@ bool App::run_frame() {
     // is neither drawn nor presented, and the loop waits for the next frame or for input.
     Renderer& renderer = engine_->renderer();
     renderer.set_reuse_unchanged_frames(backend_->keeps_presented_frame());
+    // Headless pictures (tests, screenshots) keep the triangle fill they were made with.
+    renderer.set_copy_upright_quads(!options_.headless);
     // A screenshot reads the frame drawn now, not what the window shows.
     if (backend_->take_redraw_request() || shot_now) renderer.force_redraw();
     if (draw) {

@@ -134,6 +134,10 @@ void Renderer::draw(SDL_Renderer* target, int width, int height) {
     capture_->replay(target);
 }
 
+void Renderer::set_copy_upright_quads(bool on) {
+    context_->set_copy_upright_quads(on);
+}
+
 void Renderer::draw_held_now(SDL_Renderer* target) {
     if (!holding_) return;
     holding_ = false;

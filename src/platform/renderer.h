@@ -51,6 +51,11 @@ public:
     /// (night colour) and the overlays happen. Allocates nothing once warm.
     void draw(SDL_Renderer* target, int width, int height);
 
+    /// Draws upright sprites as copies where the target is SDL's software renderer (see
+    /// Render_context::copies_upright_quads): off by default, so that headless pictures stay
+    /// those of the triangle fill; a window turns it on.
+    void set_copy_upright_quads(bool on);
+
     /// With reuse on, draw holds the frame's triangles back and draws nothing when the frame
     /// shows exactly what the last drawn one showed (same clear colour, size, textures and
     /// triangles): the target still holds that picture, and presenting it again can be
