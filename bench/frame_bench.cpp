@@ -104,6 +104,15 @@ void match_drawn_frame(benchmark::State& state) {
         match.scene.frame(true);
 }
 
+/// As a window draws it: the frame held back and its digest taken before it is drawn (the
+/// cost of telling an unchanged frame, paid by every frame that changes).
+void match_drawn_frame_held(benchmark::State& state) {
+    Running_match match(1080, 1920);
+    match.scene.engine.renderer().set_reuse_unchanged_frames(true);
+    for (auto _ : state)
+        match.scene.frame(true);
+}
+
 /// As headless screenshots are drawn: every sprite filled as two triangles.
 void match_drawn_frame_headless(benchmark::State& state) {
     Running_match match(1080, 1920, false);
@@ -153,6 +162,7 @@ void baseline_blended_sprites(benchmark::State& state) {
 
 BENCHMARK(match_logic_frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(match_drawn_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(match_drawn_frame_held)->Unit(benchmark::kMillisecond);
 BENCHMARK(match_drawn_frame_headless)->Unit(benchmark::kMillisecond);
 BENCHMARK(baseline_blended_sprites)->Unit(benchmark::kMillisecond);
 
