@@ -218,7 +218,7 @@ bool App::run_frame() {
     for (const Screenshot_request& shot : options_.screenshots)
         if (shot.frame == Time::frame_count) draw = shot_now = true;
     // A window keeps showing what was presented: a frame that shows the same (an idle menu)
-    // is neither drawn nor presented, and the loop waits for the next frame or for input.
+    // is neither drawn nor presented, and the loop only waits for the next frame.
     Renderer& renderer = engine_->renderer();
     renderer.set_reuse_unchanged_frames(backend_->keeps_presented_frame());
     // Headless pictures (tests, screenshots) keep the triangle fill they were made with.
