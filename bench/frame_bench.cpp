@@ -1,8 +1,14 @@
 // Frame cost of the game's scenes, headless: the logic of one frame, and one frame drawn by
-// the software renderer at 1080 × 1920. Run: build/frame_bench [--benchmark_filter=...]
+// the software renderer at 1080 × 1920 (as a window on that renderer draws it, and as
+// headless screenshots are drawn), beside a baseline of plain alpha-blended sprites on the
+// same renderer. Run: build/frame_bench [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +31,8 @@ namespace {
 
 /// An engine with the game's start-up done and one scene loaded, on a headless target.
 struct Running_scene {
-    Running_scene(const char* scene, int width, int height)
+    /// copy: draw upright sprites as a window on the software renderer does (copies).
+    Running_scene(const char* scene, int width, int height, bool copy = true)
         : engine(platform::Engine_config{{}, true}), backend(width, height, 1.0 / 60.0) {
         std::string error;
         platform::Random::init_state(1);
@@ -37,6 +44,7 @@ struct Running_scene {
             std::abort();
         }
         engine.renderer().set_target_size(width, height);
+        engine.renderer().set_copy_upright_quads(copy);
         engine.scenes().load_scene_now(scene);
         // Warm: every pool, glyph and list at its size, the atlas rasterised.
         for (int i = 0; i < 120; ++i)
@@ -64,9 +72,9 @@ struct Running_scene {
 
 /// A match on normal played by the built-in player, in play with seven live ghosts.
 struct Running_match {
-    explicit Running_match(int width, int height)
+    Running_match(int width, int height, bool copy = true)
         : scene((Autoplay::switched_on = true, Match_choice::difficulty_index = 1, game_scene_name),
-                width, height) {
+                width, height, copy) {
         for (int i = 0; i < 600 && find_match(scene.engine.scenes()); ++i)
             scene.frame(i % 10 == 0);
         if (!find_match(scene.engine.scenes()) || Ghost::ghost_pools.empty()) {
@@ -96,8 +104,67 @@ void match_drawn_frame(benchmark::State& state) {
         match.scene.frame(true);
 }
 
+/// As a window draws it: the frame held back and its digest taken before it is drawn (the
+/// cost of telling an unchanged frame, paid by every frame that changes).
+void match_drawn_frame_held(benchmark::State& state) {
+    Running_match match(1080, 1920);
+    match.scene.engine.renderer().set_reuse_unchanged_frames(true);
+    for (auto _ : state)
+        match.scene.frame(true);
+}
+
+/// As headless screenshots are drawn: every sprite filled as two triangles.
+void match_drawn_frame_headless(benchmark::State& state) {
+    Running_match match(1080, 1920, false);
+    for (auto _ : state)
+        match.scene.frame(true);
+}
+
+/// The baseline: 200 alpha-blended sprites of 256 × 256 pixels copied onto a cleared
+/// 1080 × 1920 target by SDL's software renderer.
+void baseline_blended_sprites(benchmark::State& state) {
+    constexpr int width = 1080, height = 1920, size = 256, count = 200;
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!renderer || !picture) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    // A disc with a soft edge: every texel is blended, some half transparent.
+    auto* texels = static_cast<Uint32*>(picture->pixels);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x - size / 2),
+                        dy = static_cast<float>(y - size / 2);
+            const float edge = static_cast<float>(size / 2) - std::sqrt(dx * dx + dy * dy);
+            const Uint32 alpha = static_cast<Uint32>(std::clamp(edge * 16.0f, 0.0f, 255.0f));
+            texels[y * picture->pitch / 4 + x] = alpha << 24 | 0x00ffd166u;
+        }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0x1d, 0x1b, 0x2e, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect at{(i * 97) % (width - size), (i * 181) % (height - size), size, size};
+            SDL_RenderCopy(renderer, texture, nullptr, &at);
+        }
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 BENCHMARK(match_logic_frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(match_drawn_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(match_drawn_frame_held)->Unit(benchmark::kMillisecond);
+BENCHMARK(match_drawn_frame_headless)->Unit(benchmark::kMillisecond);
+BENCHMARK(baseline_blended_sprites)->Unit(benchmark::kMillisecond);
 
 void logic_frame(benchmark::State& state, const char* scene) {
     Running_scene running(scene, 540, 960);

@@ -24,9 +24,11 @@ public:
     Sound_player* player = nullptr;
     platform::Particle_system* dust = nullptr;
 
-    /// Every pooled copy of the running scene (the scene's pool filler fills it with 2).
+    /// Every pooled copy of the running scene (the scene's pool filler fills it with
+    /// start_count). A copy lives as long as its dust (0.4 s); in that time the ball may bounce
+    /// on the floor and hit walls in a corner, and a dry pool would build a copy in play.
     static inline Pool<Ball_sound> pool;
-    static constexpr int start_count = 2;
+    static constexpr int start_count = 6;
 
     /// Plays the current ball settings' clip and volume at position with a random pitch,
     /// puffs dust and turns the copy's up axis along direction (world up for floor bounces,

@@ -29,6 +29,9 @@ void Ball_trail::awake() {
     newTriangles.reserve(static_cast<std::size_t>(reserved_nodes) * 6);
     nodes.reserve(reserved_nodes);
     inactive_nodes.reserve(reserved_nodes);
+    // The nodes themselves: handed out fresh, in order, before any node is made in play.
+    while (storage_.size() < static_cast<std::size_t>(reserved_nodes))
+        storage_.emplace_back();
     if (meshf) {
         meshf->vertices.reserve(vertex_count);
         meshf->uv.reserve(vertex_count);
@@ -47,7 +50,8 @@ void Ball_trail::add_point(glm::vec2 point, int color_index, glm::vec2 factors) 
         node = inactive_nodes.front();
         inactive_nodes.erase(inactive_nodes.begin());
     } else {
-        node = &storage_.emplace_back();
+        if (fresh_nodes_used_ == storage_.size()) storage_.emplace_back();
+        node = &storage_[fresh_nodes_used_++];
     }
     node->middle = point;
     node->timer.start(time);

@@ -90,6 +90,8 @@ public:
     void pause();
 
 private:
-    /// Node storage; deque keeps nodes in place as it grows.
+    /// Node storage; deque keeps nodes in place as it grows. The first fresh_nodes_used_
+    /// were handed out; the rest wait, made at set-up.
     std::deque<Node> storage_;
+    std::size_t fresh_nodes_used_ = 0;
 };

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+Animation_sequence::Animation_sequence() {
+    keyframe_times.reserve(reserved_segments);
+    update_callbacks.reserve(reserved_segments);
+    end_callbacks.reserve(reserved_segments);
+    internal_times_.reserve(reserved_segments);
+}
+
 void Animation_sequence::next_keyframe(Update_callback update_between, End_callback end) {
     update_callbacks.push_back(std::move(update_between));
     end_callbacks.push_back(std::move(end));

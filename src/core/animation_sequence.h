@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -32,7 +33,12 @@ public:
     /// The running segment.
     int current_segment = 0;
 
-    Animation_sequence() = default;
+    /// Segments a sequence holds without allocating: room for them is reserved here, at
+    /// set-up, so the callbacks an owner builds on its object's first activation (often in
+    /// play: a power-up, a window shown at the end of a match) allocate nothing.
+    static constexpr std::size_t reserved_segments = 8;
+
+    Animation_sequence();
 
     /// Appends the callbacks of the next segment (the k-th call defines segment k).
     void next_keyframe(Update_callback update_between = {}, End_callback end = {});

@@ -28,9 +28,13 @@ constexpr int bar_fade_frames = 3;
 
 }  // namespace
 
-void Chest_progress_window::awake() {
+Chest_progress_window::Chest_progress_window() {
+    // Here, not in awake: the match queues its lines at game over, before the window first
+    // shows (and wakes).
     queue.reserve(part_count);
+}
 
+void Chest_progress_window::awake() {
     wait.start_callback = [this] { started = true; };
     wait.next_keyframe({}, [this] {
         if (queue.empty()) return;

@@ -116,7 +116,9 @@ public:
     /// The pause after the last part.
     Timer finish_timer{9};
 
-    /// Attaches the callbacks of wait and chest_pop and reserves the queue.
+    /// Reserves the queue.
+    Chest_progress_window();
+    /// Attaches the callbacks of wait and chest_pop.
     void awake() override;
 
     /// Queues score_board[type] with points rounded (halves to even); with check_zero, a

@@ -284,13 +284,22 @@ bool App::run_frame() {
     // Nobody sees a headless frame unless it is saved: drawing only those keeps long headless
     // runs (soak tests, demos) fast. Drawing changes no game state.
     bool draw = !options_.headless;
+    bool shot_now = false;
     for (const Screenshot_request& shot : options_.screenshots)
-        if (shot.frame == Time::frame_count) draw = true;
+        if (shot.frame == Time::frame_count) draw = shot_now = true;
+    // A window keeps showing what was presented: a frame that shows the same (an idle menu)
+    // is neither drawn nor presented, and the loop only waits for the next frame.
+    Renderer& renderer = engine_->renderer();
+    renderer.set_reuse_unchanged_frames(backend_->keeps_presented_frame());
+    // Headless pictures (tests, screenshots) keep the triangle fill they were made with.
+    renderer.set_copy_upright_quads(!options_.headless);
+    // A screenshot reads the frame drawn now, not what the window shows.
+    if (backend_->take_redraw_request() || shot_now) renderer.force_redraw();
     if (draw) {
         if (setup_.draw)
             setup_.draw(*engine_, *backend_);
         else
-            engine_->renderer().draw(*backend_);
+            renderer.draw(*backend_);
     }
     for (const Screenshot_request& shot : options_.screenshots) {
         std::string error;
@@ -298,7 +307,10 @@ bool App::run_frame() {
             run_error_.empty())
             run_error_ = error;
     }
-    backend_->present();
+    if (draw && renderer.last_frame_reused())
+        backend_->skip_present();
+    else
+        backend_->present();
     if (Time::frame_count == 1) {
         note_first_present();
 #ifdef __GLIBC__

@@ -32,6 +32,14 @@ public:
     virtual int height() const = 0;
     /// Shows the drawn frame (and waits for the next one in a window).
     virtual void present() = 0;
+    /// Whether the target goes on showing the last presented frame while nothing is
+    /// presented (a window does): a frame that would show the same need not be drawn.
+    virtual bool keeps_presented_frame() const { return false; }
+    /// True once after the target lost its picture (uncovered, resized): draw the next frame.
+    virtual bool take_redraw_request() { return false; }
+    /// In place of present() for a frame that changed nothing on screen: waits as present
+    /// would for the next frame.
+    virtual void skip_present() {}
     /// Writes what the target shows now to a PNG file; false with a reason on failure.
     virtual bool save_png(const std::string& path, std::string& error) = 0;
     /// Makes the window fill the screen or go back to a window; targets without a window

@@ -42,13 +42,21 @@ Engine::Engine(Engine_config config) : config_(std::move(config)), audio_(!confi
     scenes_.on_scene_loaded = [](const std::string& name) { event("scene").field("name", name); };
     // The UI canvas is drawn over the world.
     renderer_.add_overlay(
-        [this](SDL_Renderer* target, int width, int height) { ui_.draw(target, width, height); });
+        [this](SDL_Renderer* target, int width, int height) { ui_.draw(target, width, height); },
+        true);
     renderer_.set_density_source(
         [this](int width, int height) { return ui_.pixels_per_unit(width, height); });
     // The house ad's card covers everything, the UI included.
-    renderer_.add_overlay([this](SDL_Renderer* target, int width, int height) {
-        if (House_ads* house = house_ads(*ads_)) house->draw(target, width, height, ui_.font());
-    });
+    renderer_.add_overlay(
+        [this](SDL_Renderer* target, int width, int height) {
+            House_ads* house = house_ads(*ads_);
+            if (!house) return;
+            // The card is drawn with SDL's own calls, after what the frame holds back; while
+            // no card shows, a frame that stands still can stay held.
+            if (house->blocks_input()) renderer_.draw_held_now(target);
+            house->draw(target, width, height, ui_.font());
+        },
+        true);
 }
 
 Engine::~Engine() {

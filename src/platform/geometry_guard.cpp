@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/frame_capture.h"
+
 namespace platform {
 
 namespace {
@@ -100,6 +102,10 @@ bool Geometry_guard::blitted_as_rectangle(const SDL_Vertex* vertices, const int*
 int Geometry_guard::draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                          int vertex_count, const int* indices, int index_count) {
     last_split_count_ = 0;
+    if (capture) {
+        capture->add(texture, vertices, vertex_count, indices, index_count);
+        return 0;
+    }
     SDL_RendererInfo info;
     const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;

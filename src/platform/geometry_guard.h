@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class Frame_capture;
+
 /// Hands batches of triangles to SDL_RenderGeometry so that SDL's software renderer (the
 /// headless target, SDL_RENDER_DRIVER=software, machines without a GPU) can draw them.
 /// That renderer blits some pairs of triangles as rectangles and rasterises the others in
@@ -20,6 +22,10 @@ namespace platform {
 class Geometry_guard final {
 public:
     Geometry_guard();
+
+    /// While set, every guard's draw hands its batch to this capture instead of SDL (the
+    /// renderer holds a frame back to see whether it changed; see Renderer::draw).
+    static inline Frame_capture* capture = nullptr;
 
     /// Draws indexed triangles as SDL_RenderGeometry does (every index must lie inside
     /// vertices) and returns its result.

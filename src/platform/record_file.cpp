@@ -116,6 +116,10 @@ Record_file::Record_file(std::string folder, std::string file_name, std::string 
     if (!folder_.empty()) {
         path_ = (std::filesystem::path(folder_) / file_name).string();
         backup_path_ = path_ + ".bak";
+        temporary_path_ = path_ + ".tmp";
+        backup_temporary_path_ = backup_path_ + ".tmp";
+        // Room for a game's records and more, so that the text of a save rarely grows.
+        pending_.reserve(4096);
     }
 }
 
@@ -130,17 +134,32 @@ bool Record_file::is_valid_key(std::string_view key) {
 }
 
 std::string Record_file::serialise(const Records& records) const {
-    std::string text = "#" + kind_ + " " + std::to_string(format_version) + "\n";
+    std::string text;
+    serialise_into(records, text);
+    return text;
+}
+
+void Record_file::serialise_into(const Records& records, std::string& text) const {
+    char number[32];
+    auto append_number = [&](auto value) {
+        const auto result = std::to_chars(number, number + sizeof number, value);
+        text.append(number, result.ptr);
+    };
+    text.clear();
+    text += '#';
+    text += kind_;
+    text += ' ';
+    append_number(format_version);
+    text += '\n';
     for (const auto& [key, value] : records) {
         text += key;
         text += ' ';
-        text += std::to_string(value);
+        append_number(value);
         text += '\n';
     }
     char end[64];
     std::snprintf(end, sizeof end, "#end %zu %08x\n", records.size(), fnv1a(text));
     text += end;
-    return text;
 }
 
 Record_file::Parsed Record_file::read(const std::string& path) const {
@@ -257,8 +276,8 @@ void Record_file::report(const std::string& line) {
 }
 
 void Record_file::remove_stale_temporaries() {
-    ::unlink((path_ + ".tmp").c_str());
-    ::unlink((backup_path_ + ".tmp").c_str());
+    ::unlink(temporary_path_.c_str());
+    ::unlink(backup_temporary_path_.c_str());
 }
 
 bool Record_file::move_aside(const std::string& path, std::string& moved_to) {
@@ -412,16 +431,15 @@ Record_file::Records Record_file::load() {
     // lose it. A failure here is reported by that save.
     std::string bytes = serialise(kept);
     std::string error;
-    if (!damaged_in_place_ && write_atomically(path_, bytes, error)) {
+    if (!damaged_in_place_ && write_atomically(path_, temporary_path_, bytes, error)) {
         have_file_ = true;
         on_disk_ = std::move(bytes);
     }
     return kept;
 }
 
-bool Record_file::write_atomically(const std::string& target, const std::string& bytes,
-                                   std::string& error) {
-    const std::string temporary = target + ".tmp";
+bool Record_file::write_atomically(const std::string& target, const std::string& temporary,
+                                   const std::string& bytes, std::string& error) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "creating " + file_name_of(temporary) + ": " + errno_text(errno);
@@ -472,7 +490,8 @@ void Record_file::report_write_failure(const std::string& line) {
 
 bool Record_file::save(const Records& records) {
     if (!on_disk()) return true;
-    std::string bytes = serialise(records);
+    serialise_into(records, pending_);
+    const std::string& bytes = pending_;
     if (have_file_ && bytes == on_disk_) return true;
     if (saves_blocked_) return false;  // said once, at load
     if (bytes.size() > max_file_bytes) {
@@ -500,16 +519,18 @@ bool Record_file::save(const Records& records) {
     }
     std::string backup_error;
     // The file about to be replaced becomes the backup: it is the last good save.
-    if (have_file_) write_atomically(backup_path_, on_disk_, backup_error);
+    if (have_file_) write_atomically(backup_path_, backup_temporary_path_, on_disk_, backup_error);
     std::string error;
-    if (!write_atomically(path_, bytes, error)) {
+    if (!write_atomically(path_, temporary_path_, bytes, error)) {
         report_write_failure("cannot save " + path_ + " (" +
                              (backup_error.empty() ? error : backup_error) +
                              "); the last good save is kept");
         return false;
     }
     have_file_ = true;
-    on_disk_ = std::move(bytes);
+    on_disk_.swap(pending_);
+    // The next save writes into what was on disk before: give it the room this one had.
+    pending_.reserve(on_disk_.capacity());
     records_saved();
     if (!backup_error.empty() || !error.empty()) {
         // The records are in place; only the backup or a folder sync failed.

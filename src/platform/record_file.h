@@ -51,6 +51,8 @@ public:
     static bool is_valid_key(std::string_view key);
     /// The records as the file would hold them.
     std::string serialise(const Records& records) const;
+    /// The same into text, replacing what it held (its storage is reused).
+    void serialise_into(const Records& records, std::string& text) const;
 
     /// False when there is no folder: records then live in memory only.
     bool on_disk() const { return !folder_.empty(); }
@@ -70,7 +72,9 @@ private:
     struct Parsed;
     Parsed read(const std::string& path) const;
     Parsed parse(std::string_view text, bool too_big) const;
-    bool write_atomically(const std::string& target, const std::string& bytes, std::string& error);
+    /// Writes bytes to temporary, then renames it over target.
+    bool write_atomically(const std::string& target, const std::string& temporary,
+                          const std::string& bytes, std::string& error);
     bool move_aside(const std::string& path, std::string& moved_to);
     /// The numbers N of the path.damaged-N copies in the folder, lowest first.
     std::vector<long> damaged_copies(const std::string& path) const;
@@ -81,6 +85,11 @@ private:
     std::string folder_;
     std::string path_;
     std::string backup_path_;
+    // Made once: a save in play (the records at the end of a match) allocates nothing once
+    // the first save has sized pending_.
+    std::string temporary_path_;
+    std::string backup_temporary_path_;
+    std::string pending_;
     std::string kind_;
     std::int64_t min_value_;
     std::int64_t max_value_;

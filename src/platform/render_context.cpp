@@ -36,6 +36,13 @@ void Render_context::begin(SDL_Renderer* target, int width, int height, glm::vec
     center_ = camera_center;
     pixels_per_unit_ = pixels_per_unit;
     masks_ = masks;
+    if (target && target != probed_) {
+        probed_ = target;
+        SDL_RendererInfo info;
+        software_ = target && SDL_GetRendererInfo(target, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    copy_upright_ = copy_requested_ && target && software_;
     texture_ = nullptr;
     vertices_.clear();
     indices_.clear();

@@ -61,6 +61,15 @@ public:
     std::vector<SDL_Vertex>& scratch_vertices() { return scratch_vertices_; }
     std::vector<SDL_FPoint>& scratch_points() { return scratch_points_; }
 
+    /// Asks that upright quads be drawn so SDL's software renderer copies them as rectangles
+    /// (see copies_upright_quads); other renderers draw as before.
+    void set_copy_upright_quads(bool on) { copy_requested_ = on; }
+    /// Whether this frame's upright (or mirrored, never turned) one-colour quads go to SDL
+    /// with whole-pixel corners, starting at their top-left corner: SDL's software renderer
+    /// then copies them as rectangles (SDL_RenderCopy) instead of filling two triangles,
+    /// covering the same pixels at a fraction of the cost. Only on the software renderer.
+    bool copies_upright_quads() const { return copy_upright_; }
+
     /// SDL_RenderGeometry calls made since begin (diagnostics and tests).
     int draw_calls() const { return draw_calls_; }
 
@@ -70,6 +79,10 @@ private:
     glm::vec4 tint_{1.0f};
 
     SDL_Renderer* target_ = nullptr;
+    SDL_Renderer* probed_ = nullptr;  // the target whose kind software_ tells
+    bool software_ = false;
+    bool copy_requested_ = false;
+    bool copy_upright_ = false;
     int width_ = 0, height_ = 0;
     float half_width_ = 0.0f, half_height_ = 0.0f;
     glm::vec2 center_{0.0f};

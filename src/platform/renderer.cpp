@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/camera.h"
 #include "platform/drawable.h"
+#include "platform/frame_capture.h"
 #include "platform/render_context.h"
 #include "platform/sprite_mask.h"
 #include "platform/transform.h"
@@ -33,7 +34,8 @@ bool draws_before(const Drawable* a, const Drawable* b) {
 
 Renderer::Renderer()
     : world_material_(std::make_shared<Material>("world")),
-      context_(std::make_unique<Render_context>()) {
+      context_(std::make_unique<Render_context>()),
+      capture_(std::make_unique<Frame_capture>()) {
     drawables_.reserve(256);
     cameras_.reserve(4);
     masks_.reserve(16);
@@ -73,9 +75,17 @@ void Renderer::draw(SDL_Renderer* target, int width, int height) {
     const glm::vec4 clear = camera ? camera->background_color
                                    : glm::vec4(0x1d / 255.0f, 0x1b / 255.0f, 0x2e / 255.0f, 1.0f);
     const SDL_Color c = Render_context::to_sdl_color(clear);
-    SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(target);
     last_draw_calls_ = 0;
+    last_frame_reused_ = false;
+    holding_ = reuse_unchanged_ && target;
+    if (holding_) {
+        // The clear and the triangles wait in the capture until the frame is known to differ.
+        capture_->begin(c, width, height);
+        Geometry_guard::capture = capture_.get();
+    } else {
+        SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(target);
+    }
 
     // Sprites are rasterised once at the finest density anything draws them at, so neither
     // the world nor an enlarged UI shows them blurred.
@@ -104,16 +114,43 @@ void Renderer::draw(SDL_Renderer* target, int width, int height) {
         context_->begin(nullptr, width, height, {0.0f, 0.0f}, 1.0f, nullptr);
     }
 
-    for (Overlay_entry& overlay : overlays_)
+    for (Overlay_entry& overlay : overlays_) {
+        if (!overlay.batched) draw_held_now(target);
         overlay.draw(target, width, height);
+    }
+
+    if (!holding_) {
+        have_drawn_digest_ = false;  // drawn directly: no digest to compare the next one with
+        return;
+    }
+    holding_ = false;
+    Geometry_guard::capture = nullptr;
+    if (have_drawn_digest_ && capture_->digest() == drawn_digest_) {
+        last_frame_reused_ = true;
+        return;
+    }
+    drawn_digest_ = capture_->digest();
+    have_drawn_digest_ = true;
+    capture_->replay(target);
+}
+
+void Renderer::set_copy_upright_quads(bool on) {
+    context_->set_copy_upright_quads(on);
+}
+
+void Renderer::draw_held_now(SDL_Renderer* target) {
+    if (!holding_) return;
+    holding_ = false;
+    Geometry_guard::capture = nullptr;
+    capture_->replay(target);
 }
 
 void Renderer::set_density_source(std::function<float(int, int)> source) {
     density_source_ = std::move(source);
 }
 
-int Renderer::add_overlay(Overlay overlay) {
-    overlays_.push_back({next_overlay_id_, std::move(overlay)});
+int Renderer::add_overlay(Overlay overlay, bool batched) {
+    overlays_.push_back({next_overlay_id_, std::move(overlay), batched});
     return next_overlay_id_++;
 }
 

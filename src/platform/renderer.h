@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +15,9 @@ namespace platform {
 
 class Backend;
 class Camera;
+class Frame_capture;
 class Drawable;
+
 class Render_context;
 class Sprite_mask;
 
@@ -48,13 +51,33 @@ public:
     /// (night colour) and the overlays happen. Allocates nothing once warm.
     void draw(SDL_Renderer* target, int width, int height);
 
+    /// Draws upright sprites as copies where the target is SDL's software renderer (see
+    /// Render_context::copies_upright_quads): off by default, so that headless pictures stay
+    /// those of the triangle fill; a window turns it on.
+    void set_copy_upright_quads(bool on);
+
+    /// With reuse on, draw holds the frame's triangles back and draws nothing when the frame
+    /// shows exactly what the last drawn one showed (same clear colour, size, textures and
+    /// triangles): the target still holds that picture, and presenting it again can be
+    /// skipped (see last_frame_reused). For targets that keep what was presented.
+    void set_reuse_unchanged_frames(bool on) { reuse_unchanged_ = on; }
+    /// The next draw draws, whatever it shows (the window lost its picture).
+    void force_redraw() { have_drawn_digest_ = false; }
+    /// The last draw drew nothing, its frame being the same as the one before.
+    bool last_frame_reused() const { return last_frame_reused_; }
+    /// For an overlay about to draw on the target directly rather than through the batches:
+    /// draws what is held so far, and the rest of this frame goes to the target directly.
+    void draw_held_now(SDL_Renderer* target);
+
     /// Sets the source of a second pixel density the atlas must serve besides the camera's
     /// (the UI's canvases, which may draw sprites larger than the world does). It is asked
     /// once per draw with the target size; 0 means no need.
     void set_density_source(std::function<float(int width, int height)> source);
 
-    /// Adds an overlay drawer; returns an id for remove_overlay.
-    int add_overlay(Overlay overlay);
+    /// Adds an overlay drawer; returns an id for remove_overlay. A batched overlay draws only
+    /// through the engine's batches (Geometry_guard), so a held frame may stay held through
+    /// it; before any other overlay the held frame is drawn (see draw_held_now).
+    int add_overlay(Overlay overlay, bool batched = false);
     /// Removes an overlay; unknown ids are ignored. Not from inside an overlay.
     void remove_overlay(int id);
 
@@ -86,6 +109,7 @@ private:
     struct Overlay_entry {
         int id;
         Overlay draw;
+        bool batched;
     };
 
     std::function<float(int, int)> density_source_;
@@ -101,6 +125,12 @@ private:
     int target_height_ = 960;
     int last_draw_calls_ = 0;
     bool atlas_error_reported_ = false;
+    std::unique_ptr<Frame_capture> capture_;
+    std::uint64_t drawn_digest_ = 0;
+    bool reuse_unchanged_ = false;
+    bool have_drawn_digest_ = false;
+    bool holding_ = false;
+    bool last_frame_reused_ = false;
 };
 
 }  // namespace platform

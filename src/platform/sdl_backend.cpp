@@ -303,9 +303,13 @@ Backend_events Sdl_backend::poll(Engine& engine) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         update_size();
                         store_place();
+                        redraw_requested_ = true;
                         break;
                     case SDL_WINDOWEVENT_MOVED:
                         store_place();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redraw_requested_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -317,6 +321,7 @@ Backend_events Sdl_backend::poll(Engine& engine) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         engine.set_paused(false);
+                        redraw_requested_ = true;
                         break;
                     default:
                         break;
@@ -405,7 +410,27 @@ void Sdl_backend::present() {
     const bool want_vsync = Time::vsync_count > 0;
     if (want_vsync != vsync_on_ && SDL_RenderSetVSync(renderer_, want_vsync ? 1 : 0) == 0)
         vsync_on_ = want_vsync;
-    // Pace to the target rate when vsync alone runs faster (high-refresh screens) or is off.
+    wait_for_frame();
+#endif
+}
+
+void Sdl_backend::skip_present() {
+#ifndef __EMSCRIPTEN__
+    // Input does not cut the wait short: game time advances at least one tick a frame, so
+    // a frame run early would run the game's animations faster than their rate.
+    wait_for_frame();
+#endif
+}
+
+bool Sdl_backend::take_redraw_request() {
+    const bool requested = redraw_requested_;
+    redraw_requested_ = false;
+    return requested;
+}
+
+void Sdl_backend::wait_for_frame() {
+    // Pace to the target rate when vsync alone runs faster (high-refresh screens) or is off,
+    // or when nothing was presented.
     const int target = Time::target_frame_rate > 0 ? Time::target_frame_rate : 60;
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const std::uint64_t period = frequency / static_cast<std::uint64_t>(target);
@@ -417,7 +442,6 @@ void Sdl_backend::present() {
         SDL_Delay(static_cast<Uint32>((next_frame_due_ - now) * 1000 / frequency));
         now = SDL_GetPerformanceCounter();
     }
-#endif
 }
 
 bool Sdl_backend::save_png(const std::string& path, std::string& error) {

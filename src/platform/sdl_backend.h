@@ -31,6 +31,17 @@ public:
     int width() const override { return pixel_width_; }
     int height() const override { return pixel_height_; }
     void present() override;
+#ifdef __EMSCRIPTEN__
+    bool keeps_presented_frame() const override {
+        return false;
+    }
+#else
+    bool keeps_presented_frame() const override {
+        return true;
+    }
+#endif
+    bool take_redraw_request() override;
+    void skip_present() override;
     bool save_png(const std::string& path, std::string& error) override;
     /// Switches to desktop fullscreen or back to the window (nothing when already so).
     void set_fullscreen(bool on) override;
@@ -48,6 +59,8 @@ private:
     /// The window's place as it is now into prefs, while it is a plain window.
     void store_place();
     void toggle_fullscreen();
+    /// Waits until the next frame is due at the target rate.
+    void wait_for_frame();
     void update_size();
     /// True for a mouse event that only copies a touch (browsers make them).
     bool touch_copy(std::uint32_t timestamp_ms) const;
@@ -70,6 +83,7 @@ private:
     bool size_given_ = true;
     Window_rect windowed_;  // the window's place before it went fullscreen
     Gamepads gamepads_;
+    bool redraw_requested_ = true;     // the window's picture must be drawn anew
 };
 
 }  // namespace platform

@@ -123,20 +123,38 @@ void Sprite_renderer::draw(Render_context& ctx) {
         out.tex_coord = {uv.x, uv.y};
         return out;
     };
+    // Upright or mirrored, never turned: on the software renderer such a quad is copied as a
+    // rectangle (see Render_context::copies_upright_quads). Its corners are rounded to
+    // whole pixels, as a fill covers only the pixels whose centres it holds and a copy
+    // truncates; starting at the top-left corner puts the diagonal where SDL looks for it.
+    const bool copied = ctx.copies_upright_quads() && m[0][1] == 0.0f && m[1][0] == 0.0f;
     for (int j = 0; j < ny; ++j) {
         const Segment& sy = ys[static_cast<std::size_t>(j)];
         for (int i = 0; i < nx; ++i) {
             const Segment& sx = xs[static_cast<std::size_t>(i)];
-            const SDL_Vertex quad[4] = {
+            SDL_Vertex corners[4] = {
                 vertex(sx.p0, sy.p0, sx.t0, sy.t0),
                 vertex(sx.p1, sy.p0, sx.t1, sy.t0),
                 vertex(sx.p1, sy.p1, sx.t1, sy.t1),
                 vertex(sx.p0, sy.p1, sx.t0, sy.t1),
             };
-            if (clip_count >= 3)
-                ctx.add_clipped_polygon(sprite->texture, quad, 4, clip.data(), clip_count);
-            else
-                ctx.add_polygon(sprite->texture, quad, 4);
+            if (clip_count >= 3) {
+                ctx.add_clipped_polygon(sprite->texture, corners, 4, clip.data(), clip_count);
+                continue;
+            }
+            int first = 0;
+            if (copied) {
+                for (SDL_Vertex& corner : corners)
+                    corner.position = {std::round(corner.position.x),
+                                       std::round(corner.position.y)};
+                for (int k = 1; k < 4; ++k)
+                    if (corners[k].position.x + corners[k].position.y <
+                        corners[first].position.x + corners[first].position.y)
+                        first = k;
+            }
+            const SDL_Vertex quad[4] = {corners[first], corners[(first + 1) % 4],
+                                        corners[(first + 2) % 4], corners[(first + 3) % 4]};
+            ctx.add_polygon(sprite->texture, quad, 4);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,18 @@ namespace test {
 /// Allocations made through operator new while counting is on (it is on from the start).
 inline std::atomic<long> allocations{0};
 inline std::atomic<bool> counting{true};
+/// When set, only allocations made on this thread are counted (the game's main thread,
+/// with worker threads of its own running beside it); unset (the default), every thread's.
+inline std::atomic<std::thread::id> counted_thread{};
 
 namespace detail {
 // Kept out of line: inlined, gcc would see malloc paired with delete and warn.
 [[gnu::noinline]] inline void* counted_alloc(std::size_t size) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+    if (counting.load(std::memory_order_relaxed)) {
+        const std::thread::id only = counted_thread.load(std::memory_order_relaxed);
+        if (only == std::thread::id{} || only == std::this_thread::get_id())
+            allocations.fetch_add(1);
+    }
     return std::malloc(size ? size : 1);
 }
 }  // namespace detail
