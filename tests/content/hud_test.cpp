@@ -398,7 +398,8 @@ TEST_F(Hud_fixture, ThePlayArrowOnlyGivesPlayBackAndTheResultScreenLeadsOnByCapt
                   std::end(gives_play_back))
             << b->game_object().name << " shows the play arrow";
     }
-    for (const Button_window* window : {match->end_window, match->unlock_window}) {
+    for (const Button_window* window :
+         {match->result_screen->end_window, match->result_screen->unlock_window}) {
         SCOPED_TRACE(window->game_object().name);
         const Press_button* b = window->button->game_object().get<Press_button>();
         ASSERT_NE(b->symbol, nullptr);
