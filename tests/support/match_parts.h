@@ -3,12 +3,16 @@
 // Stand-ins for the parts a match scene must give its controller, for tests that build a
 // match by hand: plain objects with the component the controller drives, hidden as the HUD
 // builds them, the sound players without a source (so playing draws nothing from the random
-// stream; the delayed reward sound has a source without a clip). Parts a test built itself
-// are kept.
+// stream; the delayed reward sound has a source without a clip). The ball, the player, the
+// power-up and the trail are hidden as well: nothing of theirs meets anything in the physics
+// world (the ball waits in an inactive container, the player's body is switched off as while
+// untouchable, so no ghost hunts it). Parts a test built itself are kept.
 
 #include <string>
 
 #include "audio/sound_player.h"
+#include "ball/ball.h"
+#include "ball/ball_trail.h"
 #include "effects/pop_in_out.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
@@ -19,12 +23,17 @@
 #include "match/match.h"
 #include "match/pause_window.h"
 #include "match/tutorial.h"
+#include "opponents/power_up.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
+#include "platform/circle_collider.h"
 #include "platform/game_object.h"
+#include "platform/rigid_body.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "player/bob.h"
+#include "player/character.h"
 #include "player/player_input.h"
 
 namespace test {
@@ -103,6 +112,43 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
     if (!match.fps_display) {
         match.fps_display = &hidden("fps_display").add<platform::Sprite_renderer>();
         match.fps_display->set_enabled(false);  // as in a release build
+    }
+    if (!match.ball) {
+        platform::Game_object& container = hidden("ball_container");
+        platform::Game_object& object = scene.create("ball", &container.transform());
+        Ball& ball = object.add<Ball>();
+        ball.match = &match;
+        ball.body = &object.add<platform::Rigid_body>();
+        platform::Game_object& real = scene.create("real", &object.transform());
+        ball.real = &real.transform();
+        ball.renderer = &scene.create("sprite", &real.transform()).add<platform::Sprite_renderer>();
+        ball.shadow = &scene.create("shadow", &object.transform()).add<platform::Sprite_renderer>();
+        ball.pointer = &scene.create("pointer", &object.transform()).transform();
+        ball.ball_container = &container.transform();
+        match.ball = &ball;
+    }
+    if (!match.ball_trail) match.ball_trail = &hidden("ball_trail").add<Ball_trail>();
+    if (!match.power_up) {
+        match.power_up = &hidden("power_up").add<Power_up>();
+        match.power_up->match = &match;
+    }
+    if (!match.bob) {
+        platform::Game_object& root = hidden("player");
+        Character& figure = root.add<Character>();
+        figure.rigid_body = &root.add<platform::Rigid_body>();
+        figure.body = &scene.create("body", &root.transform()).add<platform::Circle_collider>();
+        figure.body->set_enabled(false);
+        figure.middle = &scene.create("middle", &root.transform()).transform();
+        figure.rotate = &scene.create("rotate", &root.transform()).transform();
+        figure.display = &scene.create("display", &root.transform()).transform();
+        figure.renderer = &scene.create("sprite", figure.display).add<platform::Sprite_renderer>();
+        Bob& bob = root.add<Bob>();
+        bob.match = &match;
+        bob.input = match.input;
+        bob.character = &figure;
+        bob.shadow_sprite =
+            &scene.create("shadow", &root.transform()).add<platform::Sprite_renderer>();
+        match.bob = &bob;
     }
 }
 
