@@ -104,13 +104,8 @@ void Match::require_parts() const {
     require(circle, "Match::circle");
     require(thumb_hint, "Match::thumb_hint");
     require(fps_display, "Match::fps_display");
-    require(ball, "Match::ball");
-    require(ball->body, "Match::ball->body");
-    require(ball->real, "Match::ball->real");
-    require(ball->renderer, "Match::ball->renderer");
-    require(ball->shadow, "Match::ball->shadow");
-    require(ball->ball_container, "Match::ball->ball_container");
-    require(ball->pointer, "Match::ball->pointer");
+    // The ball wakes at its first serve: its parts are checked here, before play.
+    require(ball, "Match::ball").require_parts();
     require(ball_trail, "Match::ball_trail");
     require(bob, "Match::bob");
     require(bob->shadow_sprite, "Match::bob->shadow_sprite");

@@ -38,6 +38,7 @@ protected:
         the_ball->real = &scene.create("real", &ball_object.transform()).transform();
         the_ball->real->set_local_position({0.0f, 0.6f, 0.0f});
         ball_object.transform().set_position({2.0f, -1.0f, 0.0f});
+        test::give_ball_parts(scene, *the_ball);
         match->ball = the_ball;
 
         platform::Game_object& trail_object = scene.create("trail");

@@ -12,6 +12,7 @@
 
 #include "audio/sound_player.h"
 #include "ball/ball.h"
+#include "ball/ball_settings.h"
 #include "ball/ball_trail.h"
 #include "effects/pop_in_out.h"
 #include "frontend/button_state.h"
@@ -37,6 +38,57 @@
 #include "player/player_input.h"
 
 namespace test {
+
+/// Gives ball every part it does not have yet: a body, its colliders switched off (they meet
+/// nothing), hidden looks and preview, a container of its own and its settings (the ones in
+/// use, else plain defaults) as the normal ones.
+inline void give_ball_parts(platform::Scene& scene, Ball& ball) {
+    platform::Transform& root = ball.transform();
+    const auto part = [&scene, &root](const char* name) -> platform::Game_object& {
+        return scene.create(name, &root);
+    };
+    const auto switched_off = [&part](const char* name) {
+        auto& collider = part(name).add<platform::Circle_collider>();
+        collider.set_enabled(false);
+        return &collider;
+    };
+    const auto look = [&part](const char* name) {
+        platform::Game_object& object = part(name);
+        object.set_active(false);
+        return &object.add<platform::Sprite_renderer>();
+    };
+    if (!ball.body) ball.body = &ball.game_object().add<platform::Rigid_body>();
+    if (!ball.own_collider && !ball.game_object().get<platform::Circle_collider>())
+        ball.own_collider = switched_off("own_collider");
+    if (!ball.ghost_collider) ball.ghost_collider = switched_off("ghost_collider");
+    if (!ball.swing_trigger) ball.swing_trigger = switched_off("swing_trigger");
+    if (!ball.real) ball.real = &part("real").transform();
+    if (!ball.renderer) ball.renderer = look("sprite");
+    if (!ball.shadow) ball.shadow = look("shadow");
+    if (!ball.ball_squash) ball.ball_squash = look("squash");
+    if (!ball.ball_start) {
+        ball.ball_start_sprite = look("ball_start");
+        ball.ball_start = &ball.ball_start_sprite->transform();
+    }
+    if (!ball.ball_start_sprite) ball.ball_start_sprite = look("ball_start_sprite");
+    if (!ball.start_shadow) ball.start_shadow = &look("start_shadow")->transform();
+    if (!ball.pointer) ball.pointer = &part("pointer").transform();
+    if (!ball.arrow) {
+        platform::Game_object& arrows = scene.create("arrows");
+        arrows.set_active(false);
+        const auto arrow = [&](const char* name) {
+            return &scene.create(name, &arrows.transform()).add<platform::Sprite_renderer>();
+        };
+        ball.arrow = arrow("arrow");
+        if (!ball.arrow2) ball.arrow2 = arrow("arrow2");
+        if (!ball.arrow_head) ball.arrow_head = arrow("arrow_head");
+    }
+    if (!ball.ball_container) ball.ball_container = &scene.create("ball_container").transform();
+    if (!ball.normal_settings) {
+        static const Ball_settings plain;
+        ball.normal_settings = ball.settings ? ball.settings : &plain;
+    }
+}
 
 /// Gives match every required part it does not have yet (six strike marks when it has none).
 inline void give_match_parts(platform::Scene& scene, Match& match) {
@@ -115,18 +167,11 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
     }
     if (!match.ball) {
         platform::Game_object& container = hidden("ball_container");
-        platform::Game_object& object = scene.create("ball", &container.transform());
-        Ball& ball = object.add<Ball>();
-        ball.match = &match;
-        ball.body = &object.add<platform::Rigid_body>();
-        platform::Game_object& real = scene.create("real", &object.transform());
-        ball.real = &real.transform();
-        ball.renderer = &scene.create("sprite", &real.transform()).add<platform::Sprite_renderer>();
-        ball.shadow = &scene.create("shadow", &object.transform()).add<platform::Sprite_renderer>();
-        ball.pointer = &scene.create("pointer", &object.transform()).transform();
-        ball.ball_container = &container.transform();
-        match.ball = &ball;
+        match.ball = &scene.create("ball", &container.transform()).add<Ball>();
+        match.ball->match = &match;
+        match.ball->ball_container = &container.transform();
     }
+    give_ball_parts(scene, *match.ball);
     if (!match.ball_trail) match.ball_trail = &hidden("ball_trail").add<Ball_trail>();
     if (!match.power_up) {
         match.power_up = &hidden("power_up").add<Power_up>();
