@@ -28,6 +28,7 @@
 #include "opponents/power_up.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/image.h"
 #include "platform/material.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
@@ -257,6 +258,8 @@ void add_hidden_ball(platform::Scene& scene, Match& match) {
     match.ball_trail = &scene.create("ball_trail", &container.transform()).add<Ball_trail>();
     match.power_up = &scene.create("power_up", &container.transform()).add<Power_up>();
     match.power_up->match = &match;
+    match.power_up->power_up_icon =
+        &scene.create("power_up_icon", &container.transform()).add<platform::Image>();
 }
 
 }  // namespace

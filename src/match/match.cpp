@@ -114,7 +114,7 @@ void Match::require_parts() const {
     require(bob->character->renderer, "Match::bob->character->renderer");
     require(bob->character->body, "Match::bob->character->body");
     require(bob->character->rigid_body, "Match::bob->character->rigid_body");
-    require(power_up, "Match::power_up");
+    require(power_up, "Match::power_up").require_parts();
 }
 
 void Match::awake() {

@@ -122,6 +122,29 @@ protected:
     platform::Circle_collider* player_body = nullptr;
 };
 
+TEST_F(Power_up_coin, APartTheBuilderLeftOutStopsTheCoinWhenItFirstShowsNamingIt) {
+    const struct {
+        const char* missing;
+        void (*drop)(Power_up&);
+    } cases[] = {
+        {"Power_up::match", [](Power_up& p) { p.match = nullptr; }},
+        {"Power_up::power_up_icon", [](Power_up& p) { p.power_up_icon = nullptr; }},
+        {"Power_up::second_effect", [](Power_up& p) { p.second_effect = nullptr; }},
+        {"Power_up::coin_icon", [](Power_up& p) { p.coin_icon = nullptr; }},
+        {"Power_up::power_up_sprite", [](Power_up& p) { p.power_up_sprite = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(
+            {
+                c.drop(*coin);
+                coin_object().set_active(true);
+                h.frames(1);
+            },
+            std::string("scene reference missing: ") + c.missing);
+    }
+}
+
 TEST_F(Power_up_coin, TheRoundScheduleFollowsTheRampWithFixedRounds) {
     constexpr float keep = std::numeric_limits<float>::quiet_NaN();
     struct Check {

@@ -4,9 +4,10 @@
 // match by hand: plain objects with the component the controller drives, hidden as the HUD
 // builds them, the sound players without a source (so playing draws nothing from the random
 // stream; the delayed reward sound has a source without a clip). The ball, the player, the
-// power-up and the trail are hidden as well: nothing of theirs meets anything in the physics
-// world (the ball waits in an inactive container, the player's body is switched off as while
-// untouchable, so no ghost hunts it). Parts a test built itself are kept.
+// power-up and the trail are hidden as well, and nothing of theirs meets anything in the
+// physics world: the ball waits in an inactive container, the coin has no trigger, and the
+// player's body is switched off as while untouchable, so no ghost hunts it. Parts a test
+// built itself are kept.
 
 #include <string>
 
@@ -14,12 +15,14 @@
 #include "ball/ball.h"
 #include "ball/ball_settings.h"
 #include "ball/ball_trail.h"
+#include "effects/hit_effect.h"
 #include "effects/pop_in_out.h"
 #include "frontend/button_state.h"
 #include "frontend/button_window.h"
 #include "frontend/fader.h"
 #include "frontend/message_window.h"
 #include "frontend/slide_in.h"
+#include "frontend/vanish.h"
 #include "match/ball_reserve_display.h"
 #include "match/match.h"
 #include "match/pause_window.h"
@@ -29,6 +32,7 @@
 #include "platform/camera.h"
 #include "platform/circle_collider.h"
 #include "platform/game_object.h"
+#include "platform/image.h"
 #include "platform/rigid_body.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
@@ -174,8 +178,18 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
     give_ball_parts(scene, *match.ball);
     if (!match.ball_trail) match.ball_trail = &hidden("ball_trail").add<Ball_trail>();
     if (!match.power_up) {
-        match.power_up = &hidden("power_up").add<Power_up>();
-        match.power_up->match = &match;
+        platform::Game_object& coin = hidden("power_up");
+        Power_up& power_up = coin.add<Power_up>();
+        power_up.match = &match;
+        power_up.power_up_icon = &hidden("power_up_icon").add<platform::Image>();
+        power_up.second_effect =
+            &scene.create("second_effect", &coin.transform()).add<Hit_effect>();
+        power_up.coin_icon =
+            &scene.create("symbol", &coin.transform()).add<platform::Sprite_renderer>();
+        platform::Game_object& sprite = scene.create("coin_sprite", &coin.transform());
+        power_up.power_up_sprite = &sprite.add<Vanish>();
+        power_up.power_up_sprite->sprite = &sprite.add<platform::Sprite_renderer>();
+        match.power_up = &power_up;
     }
     if (!match.bob) {
         platform::Game_object& root = hidden("player");
