@@ -339,8 +339,7 @@ void Ball::do_ball_hit(glm::vec2 direction) {
     match->ball_trail->active = true;
     match->start_freeze();
 
-    if (match->bob->racket_in_use.golden_racket && match->bob->gold_sparkle)
-        match->bob->gold_sparkle->play();
+    if (match->bob->racket_in_use.golden_racket) match->bob->gold_sparkle->play();
 
     if (Global_settings::instance && !Global_settings::instance->is_mobile)
         direction =

@@ -37,9 +37,11 @@
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "effects/figure_sprite_sets.h"
 #include "player/bob.h"
 #include "player/character.h"
 #include "player/player_input.h"
+#include "player/racket.h"
 
 namespace test {
 
@@ -92,6 +94,58 @@ inline void give_ball_parts(platform::Scene& scene, Ball& ball) {
         static const Ball_settings plain;
         ball.normal_settings = ball.settings ? ball.settings : &plain;
     }
+}
+
+/// Gives bob every part it does not have yet, and its figure the parts Bob drives: hidden
+/// looks, a racket, the reach circle (a trigger switched off), the hands, the swing effect,
+/// and sound players without a source, as the match's.
+inline void give_bob_parts(platform::Scene& scene, Bob& bob) {
+    platform::Transform& root = bob.transform();
+    const auto part = [&scene, &root](const char* name) -> platform::Game_object& {
+        return scene.create(name, &root);
+    };
+    const auto look = [&part](const char* name) {
+        platform::Game_object& object = part(name);
+        object.set_active(false);
+        return &object.add<platform::Sprite_renderer>();
+    };
+    const auto sound = [&part](const char* name) { return &part(name).add<Sound_player>(); };
+    Character& figure = *bob.character;
+    if (!figure.rigid_body) figure.rigid_body = &figure.game_object().add<platform::Rigid_body>();
+    if (!figure.body) {
+        figure.body = &part("body").add<platform::Circle_collider>();
+        figure.body->set_trigger(true);
+    }
+    if (!figure.middle) figure.middle = &part("middle").transform();
+    if (!figure.plus_one_point) figure.plus_one_point = &part("plus_one_point").transform();
+    if (!figure.rotate) figure.rotate = &part("rotate").transform();
+    if (!figure.display) figure.display = &part("display").transform();
+    if (!figure.renderer)
+        figure.renderer = &scene.create("sprite", figure.display).add<platform::Sprite_renderer>();
+    if (!figure.sprites) figure.sprites = &figure.renderer->game_object().add<Figure_sprite_sets>();
+    if (!bob.shadow_sprite) bob.shadow_sprite = look("shadow");
+    if (!bob.swing_collider) {
+        bob.swing_collider = &part("reach").add<platform::Circle_collider>();
+        bob.swing_collider->set_trigger(true);
+        bob.swing_collider->set_enabled(false);
+    }
+    if (!bob.racket) {
+        platform::Game_object& racket = part("racket");
+        racket.set_active(false);
+        bob.racket = &racket.add<Racket>();
+    }
+    if (!bob.racket->racket) bob.racket->racket = look("racket_sprite");
+    if (!bob.fingers) bob.fingers = &part("fingers").transform();
+    if (!bob.rthumb) bob.rthumb = &part("rthumb").transform();
+    if (!bob.swing_effect) {
+        platform::Game_object& effect = part("swing_effect");
+        effect.set_active(false);
+        bob.swing_effect = &effect.transform();
+    }
+    if (!bob.cursor) bob.cursor = look("cursor");
+    if (!bob.punch) bob.punch = sound("punch");
+    if (!bob.scream) bob.scream = sound("scream");
+    if (!bob.gold_sparkle) bob.gold_sparkle = sound("gold_sparkle");
 }
 
 /// Gives match every required part it does not have yet (six strike marks when it has none).
@@ -193,20 +247,12 @@ inline void give_match_parts(platform::Scene& scene, Match& match) {
     }
     if (!match.bob) {
         platform::Game_object& root = hidden("player");
-        Character& figure = root.add<Character>();
-        figure.rigid_body = &root.add<platform::Rigid_body>();
-        figure.body = &scene.create("body", &root.transform()).add<platform::Circle_collider>();
-        figure.body->set_enabled(false);
-        figure.middle = &scene.create("middle", &root.transform()).transform();
-        figure.rotate = &scene.create("rotate", &root.transform()).transform();
-        figure.display = &scene.create("display", &root.transform()).transform();
-        figure.renderer = &scene.create("sprite", figure.display).add<platform::Sprite_renderer>();
         Bob& bob = root.add<Bob>();
         bob.match = &match;
         bob.input = match.input;
-        bob.character = &figure;
-        bob.shadow_sprite =
-            &scene.create("shadow", &root.transform()).add<platform::Sprite_renderer>();
+        bob.character = &root.add<Character>();
+        give_bob_parts(scene, bob);
+        bob.character->body->set_enabled(false);  // untouchable: no ghost hunts it
         match.bob = &bob;
     }
 }
