@@ -77,6 +77,8 @@ float frac(float value) {
 Ghost::Ghost() = default;
 
 void Ghost::awake() {
+    require(match, "Ghost::match");
+    require(character, "Ghost::character");
     chef = game_object().get<Chef>();
     field = generate_field();
     state_machine.state = &floating_state;
@@ -250,8 +252,7 @@ void Ghost::floating_update() {
     bool may_idle = true;
     Ghost* avoided = nullptr;
     if (hunt) {
-        if (match->bob && match->bob->character)
-            wish = math::normalized(distance_to(*match->bob->character));
+        wish = math::normalized(distance_to(*match->bob->character));
         near_ghost = nullptr;
     } else {
         int neighbours = 0;
@@ -423,7 +424,7 @@ void Ghost::on_collision_enter(const platform::Collision& collision) {
     impulse =
         collision.contact_count > 0 ? body_position - collision.contacts[0].point : glm::vec2(0.0f);
     const Ball* ball = match->ball;
-    if (type != big_type && ball && ball->settings && ball->settings->iron) {
+    if (type != big_type && ball->settings && ball->settings->iron) {
         // An iron ball keeps its line: the ghost is thrown sideways off it, to its own side.
         const glm::vec2 d = ball->current_direction;
         const float s = math::signed_angle(d, impulse) >= 0.0f ? 1.0f : -1.0f;
@@ -469,9 +470,8 @@ void Ghost::kill(bool after_boss) {
 
     if (type == big_type) {
         // The round's boss is down: the ball leaves the arena while the rest are swept away.
-        if (match->ball && match->ball->ball_container)
-            set_active(match->ball->ball_container, false);
-        if (match->ball_trail) match->ball_trail->active = false;
+        set_active(match->ball->ball_container, false);
+        match->ball_trail->active = false;
         return;
     }
     state_machine.state = &empty_state;

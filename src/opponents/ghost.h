@@ -126,7 +126,8 @@ public:
     bool hit = false;
     /// The roaming field.
     platform::Rect field{};
-    /// The Chef on the same object, or null.
+    /// The Chef on the same object, or null: only the big kind carries one, so the guards on
+    /// it stay.
     Chef* chef = nullptr;
     /// Knock-back direction of the last ball contact.
     glm::vec2 impulse{0.0f};
