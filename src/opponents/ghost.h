@@ -141,7 +141,11 @@ public:
 
     Ghost();
 
-    /// Finds the chef, computes the roaming field, builds the sequences and the states.
+    /// Stops the game naming the first part the builder did not give (every scene reference
+    /// above, and the figure parts the ghost drives).
+    void require_parts() const;
+    /// Checks the parts, finds the chef, computes the roaming field, builds the sequences and
+    /// the states.
     void awake() override;
 
     /// The per-frame step: appear sequence, state machine, figure, death sequences, then a

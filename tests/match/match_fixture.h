@@ -176,6 +176,7 @@ protected:
                     g.character = &character;
                     g.type = kind;
                     g.max_hit_points = kind == Ghost::big_type ? 5 : 1;
+                    test::give_ghost_parts(scene, g);
                     return g;
                 });
     }

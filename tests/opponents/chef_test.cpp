@@ -45,7 +45,7 @@ TEST_F(Chef_knife, APartTheBuilderLeftOutStopsTheChefWhenItWakesNamingIt) {
     } cases[] = {
         {"Chef::match", [](Chef& c) { c.match = nullptr; }},
         {"Chef::ghost", [](Chef& c) { c.ghost = nullptr; }},
-        {"Chef::ghost->character->sprites", [](Chef& c) { c.ghost->character->sprites = nullptr; }},
+        {"Chef::swing_collider", [](Chef& c) { c.swing_collider = nullptr; }},
         {"Chef::racket->racket", [](Chef& c) { c.racket->racket = nullptr; }},
         {"Chef::trigger", [](Chef& c) { c.trigger = nullptr; }},
         {"Chef::knife_swing", [](Chef& c) { c.knife_swing = nullptr; }},

@@ -27,6 +27,7 @@
 #include "match/match.h"
 #include "match/pause_window.h"
 #include "match/tutorial.h"
+#include "opponents/ghost.h"
 #include "opponents/power_up.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
@@ -35,6 +36,7 @@
 #include "platform/image.h"
 #include "platform/rigid_body.h"
 #include "platform/scene.h"
+#include "platform/sprite_mask.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "effects/figure_sprite_sets.h"
@@ -146,6 +148,32 @@ inline void give_bob_parts(platform::Scene& scene, Bob& bob) {
     if (!bob.punch) bob.punch = sound("punch");
     if (!bob.scream) bob.scream = sound("scream");
     if (!bob.gold_sparkle) bob.gold_sparkle = sound("gold_sparkle");
+}
+
+/// Gives a ghost built on a figure every part it does not have yet: the figure's squash
+/// container as its display, its "shadow" child (or a hidden one), a hidden floor hole, and
+/// sound players without a source.
+inline void give_ghost_parts(platform::Scene& scene, Ghost& ghost) {
+    platform::Transform& root = ghost.transform();
+    const auto sound = [&scene, &root](const char* name) {
+        return &scene.create(name, &root).add<Sound_player>();
+    };
+    if (!ghost.display) ghost.display = ghost.character->display;
+    if (!ghost.shadow_sprite) ghost.shadow_sprite = root.find("shadow");
+    if (!ghost.shadow_sprite) {
+        platform::Game_object& shadow = scene.create("shadow", &root);
+        shadow.set_active(false);
+        ghost.shadow_sprite = &shadow.transform();
+    }
+    if (!ghost.hole) {
+        platform::Game_object& hole = scene.create("hole", &root);
+        hole.add<platform::Sprite_renderer>();
+        ghost.hole = &hole.add<platform::Sprite_mask>();
+        hole.set_active(false);
+    }
+    if (!ghost.punch) ghost.punch = sound("punch");
+    if (!ghost.pop) ghost.pop = sound("pop");
+    if (!ghost.scream) ghost.scream = sound("scream");
 }
 
 /// Gives match every required part it does not have yet (six strike marks when it has none).
