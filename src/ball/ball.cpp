@@ -56,34 +56,56 @@ glm::vec2 xy(glm::vec3 v) {
 }
 
 void set_object_active(platform::Transform* transform, bool active) {
-    if (transform) transform->game_object().set_active(active);
+    transform->game_object().set_active(active);
 }
 
 void set_object_active(platform::Behaviour* behaviour, bool active) {
-    if (behaviour) behaviour->game_object().set_active(active);
+    behaviour->game_object().set_active(active);
 }
 
 bool object_active(const platform::Behaviour* behaviour) {
-    return behaviour && behaviour->game_object().active_in_hierarchy();
+    return behaviour->game_object().active_in_hierarchy();
 }
 
 /// Places a preview sprite at point with its up axis along direction.
 void place(platform::Sprite_renderer* sprite, glm::vec2 point, glm::vec2 direction) {
-    if (!sprite) return;
     platform::Transform& t = sprite->transform();
     Transforms::set_xy(t, point);
     Transforms::set_sprite_direction(t, direction);
 }
 
 void set_drawn_height(platform::Sprite_renderer* sprite, float height) {
-    if (!sprite) return;
     sprite->size = {sprite->drawn_size().x, height};
 }
 
 }  // namespace
 
+void Ball::require_parts() const {
+    require(match, "Ball::match");
+    require(body, "Ball::body");
+    require(own_collider ? own_collider : game_object().get<platform::Circle_collider>(),
+            "Ball::own_collider (or a circle collider on the ball's object)");
+    require(ghost_collider, "Ball::ghost_collider");
+    require(swing_trigger, "Ball::swing_trigger");
+    require(real, "Ball::real");
+    require(renderer, "Ball::renderer");
+    require(shadow, "Ball::shadow");
+    require(ball_squash, "Ball::ball_squash");
+    require(ball_start, "Ball::ball_start");
+    require(ball_start_sprite, "Ball::ball_start_sprite");
+    require(start_shadow, "Ball::start_shadow");
+    require(pointer, "Ball::pointer");
+    require(arrow, "Ball::arrow");
+    require(arrow->transform().parent(), "Ball::arrow's parent");
+    require(arrow2, "Ball::arrow2");
+    require(arrow_head, "Ball::arrow_head");
+    require(ball_container, "Ball::ball_container");
+    require(normal_settings, "Ball::normal_settings");
+}
+
 void Ball::awake() {
     if (!own_collider) own_collider = game_object().get<platform::Circle_collider>();
+    require_parts();
 }
 
 void Ball::on_enable() {
@@ -97,33 +119,30 @@ void Ball::on_enable() {
 }
 
 void Ball::start() {
-    require(match, "Ball::match");
-    if (real) last_position = xy(real->position());
+    last_position = xy(real->position());
     last_shadow_pos = xy(transform().position());
     set_ball_settings(normal_settings);
-    if (renderer && match && !match->tuning.ball_colors.empty())
-        renderer->color = match->tuning.ball_colors[0];
+    if (!match->tuning.ball_colors.empty()) renderer->color = match->tuning.ball_colors[0];
 }
 
 void Ball::set_ball_settings(const Ball_settings* s) {
     if (!s) return;
     settings = s;
-    if (ghost_collider) ghost_collider->set_radius(s->radius);
-    if (own_collider) own_collider->set_radius(s->radius);
-    if (swing_trigger) swing_trigger->set_radius(s->radius);
+    ghost_collider->set_radius(s->radius);
+    own_collider->set_radius(s->radius);
+    swing_trigger->set_radius(s->radius);
 
-    if (renderer) renderer->sprite = s->normal;
-    if (shadow) shadow->sprite = s->shadow;
-    if (start_shadow)
-        if (auto* r = start_shadow->game_object().get<platform::Sprite_renderer>())
-            r->sprite = s->start_shadow;
-    if (ball_squash) ball_squash->sprite = s->squash;
-    if (ball_start_sprite) ball_start_sprite->sprite = s->start;
+    renderer->sprite = s->normal;
+    shadow->sprite = s->shadow;
+    if (auto* r = start_shadow->game_object().get<platform::Sprite_renderer>())
+        r->sprite = s->start_shadow;
+    ball_squash->sprite = s->squash;
+    ball_start_sprite->sprite = s->start;
 
     const bool preview = Match_choice::difficulty_index == Difficulty::easy && !s->honing;
     for (platform::Sprite_renderer* r : {arrow, arrow2, arrow_head})
-        if (r) r->set_enabled(preview);
-    if (match && !match->x_display.empty() && match->x_display[0]) {
+        r->set_enabled(preview);
+    if (!match->x_display.empty()) {
         if (platform::Transform* row = match->x_display[0]->transform().parent())
             row->rect.anchored_position.x =
                 s->double_x ? double_x_row_position : match->x_display_position;
@@ -133,7 +152,7 @@ void Ball::set_ball_settings(const Ball_settings* s) {
 void Ball::set_velocity(glm::vec2 v) {
     const glm::vec2 d = math::normalized(v);
     const float speed = settings ? settings->speed : 0.0f;
-    if (body) body->set_velocity(d * speed);
+    body->set_velocity(d * speed);
     current_direction = d;
 }
 
@@ -157,7 +176,7 @@ void Ball::set_renderer(bool squash, bool start, bool normal) {
 }
 
 void Ball::calculate_height() {
-    if (!real || !settings) return;
+    if (!settings) return;
     const float t = bounce_timer.normalized_time();
     float height = 0.0f;
     if (settings->floating) {
@@ -173,8 +192,6 @@ void Ball::calculate_height() {
 }
 
 void Ball::do_update() {
-    if (!match) return;
-
     // Serve: the ball waits at the centre until the racket meets it.
     if (match->ball_timer.elapsed_this_frame()) {
         transform().set_position(glm::vec3(0.0f));
@@ -183,19 +200,19 @@ void Ball::do_update() {
         set_renderer(false, true, false);
         match->reset_x_display();
         set_object_active(pointer, true);
-        if (real) last_position = xy(real->position());
+        last_position = xy(real->position());
         last_shadow_pos = xy(transform().position());
         match->ball_served();
     }
 
     // Serve bobbing.
-    if (ball_start && ball_start->game_object().active_in_hierarchy() && real) {
+    if (ball_start->game_object().active_in_hierarchy()) {
         if (floating_timer.elapsed()) floating_timer.start(match->tuning.ball_floating_time);
         const float wave = std::cos(2.0f * math::pi * floating_timer.normalized_time());
         real->set_local_position(
             {0.0f, serve_height + wave * match->tuning.ball_floating_height, 0.0f});
         ball_start->set_position(real->position());
-        if (start_shadow) start_shadow->set_position(glm::vec3(0.0f));
+        start_shadow->set_position(glm::vec3(0.0f));
     }
 
     const bool in_play = object_active(ghost_collider);
@@ -204,15 +221,15 @@ void Ball::do_update() {
             if (!settings->floating) {
                 const glm::vec2 middle = xy(Vectors::point_between(
                     transform().position(), glm::vec3(last_shadow_pos, 0.0f)));
-                const float lowered = swing_trigger ? swing_trigger->radius() : 0.0f;
+                const float lowered = swing_trigger->radius();
                 Ball_sound::play({middle.x, middle.y - lowered, 0.0f}, {0.0f, 1.0f}, settings);
-                if (match->ball_trail) match->ball_trail->pause();
+                match->ball_trail->pause();
             }
             bounce_timer.start(match->tuning.ball_bounce_timer);
         }
         calculate_height();
         if (settings->honing) do_honing();
-        if (body) body->set_velocity(math::normalized(current_direction) * settings->speed);
+        body->set_velocity(math::normalized(current_direction) * settings->speed);
         update_arrows();
     }
 
@@ -221,7 +238,7 @@ void Ball::do_update() {
 }
 
 void Ball::do_honing() {
-    if (!match || !settings) return;
+    if (!settings) return;
     const glm::vec2 from = xy(transform().position()) +
                            glm::vec2(0.0f, settings->floor_offset + settings->peak_offset * 0.5f);
 
@@ -257,7 +274,7 @@ void Ball::do_honing() {
 
 void Ball::set_arrow_alpha(float alpha) {
     for (platform::Sprite_renderer* r : {arrow, arrow2, arrow_head})
-        if (r) Tint::set_alpha(*r, alpha);
+        Tint::set_alpha(*r, alpha);
 }
 
 void Ball::update_arrows() {
@@ -274,7 +291,7 @@ void Ball::update_arrows() {
 }
 
 void Ball::calculate_arrows() {
-    if (!match || !settings || !arrow) return;
+    if (!settings) return;
     platform::Physics& physics = platform::Engine::get().physics();
     const glm::vec2 c = current_direction;
     const glm::vec2 p = xy(transform().position());
@@ -317,15 +334,14 @@ void Ball::calculate_arrows() {
 }
 
 void Ball::do_ball_hit(glm::vec2 direction) {
-    if (!match || !settings) return;
+    if (!settings) return;
     match->ball_hit_by_racket();
     Player_settings::rumble(Player_settings::hit_rumble_strength, Player_settings::hit_rumble_ms);
 
-    if (match->ball_trail) match->ball_trail->active = true;
+    match->ball_trail->active = true;
     match->start_freeze();
 
-    if (match->bob && match->bob->racket_in_use.golden_racket && match->bob->gold_sparkle)
-        match->bob->gold_sparkle->play();
+    if (match->bob->racket_in_use.golden_racket) match->bob->gold_sparkle->play();
 
     if (Global_settings::instance && !Global_settings::instance->is_mobile)
         direction =
@@ -343,13 +359,12 @@ void Ball::do_ball_hit(glm::vec2 direction) {
 
     // Keep the visible ball where the racket met it and move the floor point under it,
     // unless that would put the floor point inside a wall.
-    const glm::vec3 q = real ? real->position() : transform().position();
+    const glm::vec3 q = real->position();
     calculate_height();
-    if (real) {
+    {
         const glm::vec3 p = q - real->local_position();
-        const float radius = ghost_collider ? ghost_collider->radius() : settings->radius;
         const int overlaps = platform::Engine::get().physics().overlap_circle(
-            xy(p), radius, match->wall_layer_mask, wall_hits);
+            xy(p), ghost_collider->radius(), match->wall_layer_mask, wall_hits);
         if (overlaps <= 0) transform().set_position({p.x, p.y, transform().position().z});
     }
 
@@ -357,18 +372,16 @@ void Ball::do_ball_hit(glm::vec2 direction) {
     direction_change();
 
     set_renderer(true, false, false);
-    if (ball_squash) {
-        ball_squash->transform().set_position(q);
-        Transforms::set_sprite_direction(ball_squash->transform(), direction);
-    }
+    ball_squash->transform().set_position(q);
+    Transforms::set_sprite_direction(ball_squash->transform(), direction);
     set_object_active(pointer, false);
 
-    Racket_sound::pool.activate_with_position(real ? real->position() : q);
-    if (match->ball_trail) match->ball_trail->pause();
+    Racket_sound::pool.activate_with_position(real->position());
+    match->ball_trail->pause();
 }
 
 void Ball::on_collision_enter(const platform::Collision& collision) {
-    if (!match || !collision.collider || collision.contact_count < 1) return;
+    if (!collision.collider || collision.contact_count < 1) return;
     const int layer = collision.collider->game_object().layer;
     const platform::Contact_point& c = collision.contacts[0];
     if (layer == match->ghost_layer || layer == match->ghost_easy_layer)
@@ -378,13 +391,12 @@ void Ball::on_collision_enter(const platform::Collision& collision) {
 }
 
 void Ball::on_wall_contact(glm::vec2 point, glm::vec2 normal) {
-    if (match->ball_trail) match->ball_trail->pause();
+    match->ball_trail->pause();
     if (wall_timer.elapsed()) {
         match->add_wall_hit();
         wall_timer.start(0.0f);
         // The sound sits at the visible ball's height over the contact.
-        const glm::vec2 height =
-            real ? (xy(real->local_position()) + last_height) * 0.5f : glm::vec2(0.0f);
+        const glm::vec2 height = (xy(real->local_position()) + last_height) * 0.5f;
         const glm::vec2 at = point + height;
         Ball_sound::play({at.x, at.y, 0.0f}, normal, settings);
     }
@@ -418,19 +430,16 @@ void Ball::on_ghost_contact(const platform::Collision& collision) {
 
     if (rebound) {
         set_renderer(true, false, false);
-        if (ball_squash && real) {
-            ball_squash->transform().set_position(real->position());
-            const glm::vec2 toward =
-                ghost_collider ? xy(ghost_collider->transform().position()) - xy(real->position())
-                               : glm::vec2(0.0f, -1.0f);
-            Transforms::set_sprite_direction(ball_squash->transform(), toward);
-        }
+        ball_squash->transform().set_position(real->position());
+        Transforms::set_sprite_direction(
+            ball_squash->transform(),
+            xy(ghost_collider->transform().position()) - xy(real->position()));
     }
-    if (match->ball_trail) match->ball_trail->pause();
+    match->ball_trail->pause();
 }
 
 void Ball::on_trigger_enter(platform::Collider& other) {
-    if (!match || !real || other.game_object().layer != match->swing_animation_layer) return;
+    if (other.game_object().layer != match->swing_animation_layer) return;
     // The swing area's pie test against the visible ball.
     const platform::Transform& pivot = other.transform();
     const glm::vec2 offset = xy(real->position()) - xy(pivot.position());

@@ -62,7 +62,8 @@ public:
     platform::Transform* real = nullptr;
     /// scene: renderer of the serve look.
     platform::Sprite_renderer* ball_start_sprite = nullptr;
-    /// scene: diagnostic markers; debug_in goes to each ghost contact point.
+    /// Diagnostic markers, optional (the game's builder leaves them unset); debug_in goes to
+    /// each ghost contact point.
     platform::Transform* debug_normal = nullptr;
     platform::Transform* debug_in = nullptr;
     platform::Transform* debug_out = nullptr;
@@ -109,7 +110,10 @@ public:
     /// Length of the preview arrows and of the rays that place them, world units.
     static constexpr float arrow_length = 4.856f;
 
-    /// Finds the own collider when the scene left it unset.
+    /// Stops the game naming the first part the builder did not give (all but the
+    /// diagnostic markers; own_collider may be left to awake to find).
+    void require_parts() const;
+    /// Finds the own collider when the scene left it unset and checks the parts.
     void awake() override;
     /// Out of play and at rest: velocity zero, ghost collider's object inactive, preview
     /// transparent.

@@ -8,6 +8,7 @@
 #include "content/effects_scene.h"
 #include "content/figures_scene.h"
 #include "content/game_parts.h"
+#include "core/require.h"
 #include "effects/attached_image.h"
 #include "effects/hit_effect.h"
 #include "effects/flip_book.h"
@@ -192,7 +193,8 @@ void build_coin(Game_build& b) {
     coin_object.layer = b.layers.power_up;
     auto& coin = coin_object.add<Power_up>();
     coin.match = &b.match;
-    if (b.hud.top_bar) coin.power_up_icon = &build_power_up_icon(scene, *b.hud.top_bar);
+    coin.power_up_icon =
+        &build_power_up_icon(scene, require(b.hud.top_bar, "Hud::top_bar (for the power-up icon)"));
     Hit_effect& burst = build_hit_effect(scene, false);
     burst.game_object().name = "power_up_burst";
     coin.second_effect = &burst;

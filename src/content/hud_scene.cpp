@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "ball/ball.h"
+#include "ball/ball_trail.h"
 #include "content/hud.h"
 #include "content/scene_basics.h"
 #include "frontend/button_state.h"
@@ -23,8 +25,10 @@
 #include "match/pause_window.h"
 #include "effects/plus_one.h"
 #include "effects/pop_in_out.h"
+#include "opponents/power_up.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/image.h"
 #include "platform/material.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
@@ -240,6 +244,24 @@ void build_arena(platform::Scene& scene, Fader& fader) {
     tiled("wall_right", "wall_block", {wx, 0.0f}, along, platform::Sorting_layer::default_, wall);
 }
 
+/// The strike operations the demo calls recolour the ball, take it out on the losing hit and
+/// stop the trail and the power-up: the sleeping controller gets them hidden, never shown.
+void add_hidden_ball(platform::Scene& scene, Match& match) {
+    Game_object& container = scene.create("ball_container");
+    container.set_active(false);
+    Ball& ball = scene.create("ball", &container.transform()).add<Ball>();
+    ball.match = &match;
+    ball.renderer =
+        &scene.create("ball_sprite", &ball.transform()).add<platform::Sprite_renderer>();
+    ball.ball_container = &container.transform();
+    match.ball = &ball;
+    match.ball_trail = &scene.create("ball_trail", &container.transform()).add<Ball_trail>();
+    match.power_up = &scene.create("power_up", &container.transform()).add<Power_up>();
+    match.power_up->match = &match;
+    match.power_up->power_up_icon =
+        &scene.create("power_up_icon", &container.transform()).add<platform::Image>();
+}
+
 }  // namespace
 
 void build_hud_scene(platform::Scene& scene) {
@@ -257,6 +279,7 @@ void build_hud_scene(platform::Scene& scene) {
     Player_input& input = scene.create("input").add<Player_input>();
     input.match = &match;
     match.input = &input;
+    add_hidden_ball(scene, match);
     build_hud(scene, basics, match);
 
     Plus_one::pool.clear();

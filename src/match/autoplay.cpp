@@ -90,11 +90,7 @@ const std::vector<platform::Touch>& Autoplay::touches() const {
 void Autoplay::late_update() {
     Match* g = match;
     press_tutorial_button(*g);
-    if (!look(view_) || !g->input) {
-        wish = {0.0f, 0.0f};
-        press(wish, stick_center, 1.0f);
-        return;
-    }
+    look(view_);
     const glm::vec2 previous = wish;
     wish = steer(view_);
     wish = limit_turn(previous, wish);
@@ -142,11 +138,10 @@ bool Autoplay::tire(int round) {
     return lapsing;
 }
 
-bool Autoplay::look(View& view) {
+void Autoplay::look(View& view) {
     view.active = false;
     view.foe_count = 0;
     Match* g = match;
-    if (!g->bob || !g->ball || !g->input || !g->bob->character) return false;
     const Bob& bob = *g->bob;
     const Character& character = *bob.character;
     const Ball& ball = *g->ball;
@@ -154,28 +149,26 @@ bool Autoplay::look(View& view) {
     view.active =
         !g->input->disabled && !g->paused && g->state_machine.state != &g->game_over_state;
     view.wants_a_run = g->state_machine.state == &g->start_state &&
-                       (!g->tutorial || g->tutorial->step <= Tutorial::Step::waiting_for_run);
+                       g->tutorial->step <= Tutorial::Step::waiting_for_run;
     view.bob = flat(character.transform().position());
-    view.bob_body = character.body ? flat(character.body->transform().position()) : view.bob;
-    view.bob_radius = character.body ? character.body->radius() : character.radius();
+    view.bob_body = flat(character.body->transform().position());
+    view.bob_radius = character.body->radius();
     view.reach = bob.swing_collider ? bob.swing_collider->radius() : 1.1f;
     view.bob_speed = g->tuning.max_speed;
     view.facing =
         character.rotate ? unit_or_zero(flat(character.rotate->up())) : glm::vec2(0.0f, -1.0f);
     view.untouchable = !is_live(character.body);
 
-    const bool container_shown =
-        !ball.ball_container || ball.ball_container->game_object().active_in_hierarchy();
-    if (!container_shown || !ball.game_object().active_in_hierarchy())
+    if (!ball.ball_container->game_object().active_in_hierarchy() ||
+        !ball.game_object().active_in_hierarchy())
         view.ball_state = Ball_state::out;
-    else if (ball.ghost_collider && ball.ghost_collider->game_object().active_self())
+    else if (ball.ghost_collider->game_object().active_self())
         view.ball_state = Ball_state::in_play;
-    else if (ball.ball_start && ball.ball_start->game_object().active_in_hierarchy())
+    else if (ball.ball_start->game_object().active_in_hierarchy())
         view.ball_state = Ball_state::waiting;
     else
         view.ball_state = Ball_state::out;
-    view.ball = ball.swing_trigger ? flat(ball.swing_trigger->transform().position())
-                                   : flat(ball.transform().position());
+    view.ball = flat(ball.swing_trigger->transform().position());
     view.ball_direction = ball.current_direction;
     view.ball_speed = ball.settings ? ball.settings->speed : 12.0f;
     view.ball_radius = ball.own_collider ? ball.own_collider->radius()
@@ -210,7 +203,6 @@ bool Autoplay::look(View& view) {
             }
         }
     }
-    return true;
 }
 
 glm::vec2 Autoplay::steer(const View& view) {

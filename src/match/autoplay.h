@@ -195,8 +195,8 @@ public:
     /// After every frame: look at the match, decide, move the finger for the next frame.
     void late_update() override;
 
-    /// Copies the match's state into view. False (view inactive) when there is no match.
-    bool look(View& view);
+    /// Copies the match's state into view.
+    void look(View& view);
     /// The run direction for view (unit, or (0, 0) to stand); also fills the plan fields.
     glm::vec2 steer(const View& view);
     /// Moves the finger so that the stick reads run_direction next frame; (0, 0) lifts it.

@@ -104,6 +104,17 @@ void Match::require_parts() const {
     require(circle, "Match::circle");
     require(thumb_hint, "Match::thumb_hint");
     require(fps_display, "Match::fps_display");
+    // The ball wakes at its first serve: its parts are checked here, before play.
+    require(ball, "Match::ball").require_parts();
+    require(ball_trail, "Match::ball_trail");
+    require(bob, "Match::bob");
+    require(bob->shadow_sprite, "Match::bob->shadow_sprite");
+    require(bob->character, "Match::bob->character");
+    require(bob->character->middle, "Match::bob->character->middle");
+    require(bob->character->renderer, "Match::bob->character->renderer");
+    require(bob->character->body, "Match::bob->character->body");
+    require(bob->character->rigid_body, "Match::bob->character->rigid_body");
+    require(power_up, "Match::power_up").require_parts();
 }
 
 void Match::awake() {
@@ -139,7 +150,7 @@ void Match::awake() {
     camera = &require(platform::Camera::main(), "Match: the scene's main camera");
     camera_start_position = camera->transform().position();
 
-    if (bob) bob->racket_in_use = Match_choice::racket_in_use;
+    bob->racket_in_use = Match_choice::racket_in_use;
 
     // The physics world never steps by itself; update() steps it once per tick.
 
@@ -183,25 +194,22 @@ void Match::fill_ghost_pools() {
 // ----- Per frame.
 
 void Match::update() {
-    Character* player = bob ? bob->character : nullptr;
+    Character& player = *bob->character;
 
     // 1. Input, given the player's screen position.
-    glm::vec2 screen{0.0f};
-    if (player && player->middle)
-        screen = glm::vec2(camera->world_to_screen_point(player->middle->position()));
-    input->do_update(screen);
+    input->do_update(glm::vec2(camera->world_to_screen_point(player.middle->position())));
 
     // 2. Ball.
-    if (ball) ball->do_update();
+    ball->do_update();
 
     // 3. The player's body only moves by what its own update sets this frame.
-    if (player && player->rigid_body) player->rigid_body->set_velocity({0.0f, 0.0f});
+    player.rigid_body->set_velocity({0.0f, 0.0f});
 
     // 4. At most one ghost hunts the player.
     choose_hunting_ghost();
 
     // 5. Player.
-    if (bob) bob->do_update();
+    bob->do_update();
 
     // 6. Ghosts, from the last to the first, so a ghost may leave its list while updated.
     for (std::size_t i = ghost_list.size(); i-- > 0;)
@@ -216,7 +224,7 @@ void Match::update() {
         platform::Physics& physics = platform::Engine::get().physics();
         for (int i = 0; i < Timers::instance->delta; ++i)
             physics.step(physics_step);
-        if (ball && ball->body) ball->set_velocity(ball->body->velocity());
+        ball->set_velocity(ball->body->velocity());
     }
 
     // 8. Round flow.
@@ -233,20 +241,16 @@ void Match::update() {
     if (platform::Input::pause_down() && state_machine.state != &game_over_state) back_pressed();
 
     // 10. Trail.
-    if (ball_trail && ball) {
-        ball_trail->add_point(ball->last_position, calculate_ball_color_index(),
-                              ball->trail_factors());
-        ball_trail->do_update();
-    }
+    ball_trail->add_point(ball->last_position, calculate_ball_color_index(), ball->trail_factors());
+    ball_trail->do_update();
 
-    // 11. Motion blur of the ball's shadow and sprite.
-    if (ball && ball->settings) {
-        if (ball->shadow)
-            motion_blur(*ball->shadow, glm::vec2(ball->transform().position()),
-                        ball->last_shadow_pos, ball->settings->size);
-        if (ball->renderer && ball->real)
-            motion_blur(*ball->renderer, glm::vec2(ball->real->position()), ball->last_position,
-                        ball->settings->size);
+    // 11. Motion blur of the ball's shadow and sprite (the ball takes its settings when it
+    // first wakes, at the first serve).
+    if (ball->settings) {
+        motion_blur(*ball->shadow, glm::vec2(ball->transform().position()), ball->last_shadow_pos,
+                    ball->settings->size);
+        motion_blur(*ball->renderer, glm::vec2(ball->real->position()), ball->last_position,
+                    ball->settings->size);
     }
 
     // 12. Camera.
@@ -271,8 +275,8 @@ void Match::update() {
 void Match::choose_hunting_ghost() {
     for (Ghost* g : ghost_list)
         g->hunt = false;
-    const Character* player = bob ? bob->character : nullptr;
-    if (!player || !player->body || !player->body->enabled()) return;
+    const Character* player = bob->character;
+    if (!player->body->enabled()) return;
     Ghost* chosen = nullptr;
     float chosen_distance = 0.0f;
     for (Ghost* g : ghost_list) {
@@ -413,8 +417,7 @@ void Match::play_update() {
         substract_balls(half_balls);
     }
 
-    if (start_power_up.elapsed_this_frame())
-        if (power_up) power_up->check_activation(round);
+    if (start_power_up.elapsed_this_frame()) power_up->check_activation(round);
 
     tutorial_play_update();
 
@@ -435,7 +438,7 @@ void Match::play_update() {
         end_round_animation.start();
         reset_wall_hits();
         spawn_timer.stop();
-        if (power_up) power_up->do_reset();
+        power_up->do_reset();
         reward_sound->audio->play_delayed(reward_sound_delay);
     }
 
@@ -457,25 +460,21 @@ void Match::advance_round() {
     change_level();
     ball_display->game_object().set_active(false);
     state_machine.state = &start_round_state;
-    if (power_up) {
-        power_up->started_this_round = false;
-        power_up->game_object().set_active(false);
-    }
+    power_up->started_this_round = false;
+    power_up->game_object().set_active(false);
 }
 
 void Match::game_over_entry() {
     platform::event("game_over").field("score", score);
     if (Records::play_music.value > 0 && Music::instance && Music::instance->audio)
         Music::instance->audio->start_fade(30);
-    if (bob) {
-        bob->make_invincible();
-        bob->invincible_timer.stop();
-    }
-    if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
+    bob->make_invincible();
+    bob->invincible_timer.stop();
+    ball->ball_container->game_object().set_active(false);
     ball_timer.stop();
     ingame->set_active(false);
-    if (ball && ball->pointer) ball->pointer->game_object().set_active(false);
-    if (power_up) power_up->do_reset();
+    ball->pointer->game_object().set_active(false);
+    power_up->do_reset();
     if (result_screen) result_screen->game_over();
     process_data();
 }

@@ -187,8 +187,7 @@ public:
 
     // ----- Scene references (scene).
     // Those require_parts() lists are checked at set-up and then used without guards. The
-    // ball, the player, the power-up, the trail and the result screen are still taken when
-    // missing (tests build matches without them).
+    // result screen is still taken when missing (tests build matches without it).
 
     Ball* ball = nullptr;
     Bob* bob = nullptr;

@@ -24,25 +24,19 @@ constexpr glm::vec3 appear_position{0.0f, -3.16f, 0.0f};
 }  // namespace
 
 void Match::set_player_alpha(float sprite_alpha, float shadow) {
-    if (!bob) return;
-    if (bob->shadow_sprite) Tint::set_alpha(*bob->shadow_sprite, shadow);
-    if (bob->character && bob->character->renderer)
-        Tint::set_alpha(*bob->character->renderer, sprite_alpha);
+    Tint::set_alpha(*bob->shadow_sprite, shadow);
+    Tint::set_alpha(*bob->character->renderer, sprite_alpha);
 }
 
 void Match::generate_animations() {
-    if (bob && bob->shadow_sprite) shadow_alpha = bob->shadow_sprite->color.w;
+    shadow_alpha = bob->shadow_sprite->color.w;
 
     // The player figure comes into view.
     appear_animation.start_callback = [this] {
         input->disabled = true;
-        if (bob) {
-            bob->transform().set_position(appear_position);
-            if (bob->character) {
-                bob->character->change_direction({-1.0f, 0.0f});
-                bob->character->set_direction();
-            }
-        }
+        bob->transform().set_position(appear_position);
+        bob->character->change_direction({-1.0f, 0.0f});
+        bob->character->set_direction();
         set_player_alpha(0.0f, 0.0f);
     };
     appear_animation.next_keyframe({}, [this] {

@@ -53,7 +53,7 @@ void Match::start_pause_window() {
 void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
                         glm::vec2& last_position, glm::vec2 base_size) {
     const glm::vec2 d = position - last_position;
-    const bool iron = ball && ball->settings && ball->settings->iron;
+    const bool iron = ball->settings && ball->settings->iron;
     platform::Transform& t = renderer.transform();
     const glm::vec2 place = iron ? position : last_position + d * 0.5f;
     t.set_position({place.x, place.y, 0.0f});
@@ -64,8 +64,7 @@ void Match::motion_blur(platform::Sprite_renderer& renderer, glm::vec2 position,
 
 void Match::update_camera() {
     target_camera_position = camera_start_position;
-    if (Global_settings::instance && !Global_settings::instance->is_mobile && bob &&
-        bob->character && bob->character->middle) {
+    if (Global_settings::instance && !Global_settings::instance->is_mobile) {
         const glm::vec3 middle = bob->character->middle->position();
         target_camera_position =
             camera_start_position + glm::vec3(middle.x - camera_start_position.x,

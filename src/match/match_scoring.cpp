@@ -30,8 +30,8 @@ void set_number(platform::Text& label, int value) {
     label.text.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-bool doubles_strikes(const Ball* ball) {
-    return ball && ball->settings && ball->settings->double_x;
+bool doubles_strikes(const Ball& ball) {
+    return ball.settings && ball.settings->double_x;
 }
 
 }  // namespace
@@ -65,10 +65,10 @@ void Match::add_wall_hit() {
     const int k = wall_hits;
     const int m = max_x();
 
-    const int sound = doubles_strikes(ball) ? k / 2 : k;
+    const int sound = doubles_strikes(*ball) ? k / 2 : k;
     if (sound >= 0 && sound < static_cast<int>(wall_hit_sounds.size()) && wall_hit_sounds[sound]) {
         platform::Audio_source& hit = *wall_hit_sounds[static_cast<std::size_t>(sound)];
-        if (ball) hit.transform().set_position(ball->transform().position());  // where it hit
+        hit.transform().set_position(ball->transform().position());  // where it hit
         hit.play();
     }
 
@@ -83,7 +83,7 @@ void Match::add_wall_hit() {
             mark->game_object().set_active(false);
         minus_full->game_object().set_active(true);
         minus_full->do_pop_in();
-        if (power_up) power_up->do_reset();
+        power_up->do_reset();
     }
 
     wall_hits = k + 1;
@@ -91,16 +91,16 @@ void Match::add_wall_hit() {
     if (wall_hits > m) {
         wall_hits = 0;
         platform::event("ball_lost");
-        if (ball && ball->ball_container) ball->ball_container->game_object().set_active(false);
+        ball->ball_container->game_object().set_active(false);
         ball_timer.start(serve_after_loss_frames);
         substract_balls(2);
-        if (ball_trail) ball_trail->active = false;
+        ball_trail->active = false;
     }
 
     const int color_index = calculate_ball_color_index();
     if (color_index >= 0 && color_index < static_cast<int>(tuning.ball_colors.size())) {
         const glm::vec4 color = tuning.ball_colors[static_cast<std::size_t>(color_index)];
-        if (ball && ball->renderer) ball->renderer->color = color;
+        ball->renderer->color = color;
         if (wall_hits > 0) change_color_x(color);
     }
 
@@ -110,8 +110,7 @@ void Match::add_wall_hit() {
 void Match::reset_wall_hits() {
     if (wall_hits != 0) platform::event("wall_hit").field("value", 0);
     wall_hits = 0;
-    if (!tuning.ball_colors.empty())
-        if (ball && ball->renderer) ball->renderer->color = tuning.ball_colors[0];
+    if (!tuning.ball_colors.empty()) ball->renderer->color = tuning.ball_colors[0];
     reset_x_display();
 }
 
@@ -127,11 +126,11 @@ void Match::change_color_x(glm::vec4 color) {
 }
 
 int Match::calculate_ball_color_index() const {
-    return doubles_strikes(ball) ? (wall_hits + 1) / 2 : wall_hits;
+    return doubles_strikes(*ball) ? (wall_hits + 1) / 2 : wall_hits;
 }
 
 int Match::max_x() const {
-    return doubles_strikes(ball) ? 6 : 3;
+    return doubles_strikes(*ball) ? 6 : 3;
 }
 
 void Match::substract_balls(int half_balls_lost) {

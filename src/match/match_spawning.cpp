@@ -60,7 +60,7 @@ int Match::live_ghost_limit(int points_in_round) {
 
 void Match::check_for_ghost_spawn() {
     const int p = score % round_score;
-    if (p == 4 && power_up && !power_up->started_this_round) {
+    if (p == 4 && !power_up->started_this_round) {
         start_power_up.start(power_up_check_frames);
         power_up->started_this_round = true;
     }

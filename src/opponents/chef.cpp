@@ -17,7 +17,7 @@
 namespace {
 
 void set_active(platform::Transform* transform, bool active) {
-    if (transform) transform->game_object().set_active(active);
+    transform->game_object().set_active(active);
 }
 
 /// Cubic ease-out of the swing: fast out, slowing into the reach angle.
@@ -34,73 +34,71 @@ Chef::Chef() {
     hurt.keyframe_times = {5, 5, 5};
 }
 
+void Chef::require_parts() const {
+    require(match, "Chef::match");
+    require(ghost, "Chef::ghost");
+    require(ghost->character, "Chef::ghost->character");
+    require(ghost->character->display, "Chef::ghost->character->display");
+    require(ghost->character->renderer, "Chef::ghost->character->renderer");
+    require(ghost->character->sprites, "Chef::ghost->character->sprites");
+    require(ghost->character->rigid_body, "Chef::ghost->character->rigid_body");
+    require(racket, "Chef::racket");
+    require(racket->racket, "Chef::racket->racket");
+    require(swing_collider, "Chef::swing_collider");
+    require(trigger, "Chef::trigger");
+    require(knife_swing, "Chef::knife_swing");
+}
+
 void Chef::awake() {
+    require_parts();
     animation.next_keyframe(
         [this](float t) {
             const float e = swing_ease(t);
-            if (racket) racket->change_angle(e * match->tuning.knife_reach_angle);
-            set_tilt(e * static_cast<float>(racket ? racket->racket_sign : 1) *
-                     match->tuning.swing_tilt_angle);
+            racket->change_angle(e * match->tuning.knife_reach_angle);
+            set_tilt(e * static_cast<float>(racket->racket_sign) * match->tuning.swing_tilt_angle);
         },
         [this] {
             // The strike: the knife jumps to the other side and its hit area goes live.
-            if (racket) {
-                racket->flip_racket();
-                racket->change_angle(match->tuning.knife_reach_angle);
-            }
-            set_tilt(match->tuning.swing_tilt_angle *
-                     static_cast<float>(racket ? racket->racket_sign : 1));
-            Character* character = ghost ? ghost->character : nullptr;
-            if (knife_swing && character) {
-                knife_swing->set_position(character->middle->position());
-                Transforms::set_sprite_direction(*knife_swing, glm::vec2(character->rotate->up()));
-                knife_swing->game_object().set_active(false);
-                knife_swing->game_object().set_active(true);
-            }
+            racket->flip_racket();
+            racket->change_angle(match->tuning.knife_reach_angle);
+            set_tilt(match->tuning.swing_tilt_angle * static_cast<float>(racket->racket_sign));
+            const Character& character = *ghost->character;
+            knife_swing->set_position(character.middle->position());
+            Transforms::set_sprite_direction(*knife_swing, glm::vec2(character.rotate->up()));
+            knife_swing->game_object().set_active(false);
+            knife_swing->game_object().set_active(true);
             set_active(swing_collider, true);
         });
     animation.next_keyframe({}, [this] {
         set_tilt(0.0f);
         set_active(trigger, true);
-        if (ghost) ghost->state_machine.state = &ghost->floating_state;
-        if (racket) {
-            racket->change_angle(0.0f);
-            racket->flip_x();
-        }
+        ghost->state_machine.state = &ghost->floating_state;
+        racket->change_angle(0.0f);
+        racket->flip_x();
         set_knife_visible(false);
     });
 
     hurt.start_callback = [this] {
-        if (!ghost) return;
         Character& character = *ghost->character;
-        if (character.display) Transforms::set_sprite_direction(*character.display, ghost->impulse);
+        Transforms::set_sprite_direction(*character.display, ghost->impulse);
         match->add_score_point(nullptr);
         if (last_plus) {
             last_plus->transform().set_position(character.plus_one_point->position());
             last_plus->game_object().set_active(true);
         }
     };
-    hurt.next_keyframe(
-        [this](float t) {
-            if (ghost) ghost->character->update_spring(t, 0.86f);
-        },
-        [this] {
-            if (!ghost) return;
-            Character& character = *ghost->character;
-            const glm::vec2 side{ghost->impulse.y, -ghost->impulse.x};
-            if (character.display) Transforms::set_sprite_direction(*character.display, side);
-            if (ghost->hit_points > 0 && character.sprites) character.sprites->change_sprite(0);
-        });
-    hurt.next_keyframe([this](float t) {
-        if (ghost) ghost->character->update_spring(1.0f - t, 0.93f);
-    });
-    hurt.next_keyframe([this](float t) {
-        if (ghost) ghost->character->update_spring(t, 0.93f);
-    });
+    hurt.next_keyframe([this](float t) { ghost->character->update_spring(t, 0.86f); },
+                       [this] {
+                           Character& character = *ghost->character;
+                           const glm::vec2 side{ghost->impulse.y, -ghost->impulse.x};
+                           Transforms::set_sprite_direction(*character.display, side);
+                           if (ghost->hit_points > 0) character.sprites->change_sprite(0);
+                       });
+    hurt.next_keyframe([this](float t) { ghost->character->update_spring(1.0f - t, 0.93f); });
+    hurt.next_keyframe([this](float t) { ghost->character->update_spring(t, 0.93f); });
 }
 
 void Chef::start() {
-    require(match, "Chef::match");
     // One label of its own, never returned to the pool, shown again at every hit.
     last_plus = Plus_one::pool.activate();
     if (last_plus) {
@@ -110,8 +108,8 @@ void Chef::start() {
 }
 
 void Chef::reset_animations() {
-    if (ghost) ghost->character->reset_animations();
-    if (racket) racket->reset();
+    ghost->character->reset_animations();
+    racket->reset();
     animation.stop();
     set_active(trigger, true);
     set_knife_visible(false);
@@ -120,11 +118,8 @@ void Chef::reset_animations() {
 
 void Chef::start_swing() {
     reset_animations();
-    if (ghost) {
-        ghost->state_machine.state = &ghost->chef_state;
-        if (ghost->character->rigid_body)
-            ghost->character->rigid_body->set_velocity(glm::vec2(0.0f));
-    }
+    ghost->state_machine.state = &ghost->chef_state;
+    ghost->character->rigid_body->set_velocity(glm::vec2(0.0f));
     animation.start();
     // No second swing can start during this one.
     set_active(trigger, false);
@@ -137,15 +132,14 @@ void Chef::do_update() {
     animation.update();
     hurt.update();
 
-    if (ghost && hurt.just_finished()) {
+    if (hurt.just_finished()) {
         Character& character = *ghost->character;
         // The bobbing resumes with the phase it was computed at last.
         ghost->float_offset = ghost->current_float_value;
         if (ghost->hit_points <= 0) {
             // Defeated: it keeps the hurt look and drifts out on the side it faces.
-            if (character.sprites) character.sprites->change_sprite(1);
-            if (character.renderer)
-                Tint::set_alpha(*character.renderer, match->tuning.transparent_alpha);
+            character.sprites->change_sprite(1);
+            Tint::set_alpha(*character.renderer, match->tuning.transparent_alpha);
             ghost->state_machine.state = &ghost->leaving_state;
             character.change_direction(character.turned_right() ? glm::vec2(1.0f, 0.0f)
                                                                 : glm::vec2(-1.0f, 0.0f));
@@ -154,16 +148,14 @@ void Chef::do_update() {
             ghost->state_machine.state = &ghost->floating_state;
         }
     }
-    if (ghost) ghost->character->set_direction();
+    ghost->character->set_direction();
 }
 
 void Chef::prepare_spawn() {
     set_active(trigger, false);
-    if (racket) {
-        racket->change_angle(0.0f);
-        racket->racket_sign = -1;
-        racket->set_flip(-1.0f);
-    }
+    racket->change_angle(0.0f);
+    racket->racket_sign = -1;
+    racket->set_flip(-1.0f);
     set_knife_visible(false);
 }
 
@@ -173,11 +165,10 @@ void Chef::hide_for_hit() {
 }
 
 void Chef::set_knife_visible(bool visible) {
-    if (racket && racket->racket) racket->racket->game_object().set_active(visible);
+    racket->racket->game_object().set_active(visible);
 }
 
 void Chef::set_tilt(float degrees) {
-    if (!ghost || !ghost->character->renderer) return;
     if (platform::Transform* pivot = ghost->character->renderer->transform().parent())
         pivot->set_local_euler_angles({0.0f, 0.0f, degrees});
 }

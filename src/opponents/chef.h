@@ -46,7 +46,10 @@ public:
 
     Chef();
 
-    /// Builds the swing and hurt callbacks.
+    /// Stops the game naming the first part the builder did not give (every reference above
+    /// but last_plus, which the pop-up pool may not have) and the figure parts it drives.
+    void require_parts() const;
+    /// Checks the parts and builds the swing and hurt callbacks.
     void awake() override;
     /// Takes its own "+1" from the pop-up pool and keeps it out of the pool for good.
     void start() override;

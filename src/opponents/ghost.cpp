@@ -61,11 +61,11 @@ void set_lean(const Character& character, float z) {
 }
 
 void set_active(platform::Transform* transform, bool active) {
-    if (transform) transform->game_object().set_active(active);
+    transform->game_object().set_active(active);
 }
 
 void play(Sound_player* sound) {
-    if (sound) sound->play();
+    sound->play();
 }
 
 float frac(float value) {
@@ -76,7 +76,25 @@ float frac(float value) {
 
 Ghost::Ghost() = default;
 
+void Ghost::require_parts() const {
+    require(match, "Ghost::match");
+    require(character, "Ghost::character");
+    require(character->body_transform, "Ghost::character->body_transform");
+    require(character->display, "Ghost::character->display");
+    require(character->renderer, "Ghost::character->renderer");
+    require(character->sprites, "Ghost::character->sprites");
+    require(character->body, "Ghost::character->body");
+    require(character->rigid_body, "Ghost::character->rigid_body");
+    require(display, "Ghost::display");
+    require(hole, "Ghost::hole");
+    require(shadow_sprite, "Ghost::shadow_sprite");
+    require(punch, "Ghost::punch");
+    require(pop, "Ghost::pop");
+    require(scream, "Ghost::scream");
+}
+
 void Ghost::awake() {
+    require_parts();
     chef = game_object().get<Chef>();
     field = generate_field();
     state_machine.state = &floating_state;
@@ -87,9 +105,7 @@ void Ghost::awake() {
         // The dash ends; the squash axes snap to the nearest axis so the spring below
         // squashes the figure straight.
         transform().set_position(character->jump_target_point);
-        if (display)
-            Transforms::set_sprite_direction(*display,
-                                             Vectors::nearest_axis(glm::vec2(display->up())));
+        Transforms::set_sprite_direction(*display, Vectors::nearest_axis(glm::vec2(display->up())));
         match->add_score_point(character);
     });
     die.next_keyframe(
@@ -99,13 +115,11 @@ void Ghost::awake() {
     die2.keyframe_times = {4, 6, 20, 5};
     die2.next_keyframe({}, [this] {
         set_sprite_set(2);
-        death_height =
-            character->body_transform ? character->body_transform->local_position().y : 0.0f;
+        death_height = character->body_transform->local_position().y;
     });
     die2.next_keyframe([this](float t) {
-        if (character->body_transform)
-            character->body_transform->set_local_position(
-                {0.0f, death_height + (0.0f - death_height) * Easing::Quad::In(t), 0.0f});
+        character->body_transform->set_local_position(
+            {0.0f, death_height + (0.0f - death_height) * Easing::Quad::In(t), 0.0f});
     });
     die2.next_keyframe({}, [this] { set_active(shadow_sprite, false); });
     die2.next_keyframe([this](float t) { set_alpha(Easing::Sin::InOut(1.0f - t)); },
@@ -143,12 +157,10 @@ void Ghost::create_animation() {
         character->change_direction(facing);
         character->set_direction();
         set_active(shadow_sprite, false);
-        if (hole) hole->game_object().set_active(true);
-        if (character->renderer) {
-            character->renderer->mask_interaction =
-                platform::Sprite_renderer::Mask_interaction::visible_inside_mask;
-            character->renderer->mask = hole;
-        }
+        hole->game_object().set_active(true);
+        character->renderer->mask_interaction =
+            platform::Sprite_renderer::Mask_interaction::visible_inside_mask;
+        character->renderer->mask = hole;
         set_alpha(match->tuning.transparent_alpha);
     };
     // Rise out of the growing hole, stretching to 1.5 times the height.
@@ -156,41 +168,31 @@ void Ghost::create_animation() {
         [this](float t) {
             const float r = character->radius();
             const float a = 1.5f * Easing::Sin::Out(t);
-            if (character->body_transform) {
-                character->body_transform->set_local_position(
-                    a < 1.0f ? glm::vec3(0.0f, -r * (1.0f - a), 0.0f) : glm::vec3(0.0f));
-                character->body_transform->set_local_scale({1.0f, std::max(1.0f, a), 1.0f});
-            }
-            if (hole)
-                hole->transform().set_local_scale(
-                    glm::vec3(Easing::Circular::Out(std::min(a, 1.0f))));
+            character->body_transform->set_local_position(
+                a < 1.0f ? glm::vec3(0.0f, -r * (1.0f - a), 0.0f) : glm::vec3(0.0f));
+            character->body_transform->set_local_scale({1.0f, std::max(1.0f, a), 1.0f});
+            hole->transform().set_local_scale(glm::vec3(Easing::Circular::Out(std::min(a, 1.0f))));
         },
         [this] {
             const float r = character->radius();
             const float h = compute_float_height(0.0f);
             const float y = (h + r * match->tuning.bounce_back_squash) * 0.5f;
             set_lean(*character, 0.0f);
-            if (character->body_transform) {
-                character->body_transform->set_local_position({0.0f, y, 0.0f});
-                character->body_transform->set_local_scale(
-                    {match->tuning.jump_squash, r > 0.0f ? y / r : 1.0f, 1.0f});
-            }
-            if (character->renderer)
-                character->renderer->mask_interaction =
-                    platform::Sprite_renderer::Mask_interaction::none;
+            character->body_transform->set_local_position({0.0f, y, 0.0f});
+            character->body_transform->set_local_scale(
+                {match->tuning.jump_squash, r > 0.0f ? y / r : 1.0f, 1.0f});
+            character->renderer->mask_interaction =
+                platform::Sprite_renderer::Mask_interaction::none;
             play(pop);
             set_active(shadow_sprite, true);
-            if (hole) hole->game_object().set_active(false);
+            hole->game_object().set_active(false);
             set_alpha(1.0f);
         });
     animation.next_keyframe({}, [this] {
-        if (character->body_transform) {
-            character->body_transform->set_local_position({0.0f, compute_float_height(0.0f), 0.0f});
-            character->body_transform->set_local_scale(glm::vec3(1.0f));
-        }
+        character->body_transform->set_local_position({0.0f, compute_float_height(0.0f), 0.0f});
+        character->body_transform->set_local_scale(glm::vec3(1.0f));
         state_machine.state = &floating_state;
-        if (character->display)
-            character->display->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        character->display->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     });
     // A springy settle while the ghost already floats.
     animation.next_keyframe(
@@ -250,8 +252,7 @@ void Ghost::floating_update() {
     bool may_idle = true;
     Ghost* avoided = nullptr;
     if (hunt) {
-        if (match->bob && match->bob->character)
-            wish = math::normalized(distance_to(*match->bob->character));
+        wish = math::normalized(distance_to(*match->bob->character));
         near_ghost = nullptr;
     } else {
         int neighbours = 0;
@@ -345,9 +346,8 @@ void Ghost::float_and_move() {
         time_counter += dt;
     }
     if (floating_timer.elapsed()) floating_timer.start(match->tuning.float_time);
-    if (character->body_transform)
-        character->body_transform->set_local_position(
-            {0.0f, compute_float_height(floating_timer.normalized_time()), 0.0f});
+    character->body_transform->set_local_position(
+        {0.0f, compute_float_height(floating_timer.normalized_time()), 0.0f});
 }
 
 float Ghost::compute_float_height(float t) {
@@ -395,7 +395,7 @@ void Ghost::reset(Ghost& ghost) {
     ghost.lazy = platform::Random::value() < ghost.match->tuning.ghost_lazyness;
     ghost.hit_points = ghost.max_hit_points;
     if (ghost.chef) ghost.chef->prepare_spawn();
-    if (ghost.chef && ghost.hole)
+    if (ghost.chef)
         if (auto* hole_renderer = ghost.hole->game_object().get<platform::Sprite_renderer>())
             hole_renderer->set_enabled(true);
     ghost.lazy_counter = 0.0f;
@@ -418,12 +418,11 @@ void Ghost::on_collision_enter(const platform::Collision& collision) {
     set_sprite_set(1);
     match->start_freeze();
 
-    const glm::vec2 body_position =
-        character->body ? glm::vec2(character->body->transform().position()) : world_xy();
+    const glm::vec2 body_position = glm::vec2(character->body->transform().position());
     impulse =
         collision.contact_count > 0 ? body_position - collision.contacts[0].point : glm::vec2(0.0f);
     const Ball* ball = match->ball;
-    if (type != big_type && ball && ball->settings && ball->settings->iron) {
+    if (type != big_type && ball->settings && ball->settings->iron) {
         // An iron ball keeps its line: the ghost is thrown sideways off it, to its own side.
         const glm::vec2 d = ball->current_direction;
         const float s = math::signed_angle(d, impulse) >= 0.0f ? 1.0f : -1.0f;
@@ -469,9 +468,8 @@ void Ghost::kill(bool after_boss) {
 
     if (type == big_type) {
         // The round's boss is down: the ball leaves the arena while the rest are swept away.
-        if (match->ball && match->ball->ball_container)
-            set_active(match->ball->ball_container, false);
-        if (match->ball_trail) match->ball_trail->active = false;
+        set_active(match->ball->ball_container, false);
+        match->ball_trail->active = false;
         return;
     }
     state_machine.state = &empty_state;
@@ -494,19 +492,19 @@ void Ghost::remove_dead() {
 }
 
 void Ghost::set_sprite_set(int index) {
-    if (character->sprites) character->sprites->change_sprite(index);
+    character->sprites->change_sprite(index);
 }
 
 void Ghost::set_alpha(float alpha) {
-    if (character->renderer) Tint::set_alpha(*character->renderer, alpha);
+    Tint::set_alpha(*character->renderer, alpha);
 }
 
 void Ghost::set_body_enabled(bool enabled) {
-    if (character->body) character->body->set_enabled(enabled);
+    character->body->set_enabled(enabled);
 }
 
 void Ghost::set_velocity(glm::vec2 velocity) {
-    if (character->rigid_body) character->rigid_body->set_velocity(velocity);
+    character->rigid_body->set_velocity(velocity);
 }
 
 glm::vec2 Ghost::heading() const {

@@ -126,7 +126,8 @@ public:
     bool hit = false;
     /// The roaming field.
     platform::Rect field{};
-    /// The Chef on the same object, or null.
+    /// The Chef on the same object, or null: only the big kind carries one, so the guards on
+    /// it stay.
     Chef* chef = nullptr;
     /// Knock-back direction of the last ball contact.
     glm::vec2 impulse{0.0f};
@@ -140,7 +141,11 @@ public:
 
     Ghost();
 
-    /// Finds the chef, computes the roaming field, builds the sequences and the states.
+    /// Stops the game naming the first part the builder did not give (every scene reference
+    /// above, and the figure parts the ghost drives).
+    void require_parts() const;
+    /// Checks the parts, finds the chef, computes the roaming field, builds the sequences and
+    /// the states.
     void awake() override;
 
     /// The per-frame step: appear sequence, state machine, figure, death sequences, then a

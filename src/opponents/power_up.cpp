@@ -30,7 +30,7 @@ constexpr int lying_frames = 450;
 constexpr int vanish_frames = 49;
 
 Alpha_pulse* icon_blink(platform::Image* icon) {
-    return icon ? icon->game_object().get<Alpha_pulse>() : nullptr;
+    return icon->game_object().get<Alpha_pulse>();
 }
 
 /// The world position of one of the layout's marker tiles: one of the first three when the
@@ -50,9 +50,7 @@ bool coin_place(const Match& match, glm::vec3& position) {
 
 Power_up::Power_up() {
     fade_animation.keyframe_times = {lying_frames, vanish_frames};
-    fade_animation.next_keyframe({}, [this] {
-        if (power_up_sprite) power_up_sprite->animation.start();
-    });
+    fade_animation.next_keyframe({}, [this] { power_up_sprite->animation.start(); });
     fade_animation.next_keyframe({}, [this] { game_object().set_active(false); });
 }
 
@@ -76,10 +74,10 @@ void Power_up::check_activation(int round) {
     last_index = Lists::random_index(ball_settings, last_index);
     const Ball_settings* kind = ball_settings[static_cast<std::size_t>(last_index)];
     if (kind) {
-        if (power_up_icon) power_up_icon->sprite = kind->power_up_icon_ui;
-        if (coin_icon) coin_icon->sprite = kind->power_up_icon;
+        power_up_icon->sprite = kind->power_up_icon_ui;
+        coin_icon->sprite = kind->power_up_icon;
     }
-    if (power_up_sprite && power_up_sprite->sprite) Tint::set_alpha(*power_up_sprite->sprite, 1.0f);
+    Tint::set_alpha(*power_up_sprite->sprite, 1.0f);
     fade_animation.start();
 
     glm::vec3 position{0.0f};
@@ -87,8 +85,7 @@ void Power_up::check_activation(int round) {
 }
 
 void Power_up::do_reset() {
-    if (match && match->ball && match->ball->normal_settings)
-        match->ball->set_ball_settings(match->ball->normal_settings);
+    match->ball->set_ball_settings(match->ball->normal_settings);
     if (Alpha_pulse* blink = icon_blink(power_up_icon)) blink->disable = true;
 }
 
@@ -97,32 +94,37 @@ void Power_up::update() {
 }
 
 void Power_up::on_trigger_enter(platform::Collider& other) {
-    if (!match || last_index < 0 || last_index >= static_cast<int>(ball_settings.size())) return;
+    if (last_index < 0 || last_index >= static_cast<int>(ball_settings.size())) return;
     Ball* ball = match->ball;
 
-    if (ball && ball->game_object().active_in_hierarchy() && match->chest_effect && ball->real) {
+    if (ball->game_object().active_in_hierarchy() && match->chest_effect) {
         match->chest_effect->transform().set_position(ball->real->position());
         match->chest_effect->single_spawn();
     }
-    if (other.game_object().layer != match->ball_layer && second_effect) {
-        const platform::Transform& coin =
-            power_up_sprite ? power_up_sprite->transform() : transform();
-        second_effect->transform().set_position(coin.position());
+    if (other.game_object().layer != match->ball_layer) {
+        second_effect->transform().set_position(power_up_sprite->transform().position());
         second_effect->single_spawn();
     }
-    if (match->ball_trail && match->ball_trail->active) match->ball_trail->pause();
-    if (ball) ball->set_ball_settings(ball_settings[static_cast<std::size_t>(last_index)]);
+    if (match->ball_trail->active) match->ball_trail->pause();
+    ball->set_ball_settings(ball_settings[static_cast<std::size_t>(last_index)]);
     platform::event("power_up").field("kind", last_index);
     match->reset_wall_hits();
 
     game_object().set_active(false);
-    if (power_up_icon) {
-        power_up_icon->game_object().set_active(true);
-        if (Alpha_pulse* blink = icon_blink(power_up_icon)) blink->disable = false;
-    }
-    if (match->reward_sound) match->reward_sound->play();
+    power_up_icon->game_object().set_active(true);
+    if (Alpha_pulse* blink = icon_blink(power_up_icon)) blink->disable = false;
+    match->reward_sound->play();
+}
+
+void Power_up::require_parts() const {
+    require(match, "Power_up::match");
+    require(power_up_icon, "Power_up::power_up_icon");
+    require(second_effect, "Power_up::second_effect");
+    require(coin_icon, "Power_up::coin_icon");
+    require(power_up_sprite, "Power_up::power_up_sprite");
+    require(power_up_sprite->sprite, "Power_up::power_up_sprite->sprite");
 }
 
 void Power_up::start() {
-    require(match, "Power_up::match");
+    require_parts();
 }

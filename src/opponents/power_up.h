@@ -30,7 +30,9 @@ public:
     /// The match it plays in (scene; required).
     Match* match = nullptr;
 
-    /// Checks that the builder gave match.
+    /// Stops the game naming the first part the builder did not give (all of those below).
+    void require_parts() const;
+    /// Checks the parts (the coin first shows in round 2, after the match's own check).
     void start() override;
 
     /// The icon of the kind in force; pulses through its Alpha_pulse while shown.

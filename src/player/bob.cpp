@@ -65,7 +65,7 @@ void bottom_edge_y(platform::Transform& t) {
 }
 
 void play(Sound_player* sound) {
-    if (sound) sound->play();
+    sound->play();
 }
 
 }  // namespace
@@ -74,7 +74,34 @@ Bob::Bob() {
     contact_normals.reserve(wall_contacts.size());
 }
 
+void Bob::require_parts() const {
+    require(match, "Bob::match");
+    require(character, "Bob::character");
+    require(character->rotate, "Bob::character->rotate");
+    require(character->body, "Bob::character->body");
+    require(character->rigid_body, "Bob::character->rigid_body");
+    require(character->display, "Bob::character->display");
+    require(character->middle, "Bob::character->middle");
+    require(character->renderer, "Bob::character->renderer");
+    require(character->sprites, "Bob::character->sprites");
+    require(character->plus_one_point, "Bob::character->plus_one_point");
+    for (const Sound_player* step : steps)
+        require(step, "Bob::steps (an entry)");
+    require(swing_collider, "Bob::swing_collider");
+    require(fingers, "Bob::fingers");
+    require(rthumb, "Bob::rthumb");
+    require(shadow_sprite, "Bob::shadow_sprite");
+    require(punch, "Bob::punch");
+    require(scream, "Bob::scream");
+    require(gold_sparkle, "Bob::gold_sparkle");
+    require(racket, "Bob::racket");
+    require(racket->racket, "Bob::racket->racket");
+    require(swing_effect, "Bob::swing_effect");
+    require(cursor, "Bob::cursor");
+}
+
 void Bob::awake() {
+    require_parts();
     build_cycles();
     state_machine.state = &stand;
 
@@ -86,7 +113,7 @@ void Bob::awake() {
         if (platform::Transform* pivot = lean_pivot())
             pivot->set_local_euler_angles(glm::vec3(0.0f));
         bottom_edge_x(*character->display);
-        if (pain && character->sprites) character->sprites->change_sprite(1);
+        if (pain) character->sprites->change_sprite(1);
     };
     swing_animation.next_keyframe({}, [this] {
         character->transform().set_position(character->jump_target_point);
@@ -100,7 +127,7 @@ void Bob::awake() {
         },
         [this] {
             character->reset_animations();
-            if (character->sprites) character->sprites->change_sprite(0);
+            character->sprites->change_sprite(0);
             if (pain) blink_timer.start(6);
         });
 
@@ -168,33 +195,30 @@ void Bob::build_states() {
 }
 
 void Bob::start() {
-    require(match, "Bob::match");
     if (!input) input = match->input;
     require(input, "Bob::input (or its match's)");
     apply_racket_in_use();
-    if (cursor) cursor->game_object().set_active(touch_mode());
+    cursor->game_object().set_active(touch_mode());
 }
 
 void Bob::apply_racket_in_use() {
     const Racket_item* item = racket_in_use.racket;
     if (!item) return;
-    if (racket && racket->racket)
-        racket->racket->sprite = racket_in_use.golden_racket ? item->golden : item->sprite;
-    if (rthumb) rthumb->set_local_position({item->hands_width, 0.0f, 0.0f});
-    if (fingers) fingers->set_local_position({-item->hands_width, 0.0f, 0.0f});
+    racket->racket->sprite = racket_in_use.golden_racket ? item->golden : item->sprite;
+    rthumb->set_local_position({item->hands_width, 0.0f, 0.0f});
+    fingers->set_local_position({-item->hands_width, 0.0f, 0.0f});
 }
 
 void Bob::do_update() {
     const bool touched = input->stick_data.touched;
-    if (character->rotate) character->rotate->game_object().set_active(touched);
+    character->rotate->game_object().set_active(touched);
 
     // Blinking goes on in cycles while more than one cycle of invincibility remains.
     if (blink_timer.elapsed_this_frame() &&
         invincible_timer.normalized_time_left() * static_cast<float>(invincible_timer.frames()) >
             static_cast<float>(blink_timer.frames()))
         blink_timer.start();
-    if (invincible_timer.elapsed_this_frame() && character->body)
-        character->body->set_enabled(true);
+    if (invincible_timer.elapsed_this_frame()) character->body->set_enabled(true);
     if ((!blink_timer.elapsed() || blink_timer.elapsed_this_frame()) && character->renderer) {
         const float p = Curves::pingpong_010(blink_timer.normalized_time());
         const float low = match->tuning.invincible_blink_alpha;
@@ -209,19 +233,18 @@ void Bob::do_update() {
 
 void Bob::racket_step() {
     if (racket_flip_cooldown.elapsed_this_frame()) {
-        if (cursor) cursor->game_object().set_active(touch_mode());
-        if (racket) racket->flip_animation.start();
+        cursor->game_object().set_active(touch_mode());
+        racket->flip_animation.start();
     }
-    if (racket_cooldown.elapsed_this_frame() && swing_collider) swing_collider->set_enabled(true);
+    if (racket_cooldown.elapsed_this_frame()) swing_collider->set_enabled(true);
 
-    if (touch_mode() || !input || !input->stick_data.racket_down) return;
+    if (touch_mode() || !input->stick_data.racket_down) return;
     if (!ready_to_swing() || !racket_cooldown.elapsed()) return;
     do_racket_swing();
 
     // A ball already in reach is hit at once; otherwise the swing area stays live and may
     // still catch it in this frame's physics.
     Ball* ball = match->ball;
-    if (!ball || !ball->real || !swing_collider) return;
     const platform::Transform& reach = swing_collider->transform();
     const glm::vec3 scale = glm::abs(reach.lossy_scale());
     const float radius = swing_collider->radius() * std::max(scale.x, scale.y);
@@ -230,9 +253,7 @@ void Bob::racket_step() {
                                                          match->ball_layer_mask, found) > 0 &&
         reach_test(*character->rotate, match->tuning.swing_angle, *ball->real)) {
         ball->do_ball_hit(input->stick_data.direction);
-        if (swing_effect)
-            if (Swing_collider* area = swing_effect->game_object().get<Swing_collider>())
-                area->stop();
+        if (Swing_collider* area = swing_effect->game_object().get<Swing_collider>()) area->stop();
     }
 }
 
@@ -260,11 +281,11 @@ void Bob::stop_animations() {
     swing_animation.stop();
     bounce_back.stop();
     breathing.stop();
-    if (character->sprites) character->sprites->change_sprite(0);
+    character->sprites->change_sprite(0);
 }
 
 void Bob::make_invincible() {
-    if (character && character->body) character->body->set_enabled(false);
+    character->body->set_enabled(false);
 }
 
 void Bob::change_scale(float scale) {
@@ -295,7 +316,7 @@ void Bob::play_step() {
 
 void Bob::running_step() {
     character->rigid_body->set_velocity(zero);
-    if (!input || !input->is_running()) {
+    if (!input->is_running()) {
         // The settle stretches up and narrows: with the display's up axis turned to the
         // left, its x scale acts vertically.
         Transforms::set_sprite_direction(*character->display, {-1.0f, 0.0f});
@@ -352,25 +373,23 @@ void Bob::do_racket_swing() {
     pain = false;
     jump_vector =
         platform::math::normalized(glm::vec2(character->rotate->up())) * match->tuning.jump_length;
-    if (racket) racket->flip_racket();
+    racket->flip_racket();
 
-    if (swing_effect) {
-        // Re-activation restarts the effect and re-arms its swing area.
-        platform::Game_object& effect = swing_effect->game_object();
-        effect.set_active(false);
-        effect.set_active(true);
-        swing_effect->set_position(character->middle->position());
-        Transforms::set_sprite_direction(*swing_effect, glm::vec2(character->rotate->up()));
-    }
+    // Re-activation restarts the effect and re-arms its swing area.
+    platform::Game_object& effect = swing_effect->game_object();
+    effect.set_active(false);
+    effect.set_active(true);
+    swing_effect->set_position(character->middle->position());
+    Transforms::set_sprite_direction(*swing_effect, glm::vec2(character->rotate->up()));
     if (platform::Transform* pivot = lean_pivot()) {
-        const float sign = racket ? static_cast<float>(racket->racket_sign) : 1.0f;
+        const float sign = static_cast<float>(racket->racket_sign);
         pivot->set_local_euler_angles({0.0f, 0.0f, match->tuning.swing_tilt_angle * sign});
     }
     const int cooldown_frames = match->tuning.racket_cooldown;
     racket_cooldown.start(cooldown_frames);
     // The 3-frame turn-over ends exactly when the cooldown does.
     racket_flip_cooldown.start(cooldown_frames - 3);
-    if (cursor) cursor->game_object().set_active(false);
+    cursor->game_object().set_active(false);
     swing_timer.start();
 }
 
@@ -383,7 +402,6 @@ void Bob::on_trigger_stay(platform::Collider& other) {
 }
 
 void Bob::handle_contact(platform::Collider& other) {
-    if (!match) return;
     const int layer = other.game_object().layer;
     if (layer == match->ball_swing) {
         // The ball's reach trigger: an automatic swing when it is in front of the player.
@@ -391,9 +409,9 @@ void Bob::handle_contact(platform::Collider& other) {
             reach_test(*character->rotate, match->tuning.swing_angle, other.transform()) &&
             touch_mode()) {
             do_racket_swing();
-            if (match->ball) match->ball->do_ball_hit(input->stick_data.direction);
+            match->ball->do_ball_hit(input->stick_data.direction);
             // Off until the cooldown ends, so one swing cannot fire twice.
-            if (swing_collider) swing_collider->set_enabled(false);
+            swing_collider->set_enabled(false);
             return;
         }
     }
@@ -432,10 +450,9 @@ void Bob::get_hurt(platform::Collider& other) {
 }
 
 void Bob::show_minus_half() {
-    if (character->plus_one_point)
-        Minus_half::pool.activate_with_position(character->plus_one_point->position());
+    Minus_half::pool.activate_with_position(character->plus_one_point->position());
 }
 
 platform::Transform* Bob::lean_pivot() const {
-    return character && character->renderer ? character->renderer->transform().parent() : nullptr;
+    return character->renderer->transform().parent();
 }

@@ -109,7 +109,11 @@ public:
 
     Bob();
 
-    /// Builds the cycles, the dash, the settle and the states; starts standing.
+    /// Stops the game naming the first part the builder did not give: every scene reference
+    /// but the input (which start may take from the match) and the figure's parts Bob drives.
+    void require_parts() const;
+    /// Checks the parts, builds the cycles, the dash, the settle and the states; starts
+    /// standing.
     void awake() override;
     /// Applies the racket_in_use, shows the cursor in touch mode, finds the input.
     void start() override;

@@ -9,6 +9,31 @@
 namespace ball_test {
 namespace {
 
+TEST_F(Ball_world, APartTheBuilderLeftOutStopsTheBallWhenItWakesNamingIt) {
+    const struct {
+        const char* missing;
+        void (*drop)(Ball&);
+    } cases[] = {
+        {"Ball::match", [](Ball& b) { b.match = nullptr; }},
+        {"Ball::body", [](Ball& b) { b.body = nullptr; }},
+        {"Ball::ghost_collider", [](Ball& b) { b.ghost_collider = nullptr; }},
+        {"Ball::real", [](Ball& b) { b.real = nullptr; }},
+        {"Ball::start_shadow", [](Ball& b) { b.start_shadow = nullptr; }},
+        {"Ball::arrow's parent", [](Ball& b) { b.arrow->transform().set_parent(nullptr); }},
+        {"Ball::ball_container", [](Ball& b) { b.ball_container = nullptr; }},
+        {"Ball::normal_settings", [](Ball& b) { b.normal_settings = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(
+            {
+                c.drop(*ball);
+                ball->transform().parent()->game_object().set_active(true);
+            },
+            std::string("scene reference missing: ") + c.missing);
+    }
+}
+
 TEST_F(Ball_world, SetVelocityKeepsTheSpeedAndTakesTheDirection) {
     serve();
     struct Case {

@@ -136,6 +136,7 @@ TEST(Motion_blur, TheSpriteStretchesAlongItsMotionAndKeepsItsTurnWhenStill) {
     Game_object& o = h.scene->create("match");
     o.set_active(false);
     Match& match = o.add<Match>();
+    test::give_match_parts(*h.scene, match);
     auto& sprite = h.scene->create("sprite").add<platform::Sprite_renderer>();
     const glm::vec2 base{0.8f, 0.6f};
     glm::vec2 last{0.0f, 0.0f};
@@ -162,6 +163,10 @@ protected:
             Figure_config config;
             config.name = "player";
             bob->character = &build_figure(*h.scene, config);
+            bob->shadow_sprite = bob->character->transform()
+                                     .find("shadow")
+                                     ->game_object()
+                                     .get<platform::Sprite_renderer>();
         }
         match->bob = bob;
         start_match();

@@ -112,7 +112,7 @@ protected:
         match->ball_display = &balls;
     }
 
-    /// A ball that never wakes: its settings, its sprite and its container.
+    /// A ball that never wakes: its settings, its sprites, its body, its marker and its container.
     void build_ball() {
         Game_object& o = h.scene->create("ball");
         o.set_active(false);
@@ -123,6 +123,8 @@ protected:
         ball->shadow = &h.scene->create("ball_shadow").add<platform::Sprite_renderer>();
         ball->real = &ball->renderer->transform();
         ball->ball_container = &h.scene->create("ball_container").transform();
+        ball->body = &o.add<platform::Rigid_body>();
+        ball->pointer = &h.scene->create("ball_pointer").transform();
         match->ball = ball;
     }
 
@@ -174,6 +176,7 @@ protected:
                     g.character = &character;
                     g.type = kind;
                     g.max_hit_points = kind == Ghost::big_type ? 5 : 1;
+                    test::give_ghost_parts(scene, g);
                     return g;
                 });
     }

@@ -33,6 +33,14 @@ TEST_F(Round_flow, APartTheBuilderLeftOutStopsTheMatchAtSetUpNamingIt) {
         {"Match::ball_display", [](Match& m) { m.ball_display = nullptr; }},
         {"Match::reward_sound->audio", [](Match& m) { m.reward_sound->audio = nullptr; }},
         {"Match::fps_display", [](Match& m) { m.fps_display = nullptr; }},
+        {"Match::ball", [](Match& m) { m.ball = nullptr; }},
+        {"Ball::body", [](Match& m) { m.ball->body = nullptr; }},
+        {"Ball::ball_container", [](Match& m) { m.ball->ball_container = nullptr; }},
+        {"Match::ball_trail", [](Match& m) { m.ball_trail = nullptr; }},
+        {"Match::bob", [](Match& m) { m.bob = nullptr; }},
+        {"Match::bob->shadow_sprite", [](Match& m) { m.bob->shadow_sprite = nullptr; }},
+        {"Match::bob->character->middle", [](Match& m) { m.bob->character->middle = nullptr; }},
+        {"Match::power_up", [](Match& m) { m.power_up = nullptr; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);

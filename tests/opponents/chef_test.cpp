@@ -38,6 +38,34 @@ protected:
     }
 };
 
+TEST_F(Chef_knife, APartTheBuilderLeftOutStopsTheChefWhenItWakesNamingIt) {
+    const struct {
+        const char* missing;
+        void (*drop)(Chef&);
+    } cases[] = {
+        {"Chef::match", [](Chef& c) { c.match = nullptr; }},
+        {"Chef::ghost", [](Chef& c) { c.ghost = nullptr; }},
+        {"Chef::swing_collider", [](Chef& c) { c.swing_collider = nullptr; }},
+        {"Chef::racket->racket", [](Chef& c) { c.racket->racket = nullptr; }},
+        {"Chef::trigger", [](Chef& c) { c.trigger = nullptr; }},
+        {"Chef::knife_swing", [](Chef& c) { c.knife_swing = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(
+            {
+                Ghost* big = nullptr;
+                {
+                    platform::Scene_manager::Build_scope scope(h.engine.scenes());
+                    big = &build_ghost(*h.scene, Ghost::big_type);  // built asleep
+                }
+                c.drop(*big->game_object().get<Chef>());
+                big->game_object().set_active(true);
+            },
+            std::string("scene reference missing: ") + c.missing);
+    }
+}
+
 TEST_F(Chef_knife, APlayerInReachGetsOneStrikePerSwingFromAlternateSides) {
     Ghost& g = boss();
     Chef& chef = *g.chef;

@@ -62,6 +62,35 @@ protected:
     Ball_trail* trail = nullptr;
 };
 
+TEST_F(Ghost_life, APartTheBuilderLeftOutStopsTheGhostWhenItWakesNamingIt) {
+    const struct {
+        const char* missing;
+        void (*drop)(Ghost&);
+    } cases[] = {
+        {"Ghost::match", [](Ghost& g) { g.match = nullptr; }},
+        {"Ghost::character", [](Ghost& g) { g.character = nullptr; }},
+        {"Ghost::character->body_transform",
+         [](Ghost& g) { g.character->body_transform = nullptr; }},
+        {"Ghost::hole", [](Ghost& g) { g.hole = nullptr; }},
+        {"Ghost::shadow_sprite", [](Ghost& g) { g.shadow_sprite = nullptr; }},
+        {"Ghost::scream", [](Ghost& g) { g.scream = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(
+            {
+                Ghost* ghost = nullptr;
+                {
+                    platform::Scene_manager::Build_scope scope(h.engine.scenes());
+                    ghost = &build_ghost(*h.scene, Ghost::normal_type);  // built asleep
+                }
+                c.drop(*ghost);
+                ghost->game_object().set_active(true);
+            },
+            std::string("scene reference missing: ") + c.missing);
+    }
+}
+
 TEST_F(Ghost_life, ATakenGhostRisesOutOfItsHoleBeforeItCanBeHit) {
     Ghost& g = take(Ghost::normal_type);
     EXPECT_EQ(g.state_machine.state, &g.start_state);

@@ -152,6 +152,7 @@ protected:
         ghost.display = character.display;
         ghost.hole = &mask;
         ghost.shadow_sprite = shadow;
+        test::give_ghost_parts(scene, ghost);
         kind.apply(ghost);
 
         if (type == Ghost::big_type) {

@@ -38,6 +38,7 @@ protected:
         the_ball->real = &scene.create("real", &ball_object.transform()).transform();
         the_ball->real->set_local_position({0.0f, 0.6f, 0.0f});
         ball_object.transform().set_position({2.0f, -1.0f, 0.0f});
+        test::give_ball_parts(scene, *the_ball);
         match->ball = the_ball;
 
         platform::Game_object& trail_object = scene.create("trail");
@@ -120,6 +121,29 @@ protected:
     platform::Circle_collider* coin_collider = nullptr;
     platform::Circle_collider* player_body = nullptr;
 };
+
+TEST_F(Power_up_coin, APartTheBuilderLeftOutStopsTheCoinWhenItFirstShowsNamingIt) {
+    const struct {
+        const char* missing;
+        void (*drop)(Power_up&);
+    } cases[] = {
+        {"Power_up::match", [](Power_up& p) { p.match = nullptr; }},
+        {"Power_up::power_up_icon", [](Power_up& p) { p.power_up_icon = nullptr; }},
+        {"Power_up::second_effect", [](Power_up& p) { p.second_effect = nullptr; }},
+        {"Power_up::coin_icon", [](Power_up& p) { p.coin_icon = nullptr; }},
+        {"Power_up::power_up_sprite", [](Power_up& p) { p.power_up_sprite = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(
+            {
+                c.drop(*coin);
+                coin_object().set_active(true);
+                h.frames(1);
+            },
+            std::string("scene reference missing: ") + c.missing);
+    }
+}
 
 TEST_F(Power_up_coin, TheRoundScheduleFollowsTheRampWithFixedRounds) {
     constexpr float keep = std::numeric_limits<float>::quiet_NaN();

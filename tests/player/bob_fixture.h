@@ -150,6 +150,7 @@ protected:
         bob->racket = racket;
         bob->swing_effect = &effect.transform();
         bob->cursor = &cursor;
+        test::give_bob_parts(*h.scene, *bob);
 
         driver = &h.scene->create("driver").add<Player_driver>();
         driver->input = input;

@@ -7,6 +7,31 @@ namespace {
 
 using Bob_motion = Bob_fixture;
 
+TEST_F(Bob_motion, APartTheBuilderLeftOutIsNamedByTheSetUpCheck) {
+    const struct {
+        const char* missing;
+        void (*drop)(Bob&);
+    } cases[] = {
+        {"Bob::match", [](Bob& b) { b.match = nullptr; }},
+        {"Bob::character", [](Bob& b) { b.character = nullptr; }},
+        {"Bob::character->rotate", [](Bob& b) { b.character->rotate = nullptr; }},
+        {"Bob::character->plus_one_point", [](Bob& b) { b.character->plus_one_point = nullptr; }},
+        {"Bob::swing_collider", [](Bob& b) { b.swing_collider = nullptr; }},
+        {"Bob::racket->racket", [](Bob& b) { b.racket->racket = nullptr; }},
+        {"Bob::cursor", [](Bob& b) { b.cursor = nullptr; }},
+        {"Bob::gold_sparkle", [](Bob& b) { b.gold_sparkle = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_DEATH(
+            {
+                c.drop(*bob);
+                bob->require_parts();
+            },
+            std::string("scene reference missing: ") + c.missing);
+    }
+}
+
 TEST_F(Bob_motion, SpeedRampsUpOverTheAccelerationTime) {
     hold_stick({1.0f, 0.0f});
     frames(1);  // the stick reaches the figure: it starts running, still at rest
