@@ -189,6 +189,8 @@ bool App::open(const Options& options, const Game_setup& setup, std::string& err
     engine_->audio().release_made_samples = !options.headless;
     // A window takes long to open and the game's loading never touches it: in a window the
     // two overlap, the loading on a thread of its own, done before anything else goes on.
+    // The environment is set before that thread starts, which reads it (getenv).
+    if (!options.headless) Sdl_backend::set_environment();
     Preparing preparing(setup, *engine_, options, !options.headless);
     auto prepared = [&] {
         if (!preparing.finish(error)) return false;

@@ -139,17 +139,20 @@ Sdl_backend::~Sdl_backend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool Sdl_backend::open(std::string& error) {
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+void Sdl_backend::set_environment() {
 #ifndef __EMSCRIPTEN__
     // The window's class (X11) and app id (Wayland) name the installed menu entry, so the
     // desktop shows the entry's name and icon for it; a player's own choice stays.
     setenv("SDL_VIDEO_X11_WMCLASS", SPOOKBALL_APP_ID, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", SPOOKBALL_APP_ID, 0);
 #endif
+}
+
+bool Sdl_backend::open(std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError() +
                 "; try --headless";

@@ -19,6 +19,9 @@ class Sdl_backend final : public Backend {
 public:
     Sdl_backend(int width, int height, bool fullscreen);
     ~Sdl_backend() override;
+    /// Sets what the window reads from the process's environment. Call it before any other
+    /// thread starts: changing the environment while another thread reads it can crash.
+    static void set_environment();
     /// False with a reason when there is no display or the window cannot be made.
     bool open(std::string& error);
 
@@ -83,7 +86,7 @@ private:
     bool size_given_ = true;
     Window_rect windowed_;  // the window's place before it went fullscreen
     Gamepads gamepads_;
-    bool redraw_requested_ = true;     // the window's picture must be drawn anew
+    bool redraw_requested_ = true;  // the window's picture must be drawn anew
 };
 
 }  // namespace platform
