@@ -85,6 +85,20 @@ protected:
         ASSERT_TRUE(frames(20));  // mapped and drawn
     }
 
+    /// Opens an easy match in the window and runs it until play starts.
+    void open_match() {
+        platform::Options options;
+        options.scene = "game";
+        options.difficulty = 0;
+        open(options);
+        ASSERT_TRUE(run_until_logged(R"("name":"play")", 600));
+        match = find_match(app->engine().scenes());
+        ASSERT_NE(match, nullptr);
+        ASSERT_NE(match->bob, nullptr);
+    }
+    /// Bob's x in the match open_match() started.
+    float bob_x() const { return match->bob->character->transform().position().x; }
+
     /// Runs frames of the real loop; false when the run ended on the way.
     bool frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -171,6 +185,7 @@ protected:
     test::Temp_folder folder;
     std::unique_ptr<platform::App> app;
     SDL_Window* window = nullptr;
+    const Match* match = nullptr;
 };
 
 TEST_F(Window_run, TheMenuOpensInAWindowAndItsButtonsTakeClicks) {
@@ -196,15 +211,7 @@ TEST_F(Window_run, TheMenuOpensInAWindowAndItsButtonsTakeClicks) {
 }
 
 TEST_F(Window_run, AMouseDragSteersBobAndReleasingStopsHim) {
-    platform::Options options;
-    options.scene = "game";
-    options.difficulty = 0;
-    open(options);
-    ASSERT_TRUE(run_until_logged(R"("name":"play")", 600));
-    const Match* match = find_match(app->engine().scenes());
-    ASSERT_NE(match, nullptr);
-    ASSERT_NE(match->bob, nullptr);
-    const auto bob_x = [&] { return match->bob->character->transform().position().x; };
+    ASSERT_NO_FATAL_FAILURE(open_match());
 
     pointer_to(0.5f, 0.85f);
     ASSERT_TRUE(frames(30));
@@ -230,15 +237,7 @@ TEST_F(Window_run, AMouseDragSteersBobAndReleasingStopsHim) {
 }
 
 TEST_F(Window_run, ArrowKeysSteerWithoutAFlagAndTheMouseTakesOverAgain) {
-    platform::Options options;
-    options.scene = "game";
-    options.difficulty = 0;
-    open(options);
-    ASSERT_TRUE(run_until_logged(R"("name":"play")", 600));
-    const Match* match = find_match(app->engine().scenes());
-    ASSERT_NE(match, nullptr);
-    ASSERT_NE(match->bob, nullptr);
-    const auto bob_x = [&] { return match->bob->character->transform().position().x; };
+    ASSERT_NO_FATAL_FAILURE(open_match());
     pointer_to(0.5f, 0.85f);  // without a window manager the keys go where the pointer is
     ASSERT_TRUE(frames(10));
     ASSERT_TRUE(Global_settings::instance->is_mobile);
