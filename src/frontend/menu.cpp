@@ -145,8 +145,9 @@ void Menu::start() {
         move_background = background_slide_offset +
                           0.5f * background_aspect * background->rect.size_delta.y -
                           background->rect.anchored_position.x;
-        move_background =
-            slide_end(move_background, background->rect.size_delta.x, visible_canvas_width());
+        wanted_slide_ = move_background;
+        fitted_width_ = visible_canvas_width();
+        move_background = slide_end(wanted_slide_, background->rect.size_delta.x, fitted_width_);
     }
 
     if (first) {
@@ -212,8 +213,21 @@ void Menu::setup_difficulties() {
         set_targets(*d->text_background);
 }
 
+void Menu::fit_background_to_screen() {
+    if (!background) return;
+    const float width = visible_canvas_width();
+    if (width == fitted_width_) return;
+    fitted_width_ = width;
+    float& x = background->rect.anchored_position.x;
+    const bool at_end = x == move_background;
+    move_background = slide_end(wanted_slide_, background->rect.size_delta.x, width);
+    // Resting at the end of its slide, or anywhere an edge would now show.
+    x = at_end ? move_background : slide_end(x, background->rect.size_delta.x, width);
+}
+
 void Menu::update() {
     if (instance != this) return;
+    fit_background_to_screen();
 
     // The settings and quit windows open and close only between their animations.
     if (settings_window && settings_window->slide_in)

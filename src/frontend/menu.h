@@ -135,6 +135,10 @@ public:
     static float slide_end(float slide, float background_width, float visible_width);
     /// The width the canvas shows on the current screen, in canvas units (0 when unknown).
     static float visible_canvas_width();
+    /// After the screen changed shape (a window resized or made fullscreen): the slide's end
+    /// for the new width, and a background that sat at the old end moves to the new one, so
+    /// no edge of the picture comes into view.
+    void fit_background_to_screen();
     /// The target rate after the opening was measured (frames over seconds): a negative
     /// target (the platform's pacing) is kept when the measured rate lies strictly between
     /// 52 and 68, else it becomes 60. A non-negative target is returned unchanged, and so is
@@ -150,6 +154,9 @@ private:
     void setup_difficulties();
     void press_difficulty(int index);
     void update_highlight();
+    /// The slide asked for before any screen's width limited it, and the width it was fitted to.
+    float wanted_slide_ = 0.0f;
+    float fitted_width_ = 0.0f;
     void toggle_window(Slide_in& window, bool clicked);
     void start_services();
 };

@@ -171,6 +171,25 @@ TEST_F(Menu_scene, TheOpeningKeepsInputOffSlidesTheBackgroundAndStartsTheService
     EXPECT_TRUE(h->engine.leaderboard().is_initialised());
 }
 
+TEST_F(Menu_scene, AWindowThatChangesShapeAfterTheOpeningShowsNoEdgeOfTheBackground) {
+    open_menu();
+    frames(past_opening);
+    const float portrait_end = menu->move_background;
+    // Made fullscreen on a landscape display, wider still, then back to the phone's shape.
+    const struct { int width, height; } sizes[] = {{1280, 1024}, {1920, 1080}, {540, 960}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        h->engine.renderer().set_target_size(size.width, size.height);
+        h->engine.ui().set_screen_size(size.width, size.height);
+        frames(2);
+        const platform::Rect& r = menu->background->screen_rect;
+        EXPECT_LE(r.x, 0.5f) << "the picture's left edge shows";
+        EXPECT_GE(r.x + r.width, static_cast<float>(size.width) - 0.5f) << "its right edge shows";
+    }
+    EXPECT_FLOAT_EQ(menu->background->rect.anchored_position.x, portrait_end)
+        << "back in the phone's shape, the slide ends where it did";
+}
+
 TEST_F(Menu_scene, LockedDifficultiesShowLockGrayAndTheirTooltipOnly) {
     open_menu({{"unlock", 1}, {"new_unlock", 1}, {"preset_diff", 0}, {"tutorial_played", 1}});
     frames(past_opening);
