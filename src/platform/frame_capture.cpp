@@ -1,15 +1,6 @@
 #include "platform/frame_capture.h"
 
-#include <cstring>
-
 namespace platform {
-
-namespace {
-
-constexpr std::uint64_t fnv_offset = 14695981039346656037ull;
-constexpr std::uint64_t fnv_prime = 1099511628211ull;
-
-}  // namespace
 
 Frame_capture::Frame_capture() {
     batches_.reserve(256);
@@ -22,25 +13,8 @@ void Frame_capture::begin(SDL_Color clear, int width, int height) {
     batches_.clear();
     vertices_.clear();
     indices_.clear();
-    digest_ = fnv_offset;
-    mix(&clear, sizeof clear);
-    mix(&width, sizeof width);
-    mix(&height, sizeof height);
-}
-
-void Frame_capture::mix(const void* bytes, std::size_t size) {
-    // FNV-1a, eight bytes a step: every byte still moves the digest, at a fraction of the
-    // cost of drawing them.
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    std::uint64_t h = digest_;
-    for (; size >= 8; size -= 8, p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * fnv_prime;
-    }
-    for (; size > 0; --size, ++p)
-        h = (h ^ *p) * fnv_prime;
-    digest_ = h;
+    hash_ = Content_hash();
+    hash_.add(&clear, sizeof clear).add_number(width).add_number(height);
 }
 
 void Frame_capture::add(SDL_Texture* texture, const SDL_Vertex* vertices, int vertex_count,
@@ -50,11 +24,9 @@ void Frame_capture::add(SDL_Texture* texture, const SDL_Vertex* vertices, int ve
                         static_cast<int>(indices_.size()), index_count});
     vertices_.insert(vertices_.end(), vertices, vertices + vertex_count);
     indices_.insert(indices_.end(), indices, indices + index_count);
-    mix(&texture, sizeof texture);
-    mix(&vertex_count, sizeof vertex_count);
-    mix(&index_count, sizeof index_count);
-    mix(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(vertex_count));
-    mix(indices, sizeof(int) * static_cast<std::size_t>(index_count));
+    hash_.add_number(texture).add_number(vertex_count).add_number(index_count);
+    hash_.add(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(vertex_count));
+    hash_.add(indices, sizeof(int) * static_cast<std::size_t>(index_count));
 }
 
 void Frame_capture::replay(SDL_Renderer* target) {

@@ -5,6 +5,7 @@
 
 #include <SDL_render.h>
 
+#include "platform/content_hash.h"
 #include "platform/geometry_guard.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ public:
     /// Clears the target and draws what was held, in order; empties the capture.
     void replay(SDL_Renderer* target);
     /// Of the clear colour, the size and every batch held since begin (textures by identity).
-    std::uint64_t digest() const { return digest_; }
+    std::uint64_t digest() const { return hash_.value(); }
     /// Batches held since begin.
     int batch_count() const { return static_cast<int>(batches_.size()); }
 
@@ -34,14 +35,12 @@ private:
         SDL_Texture* texture;
         int first_vertex, vertex_count, first_index, index_count;
     };
-    void mix(const void* bytes, std::size_t size);
-
     SDL_Color clear_{0, 0, 0, 255};
     std::vector<Batch> batches_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Geometry_guard guard_;
-    std::uint64_t digest_ = 0;
+    Content_hash hash_;
 };
 
 }  // namespace platform
