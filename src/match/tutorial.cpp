@@ -63,7 +63,10 @@ void Tutorial::awake() {
 }
 
 void Tutorial::name_controls() {
-    const Control_words words = control_words(platform::Input::device());
+    // The words change only with the control in use.
+    if (named_device_ == platform::Input::device()) return;
+    named_device_ = platform::Input::device();
+    const Control_words words = control_words(*named_device_);
     show_words(tip(0), words.steer);
     show_words(tip(1), words.swing);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/timer.h"
 #include "platform/behaviour.h"
+#include "platform/input.h"
 
 class Button_state;
 class Match;
@@ -66,4 +68,7 @@ private:
     /// The steering and swing tips' words for the device in use.
     void name_controls();
     Pop* tip(std::size_t index) const { return index < tips.size() ? tips[index] : nullptr; }
+
+    /// The control the tips name now (none before the first frame).
+    std::optional<platform::Device> named_device_;
 };

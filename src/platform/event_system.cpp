@@ -413,8 +413,10 @@ void Event_system::process_focus(const Ui_system& ui) {
         std::find_if(focus_candidates_.begin(), focus_candidates_.end(),
                      [](const auto& c) { return c.target.object && c.handler->prefers_focus(); });
     const Target came = preferred != focus_candidates_.end() ? preferred->target : Target{};
-    if (came.object && !(came == focus_preferred_) && focus_shown_ && current) {
-        move_focus(&*preferred);  // a window came: its button takes the focus
+    // A window came (also while the focus hid, which stops this being looked at): its
+    // button takes the focus.
+    if (came.object && !(came == focus_preferred_) && current) {
+        move_focus(&*preferred);
         current = focus_candidate(focus_);
     }
     focus_preferred_ = came;
