@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/time.h"
+
 namespace platform {
 
 namespace {
@@ -203,11 +205,19 @@ Glyph Glyph_cache::rasterise(char32_t codepoint) {
 
 SDL_Texture* Glyph_cache::texture(SDL_Renderer* renderer) {
     if (!renderer || !atlas_) return nullptr;
+    if (!retired_.empty()) {
+        std::erase_if(retired_, [](const Retired& r) {
+            if (r.frame == Time::frame_count) return false;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
+    }
     if (texture_ && texture_renderer_ == renderer && !dirty_) return texture_;
     if (texture_ &&
         (texture_renderer_ != renderer || texture_w_ != atlas_->w || texture_h_ != atlas_->h)) {
-        // Same renderer: the old one can go. Another renderer: it owns the old one.
-        if (texture_renderer_ == renderer) SDL_DestroyTexture(texture_);
+        // Same renderer: the old one goes once this frame is drawn. Another renderer: it owns
+        // the old one.
+        if (texture_renderer_ == renderer) retired_.push_back({texture_, Time::frame_count});
         texture_ = nullptr;
     }
     if (!texture_) {
@@ -228,6 +238,7 @@ SDL_Texture* Glyph_cache::texture(SDL_Renderer* renderer) {
 
 void Glyph_cache::release_texture() {
     texture_ = nullptr;
+    retired_.clear();  // the renderer going frees them
     texture_renderer_ = nullptr;
     dirty_ = true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Renderer;
@@ -79,6 +80,13 @@ private:
     SDL_Renderer* texture_renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
+    /// Textures replaced by a larger one, kept until a later frame: a frame held back for
+    /// drawing later (Frame_capture) may still draw from them.
+    struct Retired {
+        SDL_Texture* texture;
+        int frame;
+    };
+    std::vector<Retired> retired_;
     bool dirty_ = true;
     int glyphs_rasterised_ = 0;
     int uploads_ = 0;

@@ -1,6 +1,7 @@
 // Text labels: measuring, line breaks, alignment on screen and an allocation-free glyph
 // cache once warm.
 
+#include "platform/time.h"
 #include "platform/font.h"
 #include "platform/glyph_cache.h"
 #include "ui_support.h"
@@ -248,6 +249,32 @@ TEST_F(Ui_text, changing_between_warm_strings_allocates_nothing) {
     draw();
     EXPECT_EQ(c.glyphs_rasterised(), rasterised + 1);
     EXPECT_EQ(c.uploads(), uploads + 1);
+}
+
+TEST_F(Ui_text, a_texture_outgrown_in_a_frame_stays_drawable_until_a_later_frame) {
+    // A frame held back for drawing later may still draw an older label's glyphs from it.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    platform::Glyph_cache& c = cache(90);
+    SDL_Texture* before = c.texture(renderer);
+    ASSERT_NE(before, nullptr);
+    const int height = c.atlas_height();
+    for (char32_t code = 0xC0; code < 0x250 && c.atlas_height() == height; ++code)
+        c.glyph(code);
+    ASSERT_GT(c.atlas_height(), height) << "the atlas did not grow";
+    SDL_Texture* after = c.texture(renderer);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(SDL_QueryTexture(before, nullptr, nullptr, nullptr, nullptr), 0)
+        << "the outgrown texture went while its frame may still draw it";
+    // A later frame frees it (not asked here: that would read freed memory) and keeps the new.
+    ++platform::Time::frame_count;
+    EXPECT_EQ(c.texture(renderer), after);
+    --platform::Time::frame_count;
+    c.release_texture();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(Ui_text, missing_font_file_is_reported) {
