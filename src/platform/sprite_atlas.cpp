@@ -122,11 +122,19 @@ struct Probe {
     std::string error;  // why it did not rasterise
 };
 
+/// The SVG rasteriser is the system's SDL_image: another version may draw other pixels, so
+/// what it drew before is not reused.
+void add_rasteriser_version(Content_hash& hash) {
+    const SDL_version* v = IMG_Linked_Version();
+    hash.add_number(v->major).add_number(v->minor).add_number(v->patch);
+}
+
 /// Fills in every readable picture's checks: from the cache when it holds this very set
 /// of pictures, else by rasterising each into a probe_box square on worker threads.
 void check_pictures(std::vector<Probe>& probes, const Asset_cache& cache) {
     Content_hash hash;
     hash.add("picture checks").add_number(probe_box).add_number(probes.size());
+    add_rasteriser_version(hash);
     for (Probe& probe : probes) {
         probe.has_size = probe.readable && svg_has_size(probe.text);
         hash.add_number(probe.has_size);
@@ -261,6 +269,7 @@ bool Sprite_atlas::load(const std::string& list_path, std::string& error) {
     by_name_.clear();
     target_ = nullptr;
     pixels_per_unit_ = 0.0f;
+    layout_kept_ = false;
 
     namespace fs = std::filesystem;
     std::error_code code;
@@ -445,7 +454,10 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
         free_pages(layout.pages);
         return false;
     }
-    if (!cached) write_layout(key, layout);
+    // Only the first density after a load is kept: the next start asks for it again, while the
+    // sizes a window passes through as it is dragged or made fullscreen rarely come back.
+    if (!cached && !layout_kept_) write_layout(key, layout);
+    layout_kept_ = true;
 
     free_samples();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -494,6 +506,7 @@ bool Sprite_atlas::rasterise(SDL_Renderer* target, float pixels_per_unit, std::s
 std::uint64_t Sprite_atlas::layout_key(float pixels_per_unit, int max_page) const {
     Content_hash hash;
     hash.add("atlas pages").add_number(layout_version).add_number(pixels_per_unit);
+    add_rasteriser_version(hash);
     hash.add_number(max_page).add_number(padding).add_number(entries_.size());
     for (const Entry& entry : entries_) {
         const Sprite& sprite = *entry.sprite;

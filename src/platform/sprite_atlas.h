@@ -119,6 +119,8 @@ private:
     SDL_Renderer* target_ = nullptr;
     float pixels_per_unit_ = 0.0f;
     int rasterise_count_ = 0;
+    /// The pages of a density since the last load are in the cache (or were there).
+    bool layout_kept_ = false;
 };
 
 }  // namespace platform
